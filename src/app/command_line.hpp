@@ -1,0 +1,35 @@
+#pragma once
+// The command line:
+//   stunt-trials [--headless] [--scene NAME] [--seconds S] [--until-scene NAME] [--store PATH]
+//   stunt-trials store dump [--store PATH]
+//   stunt-trials store set-int KEY N [--store PATH]
+//   stunt-trials store set-text KEY TEXT [--store PATH]
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct GameOptions {
+    enum class Command { Play, StoreDump, StoreSetInt, StoreSetText };
+    Command command = Command::Play;
+    bool headless = false;
+    std::string scene;        // empty: the splash
+    std::optional<double> seconds;
+    std::string untilScene;   // empty: no such stop
+    std::string storePath;    // empty: the default location
+    std::string key;
+    std::int32_t intValue = 0;
+    std::string textValue;
+};
+
+struct ParseResult {
+    std::optional<GameOptions> options;  // empty: exit with `exitCode`
+    int exitCode = 0;
+};
+
+/// Parses the arguments; help and errors are printed here.
+ParseResult parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace game

@@ -1,0 +1,185 @@
+#include "levels/free_mode_game_manager.hpp"
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/fault_boundary.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/animation.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
+#include "progress/run_result.hpp"
+#include "progress/scene_names.hpp"
+#include "services/ads_plugin_script.hpp"
+
+namespace game {
+
+using platform::engine;
+using platform::Sequence;
+using platform::wait;
+
+platform::Ref<FreeModeGameManager> FreeModeGameManager::instance;
+
+void FreeModeGameManager::awake() { instance = this; }
+
+void FreeModeGameManager::start() {
+    auto& store = engine().store();
+    levelpref = store.getInt(keys::kLevel);
+    modcheck = true;
+    timebar->setActive(true);
+    startSequence(StartWait());
+    engine().time().setTimeScale(1.0f);
+    engine().app().sleepTimeout = platform::Application::kNeverSleep;
+    cameraPosition = 1;
+    mytime = totalTime;
+
+    // A stored vehicle or checkpoint out of range is one logged error: the timer, the dialog and
+    // the countdown still run, so the level stays playable and ends as usual.
+    const int c = store.getInt(keys::kCheckPoint);
+    platform::guarded(this, "start", [&] {
+        const int v = store.getInt(keys::kVehicle);
+        Loader = platform::sceneAt(CarsList, static_cast<long long>(v) - 1, "CarsList");
+        Loader->setActive(true);
+    });
+    if (c == 0) {
+        if (Loader) platform::guarded(this, "start", [&] { placeVehicle(0); });
+        startSequence(CountDown());
+    } else if (c >= 1 && c <= 3) {
+        if (Loader) platform::guarded(this, "start", [&] { placeVehicle(c); });
+        objectivedialoge->setActive(false);
+        controls->setActive(true);
+    }
+    // Any other checkpoint: the vehicle stays where the scene put it and the objective dialog
+    // waits for its OK.
+}
+
+void FreeModeGameManager::placeVehicle(int checkPoint) {
+    platform::GameObject& spawn = *platform::sceneAt(Spawnpoints, checkPoint, "Spawnpoints");
+    platform::GameObject& vehicle = *Loader;
+    vehicle.transform().setPosition(spawn.transform().position());
+    vehicle.transform().setRotation(spawn.transform().rotation());
+    vehicle.setActive(true);
+}
+
+void FreeModeGameManager::update() {
+    if (modcheck) TimeCalcultion();
+    timeRemaning->text = timerText(mytime);
+}
+
+void FreeModeGameManager::TimeCalcultion() {
+    if (mytime < 0.0f) {
+        if (!timeOverStarted_) {
+            timeOverStarted_ = true;
+            startSequence(TimerOverWait());
+        }
+        return;
+    }
+    mytime -= engine().time().deltaTime();
+}
+
+std::string FreeModeGameManager::timerText(float seconds) {
+    return " " + std::to_string(wholeSeconds(seconds)) + " Sec";
+}
+
+void FreeModeGameManager::playOnce(const platform::ClipRef& clip) {
+    auto* source = gameObject().getComponent<platform::AudioSource>();
+    if (!source) throw platform::MissingReferenceError("the manager has no AudioSource");
+    source->playOneShot(clip);
+}
+
+void FreeModeGameManager::playClickSound() { playOnce(click); }
+void FreeModeGameManager::playCrashSound() { playOnce(CrashClip); }
+
+void FreeModeGameManager::pauseFunction() {
+    playClickSound();
+    controls->setActive(false);
+    engine().time().setTimeScale(0.0f);
+    pauseMenu->setActive(true);
+}
+
+void FreeModeGameManager::resumeFunction() {
+    controls->setActive(true);
+    pauseMenu->setActive(false);
+    engine().time().setTimeScale(1.0f);
+}
+
+void FreeModeGameManager::objectiveok() {
+    engine().time().setTimeScale(1.0f);
+    objectivedialoge->setActive(false);
+    controls->setActive(true);
+}
+
+void FreeModeGameManager::restart() {
+    playClickSound();
+    requestInterstitial();
+    engine().time().setTimeScale(1.0f);
+    engine().store().setInt(keys::kCheckPoint, 0);
+    Loading->setActive(true);
+    startSequence(Wait());
+}
+
+void FreeModeGameManager::ReSpawnButton() {
+    engine().scenes().loadSceneAsync(engine().scenes().activeName());
+    controls->setActive(true);
+}
+
+void FreeModeGameManager::Menu() {
+    playClickSound();
+    requestInterstitial();
+    engine().time().setTimeScale(1.0f);
+    Loading->setActive(true);
+    startSequence(waitformenu());
+}
+
+void FreeModeGameManager::LevelComplete() { startSequence(CompleteWait()); }
+void FreeModeGameManager::GameOver() { startSequence(GameOverActive()); }
+void FreeModeGameManager::TimeOver() { startSequence(TimerOverWait()); }
+
+Sequence FreeModeGameManager::StartWait() {
+    co_await wait(4.0);
+    auto* animation = startpoint->getComponent<platform::Animation>();
+    if (!animation) throw platform::MissingReferenceError("startpoint has no Animation");
+    animation->setEnabled(true);
+}
+
+Sequence FreeModeGameManager::CountDown() {
+    three->setActive(true);
+    co_await wait(2.0);
+    three->setActive(false);
+    two->setActive(true);
+    co_await wait(2.0);
+    two->setActive(false);
+    one->setActive(true);
+    co_await wait(2.0);
+    objectivedialoge->setActive(false);
+    engine().time().setTimeScale(1.0f);
+    controls->setActive(true);
+}
+
+Sequence FreeModeGameManager::ending(int earningValue, bool withTime, const char* result) {
+    co_await wait(2.0);
+    // "Time" is read when it is stored: the timer kept running through the wait.
+    storeRunResult(earningValue, withTime ? wholeSeconds(mytime) : 0, result);
+    engine().scenes().loadSceneAsync(scenes::kGameOver);
+}
+
+Sequence FreeModeGameManager::CompleteWait() {
+    return ending(kLevelEarning, true, gameover::kLevelComplete);
+}
+Sequence FreeModeGameManager::GameOverActive() { return ending(0, false, gameover::kCrash); }
+Sequence FreeModeGameManager::TimerOverWait() { return ending(0, false, gameover::kTimeUp); }
+
+Sequence FreeModeGameManager::loadWithBar(std::string sceneName) {
+    auto load = engine().scenes().loadSceneAsync(sceneName);
+    load->allowSceneActivation = true;
+    while (true) {
+        loadingbar->setValue(load->progress() * 100.0f);
+        if (load->isDone()) break;
+        co_await platform::nextFrame();
+    }
+}
+
+Sequence FreeModeGameManager::Wait() { return loadWithBar(engine().scenes().activeName()); }
+Sequence FreeModeGameManager::waitformenu() { return loadWithBar(scenes::kMainmenu); }
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// Where sources play. The null device plays nothing and counts what it was asked to play (headless
+// runs and tests); the desktop has OpenAL Soft.
+
+#include <map>
+#include <string>
+
+#include "platform/audio/audio_clip.hpp"
+
+namespace platform {
+
+class AudioSource;
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) = 0;
+    virtual void play(const AudioSource& source) = 0;
+    virtual void stop(const AudioSource& source) = 0;
+    virtual bool isPlaying(const AudioSource& source) const = 0;
+    /// Once a frame: positions, pitch and volume of the sources follow their components.
+    virtual void update() {}
+};
+
+class NullAudioDevice : public AudioDevice {
+public:
+    void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) override;
+    void play(const AudioSource& source) override;
+    void stop(const AudioSource& source) override;
+    bool isPlaying(const AudioSource& source) const override;
+
+    /// How many times each clip was started, by clip name.
+    int plays(const std::string& clipName) const;
+    void reset() { plays_.clear(); }
+
+private:
+    std::map<std::string, int> plays_;
+    std::map<std::uint64_t, bool> playing_;
+};
+
+}  // namespace platform

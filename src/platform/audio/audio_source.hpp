@@ -1,0 +1,31 @@
+#pragma once
+// A sound source on an object: a clip with volume, pitch, loop and linear roll-off between its
+// minimum and maximum distance, plus one-shots.
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/component.hpp"
+
+namespace platform {
+
+class AudioSource : public Behaviour<AudioSource> {
+public:
+    ClipRef clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool spatial = false;  // linear roll-off from minDistance to maxDistance
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+    /// Plays `one` once over whatever plays already. A null clip plays nothing.
+    void playOneShot(const ClipRef& one, float volumeScale = 1.0f);
+
+    void awake() override;
+    void onDisable() override;
+};
+
+}  // namespace platform

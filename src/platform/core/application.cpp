@@ -1,0 +1,27 @@
+#include "platform/core/application.hpp"
+
+#include "platform/core/log.hpp"
+
+namespace platform {
+
+Application::Application() = default;
+Application::~Application() = default;
+
+namespace {
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+}  // namespace
+
+void Application::openURL(const std::string& url) {
+    if (!(startsWith(url, "https://") || startsWith(url, "http://") ||
+          startsWith(url, "market://"))) {
+        log::error("Refusing to open link '{}': only http, https and market links open", url);
+        return;
+    }
+    openedLinks_.push_back(url);
+    log::info("Opening link {}", url);
+    if (opener_) opener_->open(url);
+}
+
+void Application::setLinkOpener(std::unique_ptr<LinkOpener> opener) { opener_ = std::move(opener); }
+
+}  // namespace platform

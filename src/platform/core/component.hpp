@@ -1,0 +1,113 @@
+#pragma once
+// Component: a behaviour attached to a GameObject. The engine calls its hooks:
+//   awake       once, when its object first becomes active in the hierarchy
+//   onEnable    each time it becomes active and enabled (showing an object runs it again)
+//   start       once, before its first fixedUpdate or update
+//   fixedUpdate every physics step; update every frame; lateUpdate after the frame's sequences
+//   onGui       after drawing; onDisable when hidden or disabled; onDestroy when destroyed
+//   onTriggerEnter/Exit, onCollisionEnter after a physics step
+// All of them are called through the fault boundary.
+//
+// Derive game components from Behaviour<Self>, which supplies the copy used by instantiate.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/object.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/sequence.hpp"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+/// Maps the handles of a template tree's objects and components to their copies.
+using RefRemap = std::unordered_map<std::uint64_t, Handle>;  // keyed by serial
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject& gameObject() const;
+    Transform& transform() const;
+    bool hasOwner() const { return owner_ != nullptr; }
+
+    bool enabled() const { return enabled_; }
+    /// Enabling or disabling runs onEnable or onDisable when the object is active.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    /// The class name as the game knows it (for log lines).
+    std::string className() const;
+
+    /// Starts a timed sequence on this component; its first step runs now.
+    void startSequence(Sequence sequence);
+    /// Stops every sequence this component started.
+    void stopAllSequences();
+
+    /// Registers an operation that sendMessage can reach by name (native plug-in callbacks).
+    void onMessage(std::string operation, std::function<void(const std::string&)> handler);
+    /// Runs the named operation if this component has one; false otherwise.
+    bool receiveMessage(std::string_view operation, const std::string& text);
+
+    // --- hooks ---
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onGui() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+
+    /// A fresh copy for instantiate (fields copied, engine state not).
+    virtual std::unique_ptr<Component> clone() const = 0;
+    /// Points the copy's Refs into the copied tree. Components with Ref fields into their own
+    /// tree override this and call remap() on each of them.
+    virtual void remapRefs(const RefRemap&) {}
+
+protected:
+    template <class T>
+    static void remap(Ref<T>& ref, const RefRemap& map) {
+        auto it = map.find(ref.handle().serial);
+        if (it != map.end()) ref = Ref<T>(dynamic_cast<T*>(resolveHandle(it->second)));
+    }
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    friend class Engine;
+    friend class Scene;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // onEnable ran and onDisable has not since
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
+};
+
+/// Base for concrete components: supplies clone() by copy.
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,219 @@
+#include "platform/core/engine.hpp"
+
+#include <cassert>
+
+#include "platform/audio/audio_device.hpp"
+#include "platform/core/fault_boundary.hpp"
+#include "platform/core/lifecycle.hpp"
+#include "platform/core/log.hpp"
+#include "platform/input/input.hpp"
+#include "platform/services/local_ads_sdk.hpp"
+#include "platform/store/progress_store.hpp"
+
+namespace platform {
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine& engine() {
+    assert(current && "no engine exists");
+    return *current;
+}
+
+bool Engine::exists() { return current != nullptr; }
+
+Engine::Engine(EngineConfig config)
+    : store_(std::make_unique<ProgressStore>(config.storePath.empty() ? ProgressStore::defaultPath()
+                                                                      : config.storePath)),
+      input_(std::make_unique<Input>()),
+      audio_(std::make_unique<NullAudioDevice>()),
+      ads_(std::make_unique<LocalAdsSdk>()) {
+    assert(!current && "only one engine at a time");
+    current = this;
+}
+
+Engine::~Engine() {
+    scenes_.unloadAll();
+    current = nullptr;
+}
+
+void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) { audio_ = std::move(device); }
+void Engine::setAds(std::unique_ptr<AdsSdk> ads) { ads_ = std::move(ads); }
+
+// One frame, in this order:
+//   1. input is polled; service events waiting in the queue are delivered
+//   2. a pending scene switch happens; asynchronous loads advance
+//   3. fixed steps: for each whole 0.02 s of game time, fixedUpdate on all, then the scene's
+//      systems (physics: one step, then trigger and collision events)
+//   4. start for components not started yet, then update
+//   5. sequences waiting on time, the next frame or a load resume
+//   6. lateUpdate (the follow cameras)
+//   7. the scene and widgets are drawn, then onGui
+//   8. sequences waiting for the end of the frame resume; objects destroyed this frame go
+void Engine::frame(double realDelta) {
+    const int fixedSteps = time_.beginFrame(realDelta);
+
+    input_->beginFrame();
+    ads_->update(time_.unscaledTime());
+    serviceEvents_.deliver();
+
+    scenes_.processPending();
+
+    for (int i = 0; i < fixedSteps; ++i) {
+        startPending();
+        time_.inFixedStep_ = true;
+        forEachActive("fixedUpdate", &Component::fixedUpdate);
+        for (auto& system : scenes_.active().systems()) system->fixedStep(Time::kFixedDeltaTime);
+        time_.inFixedStep_ = false;
+    }
+
+    startPending();
+    forEachActive("update", &Component::update);
+
+    sequences_.resumeFramePass();
+
+    forEachActive("lateUpdate", &Component::lateUpdate);
+
+    audio_->update();
+    if (renderer_) renderer_->draw();
+    forEachActive("onGui", &Component::onGui);
+
+    sequences_.resumeEndOfFramePass();
+    destroyDue();
+    scenes_.active().flushDestroyed();
+    scenes_.persistent().flushDestroyed();
+    scenes_.active().framesRun_++;
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count; ++i) frame(kHeadlessFrame);
+}
+
+void Engine::runSeconds(double seconds) {
+    runFrames(static_cast<int>(seconds / kHeadlessFrame + 0.5));
+}
+
+void Engine::forEachActive(const char* hook, void (Component::*fn)()) {
+    forEachActiveIn(scenes_.persistent(), hook, fn);
+    forEachActiveIn(scenes_.active(), hook, fn);
+}
+
+void Engine::forEachActiveIn(Scene& scene, const char* hook, void (Component::*fn)()) {
+    // Objects made during the pass wait for the next one; destroyed ones are skipped.
+    const auto& objects = scene.objects();
+    const std::size_t count = objects.size();
+    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
+        GameObject& o = *objects[i];
+        if (!o.activeInHierarchy()) continue;
+        const auto& components = o.components();
+        const std::size_t n = components.size();
+        for (std::size_t j = 0; j < n && j < components.size(); ++j) {
+            Component* c = components[j].get();
+            if (!c->isActiveAndEnabled() || !c->started_) continue;
+            guarded(c, hook, [&] { (c->*fn)(); });
+        }
+    }
+}
+
+void Engine::startPending() {
+    for (Scene* scene : {&scenes_.persistent(), &scenes_.active()}) {
+        const auto& objects = scene->objects();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            GameObject& o = *objects[i];
+            if (!o.activeInHierarchy()) continue;
+            for (std::size_t j = 0; j < o.components().size(); ++j)
+                Lifecycle::startIfNeeded(*o.components()[j]);
+        }
+    }
+}
+
+void Engine::destroyDue() {
+    auto now = std::move(destroyAtEndOfFrame_);
+    destroyAtEndOfFrame_.clear();
+    for (Handle h : now) {
+        Object* o = resolveHandle(h);
+        if (auto* g = dynamic_cast<GameObject*>(o))
+            Lifecycle::destroyNow(*g);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            Lifecycle::destroyNow(*c);
+    }
+    const double t = time_.time();
+    std::vector<Timed> later;
+    for (const Timed& d : destroyLater_) {
+        if (d.at > t) {
+            later.push_back(d);
+        } else if (auto* g = dynamic_cast<GameObject*>(resolveHandle(d.object))) {
+            Lifecycle::destroyNow(*g);
+        }
+    }
+    destroyLater_ = std::move(later);
+}
+
+GameObject* Engine::find(std::string_view name) {
+    if (GameObject* g = scenes_.active().find(name)) return g;
+    return scenes_.persistent().find(name);
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) {
+    if (GameObject* g = scenes_.active().findWithTag(tag)) return g;
+    return scenes_.persistent().findWithTag(tag);
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) {
+    auto found = scenes_.active().findAllWithTag(tag);
+    auto kept = scenes_.persistent().findAllWithTag(tag);
+    found.insert(found.end(), kept.begin(), kept.end());
+    return found;
+}
+
+void Engine::destroy(GameObject& object, double delay) {
+    if (delay > 0.0)
+        destroyLater_.push_back({object.handle(), time_.time() + delay});
+    else
+        destroyAtEndOfFrame_.push_back(object.handle());
+}
+
+void Engine::destroy(Component& component) { destroyAtEndOfFrame_.push_back(component.handle()); }
+
+void Engine::destroyImmediate(GameObject& object) { Lifecycle::destroyNow(object); }
+
+GameObject& Engine::instantiate(const GameObject& source, GameObject* parent) {
+    // A root copy goes into the open scene, where the game is, at the template's world pose.
+    Scene& scene = parent ? parent->scene() : scenes_.active();
+    const glm::vec3 position = source.transform().position();
+    const glm::quat rotation = source.transform().rotation();
+    return Lifecycle::cloneTree(source, scene, parent, [&](GameObject& root) {
+        if (parent) return;
+        root.transform().localPosition = position;
+        root.transform().localRotation = rotation;
+    });
+}
+
+GameObject& Engine::instantiate(const GameObject& source, const glm::vec3& position,
+                                const glm::quat& rotation) {
+    return Lifecycle::cloneTree(source, scenes_.active(), nullptr, [&](GameObject& root) {
+        root.transform().localPosition = position;
+        root.transform().localRotation = rotation;
+    });
+}
+
+int Engine::sendMessage(const std::string& objectName, const std::string& operation,
+                        const std::string& text) {
+    GameObject* target = find(objectName);
+    if (!target) {
+        log::error("sendMessage: no object '{}' for '{}'", objectName, operation);
+        return 0;
+    }
+    int reached = 0;
+    for (std::size_t i = 0; i < target->components().size(); ++i) {
+        Component* c = target->components()[i].get();
+        guarded(c, operation, [&] {
+            if (c->receiveMessage(operation, text)) ++reached;
+        });
+    }
+    if (reached == 0) log::error("sendMessage: '{}' has no operation '{}'", objectName, operation);
+    return reached;
+}
+
+}  // namespace platform

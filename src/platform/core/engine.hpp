@@ -1,0 +1,115 @@
+#pragma once
+// The engine: owns time, scenes, sequences, the progress store, input, sound and the service
+// queue, and runs the frame. One engine exists at a time; engine() reaches it.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/application.hpp"
+#include "platform/core/main_thread_queue.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/core/sequence_scheduler.hpp"
+#include "platform/core/time.hpp"
+
+namespace platform {
+
+class ProgressStore;
+class Input;
+class AudioDevice;
+class AdsSdk;
+
+/// What draws the frame (the desktop renderer); headless has none.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void draw() = 0;
+};
+
+struct EngineConfig {
+    std::filesystem::path storePath;
+};
+
+class Engine {
+public:
+    static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// True while an engine exists.
+    static bool exists();
+
+    Time& time() { return time_; }
+    SceneManager& scenes() { return scenes_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    ProgressStore& store() { return *store_; }
+    Application& app() { return app_; }
+    Input& input() { return *input_; }
+    AudioDevice& audio() { return *audio_; }
+    void setAudioDevice(std::unique_ptr<AudioDevice> device);
+    void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+    MainThreadQueue& serviceEvents() { return serviceEvents_; }
+    /// The ads SDK (our local one unless replaced).
+    AdsSdk& ads() { return *ads_; }
+    void setAds(std::unique_ptr<AdsSdk> ads);
+
+    /// Runs one frame of `realDelta` seconds (see the frame order in engine.cpp).
+    void frame(double realDelta = kHeadlessFrame);
+    /// Runs headless frames of 1/60 s.
+    void runFrames(int count);
+    void runSeconds(double seconds);
+
+    // --- objects ---
+    /// The first active object with that name in the open scene or among the kept-alive ones.
+    GameObject* find(std::string_view name);
+    GameObject* findWithTag(std::string_view tag);
+    std::vector<GameObject*> findAllWithTag(std::string_view tag);
+    /// Destroys at the end of this frame, or after `delay` seconds of game time.
+    void destroy(GameObject& object, double delay = 0.0);
+    void destroy(Component& component);
+    void destroyImmediate(GameObject& object);
+    /// A copy of `source`'s tree, placed in `parent` (or at the root of the open scene).
+    GameObject& instantiate(const GameObject& source, GameObject* parent = nullptr);
+    GameObject& instantiate(const GameObject& source, const glm::vec3& position,
+                            const glm::quat& rotation);
+    /// Calls `operation` on every component of the active object named `objectName` that has
+    /// it; returns how many did. Unknown objects and operations are logged.
+    int sendMessage(const std::string& objectName, const std::string& operation,
+                    const std::string& text = {});
+
+private:
+    void forEachActive(const char* hook, void (Component::*fn)());
+    void forEachActiveIn(Scene& scene, const char* hook, void (Component::*fn)());
+    void startPending();
+    void destroyDue();
+
+    Time time_;
+    Application app_;
+    MainThreadQueue serviceEvents_;
+    SequenceScheduler sequences_;
+    std::unique_ptr<ProgressStore> store_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<AdsSdk> ads_;
+    FrameRenderer* renderer_ = nullptr;
+    SceneManager scenes_;  // last: scenes go first, while everything they use still exists
+    struct Timed {
+        Handle object;
+        double at;
+    };
+    std::vector<Handle> destroyAtEndOfFrame_;
+    std::vector<Timed> destroyLater_;
+};
+
+/// The engine that exists now.
+Engine& engine();
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/core/fault_boundary.hpp"
+
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+
+namespace platform {
+
+void reportFault(const Component* component, std::string_view className, std::string_view hook,
+                 std::exception_ptr error) {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::string cls = component ? component->className() : std::string(className);
+    std::string object = component && component->hasOwner() ? component->gameObject().name
+                                                             : std::string("(destroyed object)");
+    log::error("{} on {}: {}: {}", cls, object, hook, what);
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/core/scene.hpp"
+
+#include <algorithm>
+
+#include "platform/core/lifecycle.hpp"
+
+namespace platform {
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    // A scene that never ran (a refused or superseded load) has no hooks to run; one that ran
+    // has been unloaded by the scene manager first.
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) c->unregister();
+        o->unregister();
+    }
+    // Children link to parents: drop links before freeing in arbitrary order.
+    for (auto& o : objects_) {
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+    objects_.clear();
+    systems_.clear();
+}
+
+GameObject& Scene::createObject(std::string objectName, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(parent ? parent->scene() : *this,
+                                               std::move(objectName));
+    GameObject& ref = *object;
+    if (parent) ref.transform().setParent(&parent->transform(), false);
+    ref.scene().adopt(std::move(object));
+    return ref;
+}
+
+void Scene::adopt(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+
+GameObject* Scene::find(std::string_view objectName) const {
+    for (auto& o : objects_)
+        if (o->name == objectName && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findIncludingInactive(std::string_view objectName) const {
+    for (auto& o : objects_)
+        if (o->name == objectName && !o->destroyed()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy()) found.push_back(o.get());
+    return found;
+}
+
+void Scene::goLive() {
+    live_ = true;
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.transform().parent() && !o.destroyed()) Lifecycle::activateTree(o);
+    }
+}
+
+void Scene::unload() {
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.transform().parent() && !o.keptAlive()) Lifecycle::destroyNow(o);
+    }
+    flushDestroyed();
+}
+
+void Scene::flushDestroyed() {
+    for (auto& o : objects_) {
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }),
+                 cs.end());
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](auto& o) { return o->destroyed(); }),
+                   objects_.end());
+}
+
+void Scene::moveKeptAliveTo(Scene& target) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->keptAlive() && !o->transform().parent() && !o->destroyed()) roots.push_back(o.get());
+    for (GameObject* root : roots) {
+        std::vector<GameObject*> tree;
+        auto collect = [&](auto& self, GameObject& g) -> void {
+            tree.push_back(&g);
+            for (Transform* c : g.transform().children()) self(self, c->gameObject());
+        };
+        collect(collect, *root);
+        for (GameObject* g : tree) {
+            auto it = std::find_if(objects_.begin(), objects_.end(),
+                                   [&](auto& p) { return p.get() == g; });
+            g->scene_ = &target;
+            target.objects_.push_back(std::move(*it));
+            objects_.erase(it);
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/core/time.hpp"
+
+namespace platform {
+
+int Time::beginFrame(double realDelta) {
+    ++frameCount_;
+    unscaledDeltaTime_ = static_cast<float>(realDelta);
+    unscaledTime_ += realDelta;
+    const double scaled = std::min(realDelta, kMaxDelta) * timeScale_;
+    deltaTime_ = static_cast<float>(scaled);
+    time_ += scaled;
+    // Leftover game time turns into whole fixed steps; the tiny tolerance keeps 3 frames of 1/60 s
+    // worth exactly 2.5 steps instead of drifting by rounding.
+    fixedAccumulator_ += scaled;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= kFixedDeltaTime) {
+        fixedAccumulator_ -= kFixedDeltaTime;
+        ++steps;
+    }
+    return steps;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include "platform/data/json_file.hpp"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/scene_manager.hpp"
+
+#ifndef STUNT_DATA_DIR
+#define STUNT_DATA_DIR "data"
+#endif
+
+namespace platform {
+
+std::filesystem::path dataDirectory() {
+    if (const char* env = std::getenv("STUNT_TRIALS_DATA"); env && *env) return env;
+    return STUNT_DATA_DIR;
+}
+
+SceneDataError jsonFault(const std::string& file, const nlohmann::json::exception& e) {
+    // With JSON_DIAGNOSTICS the message carries the path of the value, as "(/spawnPoints/2) ...".
+    return SceneDataError("data file " + file + ": " + e.what());
+}
+
+nlohmann::json loadJsonFile(const std::string& relativePath) {
+    const std::filesystem::path path = dataDirectory() / relativePath;
+    std::ifstream in(path);
+    if (!in) throw SceneDataError("data file " + path.string() + " cannot be read");
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        throw jsonFault(path.string(), e);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+// Input as the game reads it: keys (held, went down this frame), the raw axes "Horizontal" and
+// "Vertical", joystick buttons, touches with phases, device acceleration. Backends (the desktop
+// window, scripted input files, tests) feed it; the engine closes each frame's edges.
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};  // pixels, origin bottom left
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    /// Held now. Key names are lower case: "left", "a", "r", "escape", "space", ...
+    bool getKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
+    /// Went down during this frame.
+    bool getKeyDown(std::string_view key) const { return down_.count(std::string(key)) > 0; }
+    /// -1 to 1, no smoothing.
+    float getAxisRaw(std::string_view axis) const;
+    bool getJoystickButton(int button) const { return joystick_.count(button) > 0; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// In g, like a phone held in landscape: x to the right, y up, z out of the screen.
+    glm::vec3 acceleration() const { return acceleration_; }
+
+    // --- feeding (backends and scripts) ---
+    void setKey(const std::string& key, bool held);
+    void setAxis(const std::string& axis, float value) { axes_[axis] = value; }
+    void setJoystickButton(int button, bool held);
+    void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    void setAcceleration(glm::vec3 a) { acceleration_ = a; }
+    void clear();
+
+    /// Frame step 1: keys that went down since the last frame become this frame's edges.
+    void beginFrame();
+
+private:
+    std::set<std::string> held_, down_, pressedSinceLastFrame_;
+    std::set<int> joystick_;
+    std::map<std::string, float, std::less<>> axes_;
+    std::vector<Touch> touches_;
+    glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/services/ads_sdk.hpp"
+
+namespace platform {
+
+const char* adKindName(AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner: return "banner";
+        case AdKind::Rectangle: return "rectangle";
+        case AdKind::Interstitial: return "interstitial";
+        case AdKind::Rewarded: return "rewarded video";
+        case AdKind::SecondNetwork: return "second network interstitial";
+    }
+    return "ad";
+}
+
+}  // namespace platform

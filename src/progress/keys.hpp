@@ -1,0 +1,25 @@
+#pragma once
+// Every key the game keeps in the progress store. Screens talk to each other only through these.
+
+namespace game::keys {
+
+inline constexpr const char* kLevel = "Level";                  // level played or about to be, 1-15
+inline constexpr const char* kVehicle = "Vehicle";              // chosen vehicle, from 1
+inline constexpr const char* kVehiclePrefix = "Vehicle";        // "Vehicle1".."Vehicle8": 1 = owned
+inline constexpr const char* kTotalEarning = "TotalEarning";    // the player's dollars
+inline constexpr const char* kEarning = "Earning";              // dollars from the last run
+inline constexpr const char* kTime = "Time";                    // whole seconds left at completion
+inline constexpr const char* kGameOver = "GameOver";            // how the last run ended (text)
+inline constexpr const char* kUnlockedLevel = "UnlockedLevel";  // highest open level
+inline constexpr const char* kCheckPoint = "CheckPoint";        // last checkpoint, 0 = start
+inline constexpr const char* kRateUs = "RateUs";                // 1 = results rate prompt is done
+inline constexpr const char* kShowRateDialog = "ShowRateDialog";  // main menu openings, from 1
+inline constexpr const char* kAlreadyRated = "AlreadyRated";    // 1 = main menu never asks again
+
+/// "ShowRateDialog" reads as 1 when missing; every other int key as 0.
+inline constexpr int kShowRateDialogDefault = 1;
+
+inline constexpr int kVehicleCount = 8;
+inline constexpr int kLevelCount = 15;
+
+}  // namespace game::keys

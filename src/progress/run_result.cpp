@@ -1,0 +1,29 @@
+#include "progress/run_result.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
+
+namespace game {
+
+void storeRunResult(int earning, int timeLeft, const std::string& gameOver) {
+    auto& store = platform::engine().store();
+    store.setInt(keys::kEarning, earning);
+    store.setInt(keys::kTime, timeLeft);
+    store.setString(keys::kGameOver, gameOver);
+    platform::log::info("Run result stored: {} earning {} time {}", gameOver, earning, timeLeft);
+}
+
+int wholeSeconds(float seconds) {
+    // A float outside int's range (or NaN) would be undefined to convert; such a timer is broken
+    // scene content, and 0 is the harmless reading.
+    if (!std::isfinite(seconds)) return 0;
+    const double clamped = std::clamp(static_cast<double>(seconds), -2147483648.0, 2147483647.0);
+    return static_cast<int>(clamped);
+}
+
+}  // namespace game

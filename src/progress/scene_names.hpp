@@ -1,0 +1,17 @@
+#pragma once
+// The scenes the game loads, by name.
+
+#include <string>
+
+namespace game::scenes {
+
+inline constexpr const char* kSplash = "Splash";
+inline constexpr const char* kMainmenu = "Mainmenu";
+inline constexpr const char* kGameplay = "Gameplay";
+inline constexpr const char* kGameOver = "Game Over";
+inline constexpr const char* kTestTrack = "TestTrack";
+
+/// "Level" followed by the number, without leading zeros: level(3) is "Level3".
+inline std::string level(int number) { return "Level" + std::to_string(number); }
+
+}  // namespace game::scenes

@@ -1,0 +1,30 @@
+#pragma once
+// A numbered level as its data file describes it (data/levels/levelNN.json).
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace game {
+
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::vec3 eulerDegrees{0.0f};
+};
+
+struct LevelData {
+    int number = 0;
+    std::string title;
+    float timeLimit = 0.0f;        // seconds
+    std::vector<Pose> spawnPoints;  // exactly 4: start, checkpoints 1-3
+};
+
+/// The data file name of level `number`: "levels/level01.json".
+std::string levelFileName(int number);
+
+/// Reads level `number`; a missing file, bad JSON or a missing field throws SceneDataError naming
+/// the file and the JSON path.
+LevelData loadLevelData(int number);
+
+}  // namespace game

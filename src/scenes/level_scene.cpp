@@ -1,0 +1,139 @@
+#include "scenes/level_scene.hpp"
+
+#include "levels/free_mode_game_manager.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/audio/synth.hpp"
+#include "platform/render/animation.hpp"
+#include "progress/keys.hpp"
+#include "scenes/common_objects.hpp"
+#include "scenes/level_data.hpp"
+#include "scenes/ui_builder.hpp"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Ref;
+using platform::Scene;
+
+namespace {
+
+const glm::vec4 kPanelColor{0.05f, 0.07f, 0.12f, 0.85f};
+const glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+
+struct LevelWidgets {
+    GameObject* timebar;
+    platform::Text* timer;
+    GameObject* pauseMenu;
+    GameObject* controls;
+    GameObject* objective;
+    GameObject* loading;
+    platform::Slider* loadingBar;
+    GameObject* three;
+    GameObject* two;
+    GameObject* one;
+};
+
+LevelWidgets buildWidgets(Scene& scene, const LevelData& level, FreeModeGameManager& manager) {
+    using ui::Place;
+    GameObject& canvas = scene.createObject("Canvas");
+    Ref<FreeModeGameManager> m(manager);
+    LevelWidgets w{};
+
+    w.timebar = &ui::panel(scene, &canvas, "TimeBar",
+                           {.anchor = {0.5f, 0.0f}, .offset = {0, 40}, .size = {220, 56}},
+                           kPanelColor, false);
+    w.timer = &ui::label(scene, w.timebar, "TimeText", {.size = {220, 56}}, "", 34.0f);
+
+    auto& pause = ui::button(scene, &canvas, "PauseButton",
+                             {.anchor = {1.0f, 0.0f}, .offset = {-60, 50}, .size = {80, 64}}, "II");
+    pause.onClick.add(m, "pauseFunction", &FreeModeGameManager::pauseFunction);
+
+    // The riding buttons: the bike reads them as touch areas.
+    w.controls = &ui::panel(scene, &canvas, "Controls", {.size = {1280, 720}}, kClear, false);
+    ui::button(scene, w.controls, "Brake", {.anchor = {0, 1}, .offset = {110, -110}, .size = {150, 150}}, "BRAKE");
+    ui::button(scene, w.controls, "Throttle", {.anchor = {1, 1}, .offset = {-110, -110}, .size = {150, 150}}, "GAS");
+    ui::button(scene, w.controls, "LeanBack", {.anchor = {0, 1}, .offset = {290, -110}, .size = {150, 150}}, "<");
+    ui::button(scene, w.controls, "LeanForward", {.anchor = {1, 1}, .offset = {-290, -110}, .size = {150, 150}}, ">");
+
+    w.objective = &ui::panel(scene, &canvas, "ObjectiveDialog", {.size = {640, 320}}, kPanelColor);
+    ui::label(scene, w.objective, "ObjectiveTitle", {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {600, 60}}, level.title, 40.0f);
+    ui::label(scene, w.objective, "ObjectiveText", {.offset = {0, -10}, .size = {600, 80}},
+              "Reach the finish before the time runs out.", 28.0f);
+    auto& ok = ui::button(scene, w.objective, "OK", {.anchor = {0.5f, 1.0f}, .offset = {0, -60}, .size = {180, 64}}, "OK");
+    ok.onClick.add(m, "objectiveok", &FreeModeGameManager::objectiveok);
+
+    w.three = &ui::label(scene, &canvas, "Three", {.offset = {0, -220}, .size = {200, 160}}, "3", 120.0f, false).gameObject();
+    w.two = &ui::label(scene, &canvas, "Two", {.offset = {0, -220}, .size = {200, 160}}, "2", 120.0f, false).gameObject();
+    w.one = &ui::label(scene, &canvas, "One", {.offset = {0, -220}, .size = {200, 160}}, "1", 120.0f, false).gameObject();
+
+    w.pauseMenu = &ui::panel(scene, &canvas, "PauseMenu", {.size = {480, 420}}, kPanelColor, false);
+    ui::label(scene, w.pauseMenu, "PausedTitle", {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {400, 60}}, "PAUSED", 44.0f);
+    ui::button(scene, w.pauseMenu, "Resume", {.offset = {0, -50}, .size = {280, 64}}, "RESUME")
+        .onClick.add(m, "resumeFunction", &FreeModeGameManager::resumeFunction);
+    ui::button(scene, w.pauseMenu, "Restart", {.offset = {0, 30}, .size = {280, 64}}, "RESTART")
+        .onClick.add(m, "restart", &FreeModeGameManager::restart);
+    ui::button(scene, w.pauseMenu, "Menu", {.offset = {0, 110}, .size = {280, 64}}, "MENU")
+        .onClick.add(m, "Menu", &FreeModeGameManager::Menu);
+
+    w.loading = &ui::panel(scene, &canvas, "Loading", {.size = {1280, 720}}, {0.02f, 0.02f, 0.04f, 1.0f}, false);
+    ui::label(scene, w.loading, "LoadingText", {.offset = {0, -40}, .size = {400, 60}}, "LOADING...", 40.0f);
+    GameObject& bar = scene.createObject("LoadingBar", w.loading);
+    w.loadingBar = &bar.addComponent<platform::Slider>();
+    w.loadingBar->rect = ui::rectOf({.offset = {0, 40}, .size = {600, 24}});
+    w.loadingBar->minValue = 0.0f;
+    w.loadingBar->maxValue = 100.0f;
+    return w;
+}
+
+}  // namespace
+
+void buildLevelScene(Scene& scene, int number) {
+    const LevelData level = loadLevelData(number);
+
+    addAdsFacade(scene);
+    scene.createObject("Main Camera").tag = "MainCamera";
+
+    GameObject& managerObject = scene.createObject("GameManager");
+    auto& audio = managerObject.addComponent<platform::AudioSource>();
+    (void)audio;
+    auto& manager = managerObject.addComponent<FreeModeGameManager>();
+    manager.totalTime = level.timeLimit;
+    manager.click = platform::synth::tone("click", 1200.0f, 0.05f);
+    manager.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);
+
+    GameObject& startpoint = scene.createObject("StartPoint");
+    auto& gate = startpoint.addComponent<platform::Animation>();
+    gate.setEnabled(false);
+    gate.keyframes = {{0.0f, {0, 0, 0}}, {1.0f, {0, 3, 0}}};
+    manager.startpoint = startpoint;
+
+    GameObject& spawns = scene.createObject("SpawnPoints");
+    for (std::size_t i = 0; i < level.spawnPoints.size(); ++i) {
+        GameObject& spawn = scene.createObject("Spawn" + std::to_string(i), &spawns);
+        spawn.transform().localPosition = level.spawnPoints[i].position;
+        spawn.transform().setEulerAngles(level.spawnPoints[i].eulerDegrees);
+        manager.Spawnpoints.emplace_back(spawn);
+    }
+
+    GameObject& vehicles = scene.createObject("Vehicles");
+    for (int v = 1; v <= keys::kVehicleCount; ++v) {
+        GameObject& vehicle = scene.createObject("Vehicle" + std::to_string(v), &vehicles);
+        vehicle.tag = "Player";
+        vehicle.setActive(false);
+        manager.CarsList.emplace_back(vehicle);
+    }
+
+    const LevelWidgets w = buildWidgets(scene, level, manager);
+    manager.timebar = *w.timebar;
+    manager.timeRemaning = *w.timer;
+    manager.pauseMenu = *w.pauseMenu;
+    manager.controls = *w.controls;
+    manager.objectivedialoge = *w.objective;
+    manager.Loading = *w.loading;
+    manager.loadingbar = *w.loadingBar;
+    manager.three = *w.three;
+    manager.two = *w.two;
+    manager.one = *w.one;
+}
+
+}  // namespace game

@@ -1,0 +1,511 @@
+// The progress store: what the game remembers must come back exactly, survive a killed process,
+// and a damaged file must cost the player a fresh start, never a crash or a silent loss.
+
+#include "platform/store/progress_store.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ProgressStore;
+using platform::log::LogCapture;
+using Values = std::map<std::string, ProgressStore::Value, std::less<>>;
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng() & 0xff);
+    return s;
+}
+
+// Runs SQL on the file directly, the way another tool (or a bug) would.
+void rawExec(const fs::path& p, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    const std::string message = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The single number a query gives, or -1 when it fails.
+int rawCount(const fs::path& p, const char* sql) {
+    sqlite3* db = nullptr;
+    int result = -1;
+    if (sqlite3_open(p.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            result = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+class ProgressStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() /
+               ("stunt-store-test-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        path_ = dir_ / "progress.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    /// Files the store moved aside, oldest name first.
+    std::vector<fs::path> corruptFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+            if (name.starts_with("progress.db.corrupt-") && !companion) found.push_back(entry);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    fs::path dir_;
+    fs::path path_;
+};
+
+TEST_F(ProgressStoreTest, FreshStoreGivesFallbacksAndCreatesItsFolders) {
+    const fs::path nested = dir_ / "data" / "stunt-trials" / "progress.db";
+    LogCapture cap;
+    ProgressStore store(nested);
+
+    EXPECT_EQ(store.getInt("ShowRateDialog", 1), 1);
+    EXPECT_EQ(store.getInt("Coins"), 0);
+    EXPECT_EQ(store.getString("PlayerName"), "");
+    EXPECT_EQ(store.getString("PlayerName", "Rider"), "Rider");
+    EXPECT_FALSE(store.hasKey("Coins"));
+    EXPECT_TRUE(store.all().empty());
+    EXPECT_TRUE(fs::exists(nested));
+    EXPECT_EQ(cap.errors(), 0);
+}
+
+TEST_F(ProgressStoreTest, ValuesComeBackExactlyAfterReopen) {
+    const Values expected = {
+        {"Coins", 1234},
+        {"Zero", 0},
+        {"MinusOne", -1},
+        {"IntMin", std::numeric_limits<std::int32_t>::min()},
+        {"IntMax", std::numeric_limits<std::int32_t>::max()},
+        {"PlayerName", std::string("Rider")},
+        {"EmptyText", std::string()},
+        {"EmbeddedNul", std::string("before\0after", 12)},
+        {"Unicode", std::string("Ünïcødé ✓ 🏍")},
+        {"Long", std::string(100000, 'x')},
+        {"", 5},
+        {"key with spaces and 'quotes'", std::string("\"; DROP TABLE progress; --")},
+    };
+    {
+        ProgressStore store(path_);
+        for (const auto& [key, value] : expected) {
+            if (const auto* i = std::get_if<std::int32_t>(&value)) {
+                store.setInt(key, *i);
+            } else {
+                store.setString(key, std::get<std::string>(value));
+            }
+        }
+        EXPECT_EQ(store.all(), expected);
+    }
+    LogCapture cap;
+    ProgressStore reopened(path_);
+    EXPECT_EQ(reopened.all(), expected);
+    EXPECT_EQ(reopened.getInt("IntMin", 7), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(reopened.getString("EmbeddedNul").size(), 12u);
+    EXPECT_EQ(cap.errors(), 0);
+}
+
+TEST_F(ProgressStoreTest, AKeyHoldsOneKindAndTheOtherKindReadsAsFallback) {
+    {
+        ProgressStore store(path_);
+        store.setString("Bike", "Chopper");
+        store.setInt("Score", 3);
+        EXPECT_EQ(store.getInt("Bike", 7), 7);
+        EXPECT_EQ(store.getString("Score", "none"), "none");
+        EXPECT_TRUE(store.hasKey("Bike"));
+        EXPECT_TRUE(store.hasKey("Score"));
+
+        // Setting the other kind replaces the value, it does not sit beside it.
+        store.setInt("Bike", 2);
+        store.setString("Score", "high");
+    }
+    ProgressStore reopened(path_);
+    EXPECT_EQ(reopened.getInt("Bike", -1), 2);
+    EXPECT_EQ(reopened.getString("Bike", "gone"), "gone");
+    EXPECT_EQ(reopened.getString("Score"), "high");
+    EXPECT_EQ(reopened.getInt("Score", -5), -5);
+}
+
+TEST_F(ProgressStoreTest, KeysAreCaseSensitive) {
+    {
+        ProgressStore store(path_);
+        store.setInt("coins", 1);
+        store.setInt("Coins", 2);
+        store.setInt("COINS", 3);
+    }
+    ProgressStore reopened(path_);
+    EXPECT_EQ(reopened.all(), (Values{{"COINS", 3}, {"Coins", 2}, {"coins", 1}}));
+    EXPECT_FALSE(reopened.hasKey("cOINS"));
+}
+
+// Every way a file can fail to be our store. Each must be moved aside byte for byte, logged,
+// and replaced by an empty store that then works normally.
+struct BadFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+class BadStoreFileTest : public ProgressStoreTest,
+                         public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadStoreFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
+    GetParam().make(path_);
+    const std::string original = readBytes(path_);
+    {
+        LogCapture cap;
+        ProgressStore store(path_);
+        EXPECT_TRUE(store.all().empty());
+
+        const auto moved = corruptFiles();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(readBytes(moved[0]), original);
+        EXPECT_GE(cap.errors(), 1);
+        EXPECT_TRUE(cap.contains(path_.string()));
+        EXPECT_TRUE(cap.contains(moved[0].string()));
+
+        store.setInt("Coins", 50);
+        store.setString("PlayerName", "Rider");
+        EXPECT_EQ(cap.count("could not save"), 0);
+    }
+    LogCapture cap;
+    ProgressStore reopened(path_);
+    EXPECT_EQ(reopened.all(), (Values{{"Coins", 50}, {"PlayerName", std::string("Rider")}}));
+    EXPECT_EQ(cap.errors(), 0);
+    EXPECT_EQ(corruptFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressStore, BadStoreFileTest,
+    ::testing::Values(
+        BadFileCase{"RandomBytes", [](const fs::path& p) { writeBytes(p, randomBytes(8192, 1)); }},
+        BadFileCase{"ShortTextFile",
+                    [](const fs::path& p) { writeBytes(p, "coins=12\nname=rider\n"); }},
+        BadFileCase{"TableWithOtherColumns",
+                    [](const fs::path& p) {
+                        rawExec(p,
+                                "CREATE TABLE progress (name TEXT, score INTEGER);"
+                                "INSERT INTO progress VALUES ('Coins', 9);");
+                    }},
+        BadFileCase{"ProgressIsAView",
+                    [](const fs::path& p) {
+                        rawExec(p,
+                                "CREATE TABLE t (key TEXT, kind INTEGER, int_value INTEGER, "
+                                "text_value TEXT);"
+                                "CREATE VIEW progress AS SELECT * FROM t;");
+                    }},
+        BadFileCase{"DamagedTablePages",
+                    [](const fs::path& p) {
+                        {
+                            ProgressStore store(p);
+                            for (int i = 0; i < 600; ++i) store.setInt("k" + std::to_string(i), i);
+                        }
+                        // Keep the header page readable, ruin every page after it.
+                        std::string bytes = readBytes(p);
+                        ASSERT_GT(bytes.size(), 8192u);
+                        const std::string junk = randomBytes(bytes.size() - 4096, 2);
+                        bytes.replace(4096, junk.size(), junk);
+                        writeBytes(p, bytes);
+                    }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(ProgressStoreTest, JournalFilesOfABadStoreMoveWithIt) {
+    // SQLite may rewrite a journal it cannot use while it reads, so only where the files end up
+    // is certain, not their bytes. What matters is that the new store does not inherit them.
+    writeBytes(path_, randomBytes(4096, 3));
+    writeBytes(fs::path(path_.string() + "-wal"), randomBytes(1000, 4));
+    writeBytes(fs::path(path_.string() + "-shm"), randomBytes(1000, 5));
+    {
+        ProgressStore store(path_);
+        store.setInt("Coins", 1);
+    }
+    const auto moved = corruptFiles();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(fs::exists(moved[0].string() + "-wal"));
+    EXPECT_TRUE(fs::exists(moved[0].string() + "-shm"));
+    LogCapture cap;
+    EXPECT_EQ(ProgressStore(path_).all(), (Values{{"Coins", 1}}));
+    EXPECT_EQ(cap.errors(), 0);
+}
+
+TEST_F(ProgressStoreTest, TwoBadFilesInOneSecondAreBothKept) {
+    const std::string first = randomBytes(4096, 5);
+    const std::string second = randomBytes(4096, 6);
+    writeBytes(path_, first);
+    { ProgressStore store(path_); }
+    writeBytes(path_, second);
+    { ProgressStore store(path_); }
+
+    const auto moved = corruptFiles();
+    ASSERT_EQ(moved.size(), 2u);
+    std::vector<std::string> contents = {readBytes(moved[0]), readBytes(moved[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {first, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST_F(ProgressStoreTest, ADatabaseWithoutOurTableIsKeptAndGainsIt) {
+    rawExec(path_, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me');");
+    {
+        LogCapture cap;
+        ProgressStore store(path_);
+        store.setInt("Coins", 8);
+        EXPECT_EQ(cap.errors(), 0);
+    }
+    EXPECT_TRUE(corruptFiles().empty());
+    EXPECT_EQ(ProgressStore(path_).getInt("Coins"), 8);
+    EXPECT_EQ(rawCount(path_, "SELECT count(*) FROM notes WHERE text = 'keep me'"), 1);
+}
+
+// Rows another tool could have written but the game never would. They are skipped with a
+// warning naming the key; the rest of the store loads and the file stays where it is.
+struct StrangeRowCase {
+    const char* name;
+    const char* values;  // kind, int_value, text_value
+};
+
+class StrangeRowTest : public ProgressStoreTest,
+                       public ::testing::WithParamInterface<StrangeRowCase> {};
+
+TEST_P(StrangeRowTest, IsSkippedWithAWarning) {
+    { ProgressStore(path_).setInt("Good", 1); }
+    rawExec(path_, std::string("INSERT INTO progress VALUES ('Odd', ") + GetParam().values + ");");
+
+    LogCapture cap;
+    ProgressStore store(path_);
+    EXPECT_FALSE(store.hasKey("Odd"));
+    EXPECT_EQ(store.getInt("Good"), 1);
+    EXPECT_TRUE(cap.contains("'Odd'"));
+    EXPECT_EQ(cap.errors(), 0);
+    EXPECT_TRUE(corruptFiles().empty());
+
+    store.setInt("Odd", 4);
+    EXPECT_EQ(ProgressStore(path_).getInt("Odd"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressStore, StrangeRowTest,
+    ::testing::Values(StrangeRowCase{"UnknownKind", "7, 1, NULL"},
+                      StrangeRowCase{"IntBeyond32Bits", "0, 1099511627776, NULL"},
+                      StrangeRowCase{"IntKindWithoutInt", "0, NULL, 'x'"},
+                      StrangeRowCase{"IntKindHoldingText", "0, 'twelve', NULL"},
+                      StrangeRowCase{"TextKindWithoutText", "1, 5, NULL"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(ProgressStoreTest, ARefusedWriteIsLoggedAndTheGameKeepsTheValue) {
+    ProgressStore store(path_);
+    store.setInt("Coins", 10);
+    // A trigger makes the database refuse every save, like a disk that has turned on us.
+    rawExec(path_,
+            "CREATE TRIGGER refuse_insert BEFORE INSERT ON progress "
+            "BEGIN SELECT RAISE(ABORT, 'saves refused'); END;"
+            "CREATE TRIGGER refuse_update BEFORE UPDATE ON progress "
+            "BEGIN SELECT RAISE(ABORT, 'saves refused'); END;");
+    {
+        LogCapture cap;
+        EXPECT_NO_THROW(store.setInt("Coins", 20));
+        EXPECT_NO_THROW(store.setString("PlayerName", "Rider"));
+        EXPECT_EQ(cap.errors(), 2);
+        EXPECT_TRUE(cap.contains("'Coins'"));
+        EXPECT_TRUE(cap.contains("'PlayerName'"));
+        EXPECT_TRUE(cap.contains("saves refused"));
+    }
+    EXPECT_EQ(store.getInt("Coins"), 20);
+    EXPECT_EQ(store.getString("PlayerName"), "Rider");
+    EXPECT_EQ(ProgressStore(path_).getInt("Coins"), 10) << "the refused value reached the disk";
+
+    // Once the database accepts saves again, the next one goes through.
+    rawExec(path_, "DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+    LogCapture cap;
+    store.setInt("Coins", 30);
+    EXPECT_EQ(cap.errors(), 0);
+    EXPECT_EQ(ProgressStore(path_).getInt("Coins"), 30);
+}
+
+TEST_F(ProgressStoreTest, ThrowsWhenNoStoreCanBeHadAtThePath) {
+    writeBytes(dir_ / "a-file", "x");
+    fs::create_directories(dir_ / "a-folder");
+    for (const fs::path& bad : {dir_ / "a-file" / "progress.db", dir_ / "a-folder"}) {
+        SCOPED_TRACE(bad.string());
+        EXPECT_THROW(ProgressStore store(bad), std::runtime_error);
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "a-folder")) << "a folder was moved aside as a bad store";
+}
+
+class EnvironmentGuard {
+public:
+    explicit EnvironmentGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+    }
+    ~EnvironmentGuard() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    void set(const char* value) const {
+        if (value) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(ProgressStoreDefaultPath, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/srv/xdg-data", "/srv/xdg-data/stunt-trials/progress.db"},
+        {nullptr, "/home/rider/.local/share/stunt-trials/progress.db"},
+        {"", "/home/rider/.local/share/stunt-trials/progress.db"},
+        {"relative/data", "/home/rider/.local/share/stunt-trials/progress.db"},
+    };
+    EnvironmentGuard xdg("XDG_DATA_HOME");
+    EnvironmentGuard home("HOME");
+    home.set("/home/rider");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        xdg.set(c.xdg);
+        EXPECT_EQ(ProgressStore::defaultPath(), fs::path(c.expected));
+    }
+}
+
+// Reads whole int32 indices from the pipe until `enough` are in or the writer is gone.
+void readAcks(int fd, std::vector<std::int32_t>& acks, std::string& partial, std::size_t enough) {
+    char buf[4096];
+    while (acks.size() < enough) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        partial.append(buf, static_cast<std::size_t>(n));
+        std::size_t used = 0;
+        for (; used + sizeof(std::int32_t) <= partial.size(); used += sizeof(std::int32_t)) {
+            std::int32_t v;
+            std::memcpy(&v, partial.data() + used, sizeof v);
+            acks.push_back(v);
+        }
+        partial.erase(0, used);
+    }
+}
+
+std::string burstKey(std::int32_t i) {
+    return "trial." + std::to_string(i) + ".best";
+}
+std::int32_t burstValue(std::int32_t i) {
+    return i * 7 - 1000;
+}
+
+TEST_F(ProgressStoreTest, EverySaveThatReturnedSurvivesAKilledProcess) {
+    constexpr std::int32_t kBurst = 20000;
+    constexpr std::size_t kKillAfter = 300;
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The writer: tell the parent about each save only after setInt has returned.
+        close(fds[0]);
+        try {
+            ProgressStore store(path_);
+            for (std::int32_t i = 0; i < kBurst; ++i) {
+                store.setInt(burstKey(i), burstValue(i));
+                if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+            }
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+
+    std::vector<std::int32_t> acks;
+    std::string partial;
+    readAcks(fds[0], acks, partial, kKillAfter);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    readAcks(fds[0], acks, partial, std::numeric_limits<std::size_t>::max());
+    close(fds[0]);
+
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended on its own (status " << status << ") before it could be killed";
+    ASSERT_GE(acks.size(), kKillAfter);
+
+    LogCapture cap;
+    ProgressStore store(path_);
+    EXPECT_EQ(cap.errors(), 0);
+    EXPECT_TRUE(corruptFiles().empty());
+    std::vector<std::int32_t> lost;
+    for (std::int32_t i : acks) {
+        if (store.getInt(burstKey(i), std::numeric_limits<std::int32_t>::min()) != burstValue(i)) {
+            lost.push_back(i);
+        }
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << acks.size()
+                              << " acknowledged saves are missing, first index " << lost.front();
+}
+
+}  // namespace
