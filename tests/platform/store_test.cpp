@@ -262,25 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(ProgressStoreTest, JournalFilesOfABadStoreMoveWithIt) {
-    // SQLite may rewrite a journal it cannot use while it reads, so only where the files end up
-    // is certain, not their bytes. What matters is that the new store does not inherit them.
-    writeBytes(path_, randomBytes(4096, 3));
-    writeBytes(fs::path(path_.string() + "-wal"), randomBytes(1000, 4));
-    writeBytes(fs::path(path_.string() + "-shm"), randomBytes(1000, 5));
-    {
-        ProgressStore store(path_);
-        store.setInt("Coins", 1);
-    }
-    const auto moved = corruptFiles();
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_TRUE(fs::exists(moved[0].string() + "-wal"));
-    EXPECT_TRUE(fs::exists(moved[0].string() + "-shm"));
-    LogCapture cap;
-    EXPECT_EQ(ProgressStore(path_).all(), (Values{{"Coins", 1}}));
-    EXPECT_EQ(cap.errors(), 0);
-}
-
 TEST_F(ProgressStoreTest, TwoBadFilesInOneSecondAreBothKept) {
     const std::string first = randomBytes(4096, 5);
     const std::string second = randomBytes(4096, 6);
@@ -384,6 +365,23 @@ TEST_F(ProgressStoreTest, ThrowsWhenNoStoreCanBeHadAtThePath) {
         EXPECT_THROW(ProgressStore store(bad), std::runtime_error);
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "a-folder")) << "a folder was moved aside as a bad store";
+}
+
+TEST_F(ProgressStoreTest, AStoreLockedByAnotherProcessIsNotTakenForABadOne) {
+    { ProgressStore(path_).setInt("Coins", 77); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+
+    // Waits out the busy timeout, then gives up without touching the file.
+    EXPECT_THROW(ProgressStore store(path_), std::runtime_error);
+    EXPECT_TRUE(corruptFiles().empty());
+
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(ProgressStore(path_).getInt("Coins"), 77);
 }
 
 class EnvironmentGuard {

@@ -238,10 +238,10 @@ bool ProgressStore::load() {
     values_.clear();
     problem_.clear();
     try {
+        // Opening never reads the file; the first statement does, and is where a file that is not
+        // a database at all shows itself (SQLITE_NOTADB). Nothing writes to the file until it has
+        // passed the checks below, so a bad file is moved aside as it was found.
         exec(db_, "PRAGMA synchronous=FULL");
-        // Opening never reads the file; the first query does, and is where a file that is not a
-        // database at all shows itself. Nothing below writes to a file it then moves aside, so
-        // the moved copy is exactly what was found.
         if (!checkTable()) return false;
 
         {
@@ -357,7 +357,8 @@ void ProgressStore::moveAsideCorrupt(const std::string& why) {
         log::error("{}", message);
         throw std::runtime_error(message);
     }
-    // A leftover journal would otherwise be replayed into the new, empty store.
+    // SQLite drops journals it has no use for when it closes; any still here belong to the bad
+    // file and must not be replayed into the new, empty store.
     for (const char* companion : kCompanions) {
         const std::filesystem::path from = withSuffix(path_, companion);
         if (!onDisk(from)) continue;

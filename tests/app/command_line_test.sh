@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The command line as a player or CI uses it: the headless level run on a fresh store, the store
+# commands, and clear failures on bad arguments.
+set -u
+game="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+store="$dir/progress.db"
+failures=0
+check() {  # check NAME CONDITION...
+    local name="$1"; shift
+    if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+
+"$game" --headless --scene Level1 --until-scene "Game Over" --store "$store" 2>"$dir/log"
+check "headless level run exits 0" test $? -eq 0
+dump="$("$game" store dump --store "$store")"
+check "nobody rides: TimeUp" grep -qx 'GameOver=TimeUp' <<<"$dump"
+check "nobody rides: Earning 0" grep -qx 'Earning=0' <<<"$dump"
+check "nobody rides: Time 0" grep -qx 'Time=0' <<<"$dump"
+
+"$game" store set-int Vehicle 3 --store "$store"
+"$game" store set-text Greeting "hello world" --store "$store"
+dump="$("$game" store dump --store "$store")"
+check "set-int stored" grep -qx 'Vehicle=3' <<<"$dump"
+check "set-text stored" grep -qx 'Greeting=hello world' <<<"$dump"
+check "dump is sorted" test "$(sort <<<"$dump")" = "$dump"
+
+"$game" --headless --seconds 1 --store "$store" 2>"$dir/log"
+check "seconds stop exits 0" test $? -eq 0
+check "starts at the splash" grep -q "Scene 'Splash' loaded" "$dir/log"
+
+for bad in "--seconds -1" "--seconds abc" "--no-such-option" "store set-int Level notanumber" \
+           "store set-int Level 99999999999" "store"; do
+    # shellcheck disable=SC2086
+    "$game" --headless $bad --store "$store" >"$dir/out" 2>&1
+    rc=$?
+    check "bad arguments '$bad' fail" test $rc -ne 0
+    check "bad arguments '$bad' say why" test -s "$dir/out"
+done
+"$game" --headless --scene NoSuchScene --store "$store" >"$dir/out" 2>&1
+check "unknown start scene fails" test $? -ne 0
+check "unknown start scene is named" grep -q NoSuchScene "$dir/out"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

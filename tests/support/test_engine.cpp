@@ -1,0 +1,54 @@
+#include "support/test_engine.hpp"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "platform/store/progress_store.hpp"
+#include "platform/ui/widgets.hpp"
+#include "scenes/scene_list.hpp"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("stunt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+EngineTest::EngineTest() : storePath_(dir_.path() / "progress.db") {
+    platform::log::setConsoleLevel(spdlog::level::warn);
+    engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = storePath_});
+}
+
+EngineTest::~EngineTest() { engine_.reset(); }
+
+platform::ProgressStore& EngineTest::store() { return engine_->store(); }
+
+platform::Scene& EngineTest::openScene(const std::string& name,
+                                        std::function<void(platform::Scene&)> build) {
+    engine_->scenes().registerScene(name, std::move(build));
+    EXPECT_TRUE(engine_->scenes().switchNow(name));
+    return engine_->scenes().active();
+}
+
+void EngineTest::registerGameScenes() { game::registerScenes(engine_->scenes()); }
+
+void EngineTest::press(const std::string& objectName) {
+    ASSERT_TRUE(platform::clickButton(objectName)) << "no button " << objectName;
+}
+
+void EngineTest::relaunch(bool freshStore) {
+    static int launches = 0;
+    engine_.reset();
+    if (freshStore) storePath_ = dir_.path() / ("progress-" + std::to_string(++launches) + ".db");
+    engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = storePath_});
+}
+
+}  // namespace testing_support

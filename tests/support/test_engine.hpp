@@ -1,0 +1,55 @@
+#pragma once
+// The fixture every engine and game test builds on: a fresh engine with its own progress store
+// in a temporary folder, a capture of the log, and helpers to step frames and press buttons.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+
+namespace testing_support {
+
+/// A temporary folder, removed with everything in it when this goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    platform::Engine& engine() { return *engine_; }
+    platform::ProgressStore& store();
+    /// Registers a scene built by `build` and switches to it at once.
+    platform::Scene& openScene(const std::string& name, std::function<void(platform::Scene&)> build);
+    /// Registers the game's own scenes (splash, menu, levels, results).
+    void registerGameScenes();
+    /// Frames of 1/60 s.
+    void frames(int count) { engine_->runFrames(count); }
+    void seconds(double s) { engine_->runSeconds(s); }
+    /// Clicks the button on the active object with that name; fails the test when there is none.
+    void press(const std::string& objectName);
+    /// Closes and reopens the engine (a new launch), on the same store or on a fresh one.
+    void relaunch(bool freshStore = false);
+
+    TempDir dir_;
+    platform::log::LogCapture log_;
+
+private:
+    std::filesystem::path storePath_;
+    std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace testing_support
