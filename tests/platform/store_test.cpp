@@ -94,12 +94,13 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    /// Files the store moved aside, oldest name first.
+    /// Files the store moved aside (not their journals), sorted by name.
     std::vector<fs::path> corruptFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
-            const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+            const bool companion =
+                name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
             if (name.starts_with("progress.db.corrupt-") && !companion) found.push_back(entry);
         }
         std::sort(found.begin(), found.end());
