@@ -87,3 +87,18 @@ bool clickButton(const std::string& objectName) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+glm::vec2 screenToCanvas(glm::vec2 p) {
+    const auto& app = engine().app();
+    const float w = static_cast<float>(std::max(1, app.screenWidth));
+    const float h = static_cast<float>(std::max(1, app.screenHeight));
+    return {p.x / w * kReferenceCanvas.x, (1.0f - p.y / h) * kReferenceCanvas.y};
+}
+
+bool TouchElement::hitTest(glm::vec2 screenPoint) const {
+    return isActiveAndEnabled() && contains(screenToCanvas(screenPoint));
+}
+
+}  // namespace platform

@@ -79,3 +79,17 @@ public:
 bool clickButton(const std::string& objectName);
 
 }  // namespace platform
+
+namespace platform {
+
+/// A screen area the game tests touches against (the on-screen riding buttons).
+class TouchElement : public Behaviour<TouchElement, Widget> {
+public:
+    /// True when the screen point (pixels, origin bottom left, as touches report it) lies on it.
+    bool hitTest(glm::vec2 screenPoint) const;
+};
+
+/// Converts a screen point (pixels, origin bottom left) to the reference canvas (origin top left).
+glm::vec2 screenToCanvas(glm::vec2 screenPoint);
+
+}  // namespace platform

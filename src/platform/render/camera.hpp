@@ -1,0 +1,31 @@
+#pragma once
+// A camera: cameras draw in order of depth; a disabled camera draws nothing. The scene's look
+// (sky, fog, light) is a RenderSettings component on any object of the scene.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace platform {
+
+class Camera : public Behaviour<Camera> {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 1000.0f;
+    float depth = 0.0f;
+    bool clearWithSky = true;
+};
+
+class RenderSettings : public Behaviour<RenderSettings> {
+public:
+    glm::vec3 skyColor{0.52f, 0.72f, 0.92f};
+    glm::vec3 ambient{0.35f, 0.35f, 0.4f};
+    glm::vec3 lightDirection{-0.4f, -1.0f, -0.3f};  // the sun shines along this
+    glm::vec3 lightColor{1.0f, 0.96f, 0.88f};
+    glm::vec3 fogColor{0.62f, 0.75f, 0.88f};
+    float fogStart = 60.0f;
+    float fogEnd = 260.0f;
+};
+
+}  // namespace platform
