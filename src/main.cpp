@@ -1,3 +1,4 @@
 #include "app/game_app.hpp"
+#include "platform/backend/desktop.hpp"
 
-int main(int argc, char** argv) { return game::runGame(argc, argv); }
+int main(int argc, char** argv) { return game::runGame(argc, argv, platform::backend::openDesktop); }

@@ -9,11 +9,40 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     CLI::App app{"Stunt Trials: ride a bike over obstacle courses against the clock."};
     app.require_subcommand(0, 1);
     app.add_flag("--headless", o.headless, "Run without a window or sound (tests, benchmarks)");
+    app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
     app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
         ->check(CLI::PositiveNumber);
     app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
     app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
+    app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the game's window");
+    app.add_option_function<std::string>(
+           "--res",
+           [&o](const std::string& res) {
+               const auto x = res.find('x');
+               o.width = std::stoi(res.substr(0, x));
+               o.height = std::stoi(res.substr(x + 1));
+           },
+           "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+        ->check(CLI::Validator(
+            [](std::string& res) -> std::string {
+                const auto x = res.find('x');
+                auto number = [](const std::string& t) {
+                    return !t.empty() && t.size() <= 5 &&
+                           t.find_first_not_of("0123456789") == std::string::npos;
+                };
+                if (x == std::string::npos || !number(res.substr(0, x)) || !number(res.substr(x + 1)))
+                    return "expected WIDTHxHEIGHT, for example 1280x720";
+                const int w = std::stoi(res.substr(0, x)), h = std::stoi(res.substr(x + 1));
+                if (w < 64 || h < 64 || w > 16384 || h > 16384)
+                    return "each side must be 64 to 16384 pixels";
+                return {};
+            },
+            "WxH"));
+    app.add_flag("--mute", o.mute, "Play without sound");
+    app.add_option("--screenshot", o.screenshot,
+                   "Write the last frame to this PNG file when the run stops (needs the window)");
+    app.add_flag("--frame-stats", o.frameStats, "Log frame times (median, 99th percentile) at the end");
 
     CLI::App* store = app.add_subcommand("store", "Read or change the progress store");
     store->require_subcommand(1);

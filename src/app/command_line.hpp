@@ -1,6 +1,8 @@
 #pragma once
 // The command line:
 //   stunt-trials [--headless] [--scene NAME] [--seconds S] [--until-scene NAME] [--store PATH]
+//                [--autopilot]
+//                [--fullscreen] [--res WxH] [--mute] [--screenshot FILE.png] [--frame-stats]
 //   stunt-trials store dump [--store PATH]
 //   stunt-trials store set-int KEY N [--store PATH]
 //   stunt-trials store set-text KEY TEXT [--store PATH]
@@ -15,10 +17,18 @@ struct GameOptions {
     enum class Command { Play, StoreDump, StoreSetInt, StoreSetText };
     Command command = Command::Play;
     bool headless = false;
+    bool autopilot = false;   // the autopilot rides the bike of each riding scene
     std::string scene;        // empty: the splash
     std::optional<double> seconds;
     std::string untilScene;   // empty: no such stop
     std::string storePath;    // empty: the default location
+    // The window (ignored headless).
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool mute = false;        // no sound device
+    std::string screenshot;   // a PNG of the last frame when the run stops; empty: none
+    bool frameStats = false;  // log frame times when the run stops
     std::string key;
     std::int32_t intValue = 0;
     std::string textValue;

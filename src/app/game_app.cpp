@@ -1,16 +1,19 @@
 #include "app/game_app.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/scene_names.hpp"
+#include "riding/autopilot.hpp"
 #include "scenes/scene_list.hpp"
 
 namespace game {
@@ -37,6 +40,21 @@ int runStoreCommand(const GameOptions& o) {
     return 0;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+/// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames".
+std::string frameTimeSummary(std::vector<double> ms) {
+    if (ms.empty()) return "no frames";
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    return fmt::format("median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms over {} frames", at(0.5), at(0.99),
+                       ms.back(), ms.size());
+}
+
 bool shouldStop(platform::Engine& engine, const GameOptions& o) {
     if (engine.app().quitRequested()) return true;
     if (o.seconds && engine.time().unscaledTime() + 1e-9 >= *o.seconds) return true;
@@ -46,14 +64,55 @@ bool shouldStop(platform::Engine& engine, const GameOptions& o) {
     return false;
 }
 
-int play(const GameOptions& o) {
-    bool paced = false;
-    if (!o.headless) {
-        // The window comes with the desktop build of the engine; until then the game runs
-        // headless, in real time so that it behaves like the game a player would see.
-        platform::log::warn("No desktop window in this build yet: running the headless game");
-        paced = !o.seconds && o.untilScene.empty();
+/// What a run does after each frame, windowed or headless.
+void afterFrame(const GameOptions& o) {
+    if (o.autopilot) Autopilot::attachToOpenScene();
+}
+
+/// The game in its window: real frame times, input pumped before each frame (its step 1), the
+/// frame shown after it. Without vsync the frames are paced at 60 a second.
+int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop, const GameOptions& o,
+                Clock::time_point launch) {
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    std::vector<double> frameMs;  // the work of each frame, without the pacing wait
+    Clock::time_point last = Clock::now(), next = last;
+    bool first = true, screenshotWritten = true;
+    while (true) {
+        const Clock::time_point start = Clock::now();
+        const double delta = first ? platform::Engine::kHeadlessFrame
+                                   : std::chrono::duration<double>(start - last).count();
+        last = start;
+        desktop.pumpEvents();
+        engine.frame(delta);
+        afterFrame(o);
+        const bool stop = shouldStop(engine, o);
+        const bool shoot = stop && !o.screenshot.empty();
+        if (!desktop.present(shoot ? std::filesystem::path(o.screenshot) : std::filesystem::path()))
+            screenshotWritten = false;
+        const Clock::time_point end = Clock::now();
+        if (first)
+            platform::log::info("First frame on screen {:.0f} ms after launch", millisecondsBetween(launch, end));
+        else
+            frameMs.push_back(millisecondsBetween(start, end));
+        first = false;
+        if (stop) break;
+        if (!desktop.vsync()) {
+            next = std::max(next + kFrame, end - kFrame);  // a slow frame is not caught up on
+            std::this_thread::sleep_until(next);
+        }
     }
+    platform::log::info("Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
+                        engine.time().unscaledTime());
+    if (o.frameStats) platform::log::info("Frame time: {}", frameTimeSummary(std::move(frameMs)));
+    return screenshotWritten ? 0 : 1;
+}
+
+int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clock::time_point launch) {
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr << "--screenshot needs the window: a headless run has no pixels\n";
+        return 2;
+    }
+    bool paced = false;
     platform::Engine engine({.storePath = storePathOf(o)});
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
@@ -65,9 +124,24 @@ int play(const GameOptions& o) {
         std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
         return 2;
     }
+    std::unique_ptr<platform::backend::Desktop> desktop;
+    if (!o.headless) {
+        if (openDesktop)
+            desktop = openDesktop(engine, {.width = o.width, .height = o.height, .fullscreen = o.fullscreen,
+                                           .mute = o.mute});
+        if (desktop) return runWindowed(engine, *desktop, o, launch);
+        // No display (or a build without the desktop): the headless game, in real time so
+        // that it behaves like the game a player would see.
+        platform::log::warn("No display: running the headless game");
+        paced = !o.seconds && o.untilScene.empty();
+    }
+    std::vector<double> frameMs;
     auto next = std::chrono::steady_clock::now();
     while (!shouldStop(engine, o)) {
+        const Clock::time_point start = Clock::now();
         engine.frame(platform::Engine::kHeadlessFrame);
+        afterFrame(o);
+        if (o.frameStats) frameMs.push_back(millisecondsBetween(start, Clock::now()));
         if (paced) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
@@ -75,18 +149,24 @@ int play(const GameOptions& o) {
     }
     platform::log::info("Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
                         engine.time().unscaledTime());
+    if (o.frameStats) platform::log::info("Frame time: {}", frameTimeSummary(std::move(frameMs)));
+    if (!o.screenshot.empty()) {
+        std::cerr << "No screenshot written to " << o.screenshot << ": there was no display, so no pixels\n";
+        return 1;
+    }
     return 0;
 }
 
 }  // namespace
 
-int runGame(int argc, const char* const* argv) {
+int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener openDesktop) {
+    const Clock::time_point launch = Clock::now();
     ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const GameOptions& o = *parsed.options;
     try {
         if (o.command != GameOptions::Command::Play) return runStoreCommand(o);
-        return play(o);
+        return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
         std::cerr << "stunt-trials: " << e.what() << '\n';
         return 1;

@@ -25,10 +25,14 @@ glm::vec3 vec3At(const nlohmann::json& j, const char* key) {
 }  // namespace
 
 LevelData loadLevelData(int number) {
-    const std::string file = levelFileName(number);
+    LevelData level = loadLevelFile(levelFileName(number));
+    level.number = number;
+    return level;
+}
+
+LevelData loadLevelFile(const std::string& file) {
     return platform::readJsonFile(file, [&](const nlohmann::json& doc) {
         LevelData level;
-        level.number = number;
         level.title = doc.at("title").get<std::string>();
         level.timeLimit = doc.at("timeLimit").get<float>();
         if (level.timeLimit <= 0.0f)
@@ -40,6 +44,7 @@ LevelData loadLevelData(int number) {
                 501, "spawnPoints must list 4 poses: start and checkpoints 1 to 3", &spawns);
         for (const auto& s : spawns)
             level.spawnPoints.push_back({vec3At(s, "position"), vec3At(s, "rotation")});
+        level.track = readTrack(doc.at("track"));
         return level;
     });
 }

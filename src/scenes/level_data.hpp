@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "scenes/terrain.hpp"
+
 namespace game {
 
 struct Pose {
@@ -18,6 +20,7 @@ struct LevelData {
     std::string title;
     float timeLimit = 0.0f;        // seconds
     std::vector<Pose> spawnPoints;  // exactly 4: start, checkpoints 1-3
+    TrackDef track;
 };
 
 /// The data file name of level `number`: "levels/level01.json".
@@ -26,5 +29,7 @@ std::string levelFileName(int number);
 /// Reads level `number`; a missing file, bad JSON or a missing field throws SceneDataError naming
 /// the file and the JSON path.
 LevelData loadLevelData(int number);
+/// Reads a level file by its name under the data folder ("levels/testtrack.json").
+LevelData loadLevelFile(const std::string& file);
 
 }  // namespace game

@@ -8,6 +8,12 @@
 #include "scenes/common_objects.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/ui_builder.hpp"
+#include "scenes/bike_prefab.hpp"
+#include "scenes/terrain.hpp"
+#include "scenes/vehicle_data.hpp"
+#include "platform/render/camera.hpp"
+#include "riding/follow_cameras.hpp"
+#include "riding/motorcycle_controller.hpp"
 
 namespace game {
 
@@ -87,11 +93,52 @@ LevelWidgets buildWidgets(Scene& scene, const LevelData& level, FreeModeGameMana
 
 }  // namespace
 
-void buildLevelScene(Scene& scene, int number) {
-    const LevelData level = loadLevelData(number);
+namespace {
 
+void buildRiding(Scene& scene, const LevelData& level);
+
+}  // namespace
+
+void buildLevelScene(Scene& scene, int number) { buildRiding(scene, loadLevelData(number)); }
+
+void buildRidingScene(Scene& scene, const std::string& levelFile) {
+    buildRiding(scene, loadLevelFile(levelFile));
+}
+
+namespace {
+
+/// The touch areas the bike reads on a phone, over the riding buttons.
+void buildMobileButtons(Scene& scene) {
+    GameObject& buttons = scene.createObject("mobile buttons");
+    struct Area {
+        const char* name;
+        glm::vec2 anchor, offset;
+    };
+    for (const Area& a : {Area{"brake", {0, 1}, {110, -110}}, Area{"throttle", {1, 1}, {-110, -110}},
+                          Area{"left", {0, 1}, {290, -110}}, Area{"right", {1, 1}, {-290, -110}}}) {
+        auto& t = scene.createObject(a.name, &buttons).addComponent<platform::TouchElement>();
+        t.rect = ui::rectOf({.anchor = a.anchor, .offset = a.offset, .size = {150, 150}});
+    }
+}
+
+void buildCamera(Scene& scene, std::vector<Ref<GameObject>> bikeFrames) {
+    GameObject& camera = scene.createObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().localPosition = {-6.0f, 3.0f, -8.0f};
+    camera.addComponent<platform::Camera>();
+    auto& follow = camera.addComponent<SmoothFollow>();
+    // A three-quarter side view: the bike rides along +x, the camera trails it from -z.
+    follow.distance = 9.0f;
+    follow.height = 2.6f;
+    follow.Angley = 55.0f;
+    follow.BikeTarget = std::move(bikeFrames);
+    camera.addComponent<CameraFollow2D>();
+    scene.createObject("Sky").addComponent<platform::RenderSettings>();
+}
+
+void buildRiding(Scene& scene, const LevelData& level) {
     addAdsFacade(scene);
-    scene.createObject("Main Camera").tag = "MainCamera";
+    buildTrack(scene, level.track);
 
     GameObject& managerObject = scene.createObject("GameManager");
     auto& audio = managerObject.addComponent<platform::AudioSource>();
@@ -116,12 +163,18 @@ void buildLevelScene(Scene& scene, int number) {
     }
 
     GameObject& vehicles = scene.createObject("Vehicles");
+    const auto& bikes = vehicleCatalogue().motorbikes;
+    std::vector<Ref<GameObject>> frames;
     for (int v = 1; v <= keys::kVehicleCount; ++v) {
         GameObject& vehicle = scene.createObject("Vehicle" + std::to_string(v), &vehicles);
         vehicle.tag = "Player";
+        auto& bike = buildBike(scene, vehicle, bikes[static_cast<std::size_t>(v - 1)]);
+        frames.emplace_back(bike.body->gameObject());
         vehicle.setActive(false);
         manager.CarsList.emplace_back(vehicle);
     }
+    buildCamera(scene, std::move(frames));
+    buildMobileButtons(scene);
 
     const LevelWidgets w = buildWidgets(scene, level, manager);
     manager.timebar = *w.timebar;
@@ -135,5 +188,7 @@ void buildLevelScene(Scene& scene, int number) {
     manager.two = *w.two;
     manager.one = *w.one;
 }
+
+}  // namespace
 
 }  // namespace game

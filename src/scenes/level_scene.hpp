@@ -1,11 +1,15 @@
 #pragma once
 // The builder of the numbered level scenes "Level1" to "Level15".
 
+#include <string>
+
 #include "platform/core/scene.hpp"
 
 namespace game {
 
-/// Fills `scene` with level `number`: its manager, panels, spawn poses and vehicles.
+/// Fills `scene` with level `number`: its manager, panels, spawn poses, terrain and bikes.
 void buildLevelScene(platform::Scene& scene, int number);
+/// The same for a level file of its own (the test track).
+void buildRidingScene(platform::Scene& scene, const std::string& levelFile);
 
 }  // namespace game

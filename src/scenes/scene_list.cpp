@@ -13,6 +13,10 @@ void registerScenes(platform::SceneManager& scenes) {
     for (int n = 1; n <= keys::kLevelCount; ++n)
         scenes.registerScene(scenes::level(n), [n](platform::Scene& s) { buildLevelScene(s, n); });
     scenes.registerScene(scenes::kGameOver, buildGameOverStandIn);
+    // Test scenes come after the game's own.
+    scenes.registerScene(scenes::kTestTrack, [](platform::Scene& s) {
+        buildRidingScene(s, "levels/testtrack.json");
+    });
 }
 
 }  // namespace game

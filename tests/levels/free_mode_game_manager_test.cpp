@@ -265,13 +265,15 @@ TEST_F(LevelRun, TimerLabelShowsWholeSecondsLeft) {
     EXPECT_TRUE(shown("TimeBar"));
 }
 
-TEST_F(LevelRun, StoredVehicleOutOfRangeIsOneLoggedErrorAndTheLevelStillRuns) {
+TEST_F(LevelRun, StoredVehicleOutOfRangeIsALoggedErrorAndTheLevelStillRuns) {
     for (int v : {0, 12}) {
         SCOPED_TRACE("Vehicle " + std::to_string(v));
         relaunch();
         openLevel(v);
-        EXPECT_EQ(log_.count("index " + std::to_string(v - 1) + " is outside CarsList"), 1);
-        EXPECT_EQ(log_.errors(), 1);
+        const std::string index = "index " + std::to_string(v - 1);
+        EXPECT_EQ(log_.count(index + " is outside CarsList"), 1);
+        EXPECT_EQ(log_.count(index + " is outside BikeTarget"), 1) << "the camera's own lookup";
+        EXPECT_EQ(log_.errors(), 2);
         EXPECT_TRUE(shown("Three")) << "the countdown should still run";
         seconds(2);
         EXPECT_LT(manager().mytime, 59.0f);

@@ -5,6 +5,9 @@
 
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "course/checkpoint.hpp"
+#include "platform/physics/physics.hpp"
+#include "riding/motorcycle_controller.hpp"
 #include "scenes/scene_list.hpp"
 
 namespace testing_support {
@@ -22,8 +25,20 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+namespace {
+/// What a new launch of the game starts with: statics that outlive scenes go back to their
+/// first values.
+void freshProcessState() {
+    platform::Physics::restoreDefaults();
+    game::Motorcycle_Controller::resetStatics();
+    game::Checkpoint::lastPoint.reset();
+    game::Checkpoint::instance.reset();
+}
+}  // namespace
+
 EngineTest::EngineTest() : storePath_(dir_.path() / "progress.db") {
     platform::log::setConsoleLevel(spdlog::level::warn);
+    freshProcessState();
     engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = storePath_});
 }
 
@@ -47,6 +62,7 @@ void EngineTest::press(const std::string& objectName) {
 void EngineTest::relaunch(bool freshStore) {
     static int launches = 0;
     engine_.reset();
+    freshProcessState();
     if (freshStore) storePath_ = dir_.path() / ("progress-" + std::to_string(++launches) + ".db");
     engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = storePath_});
 }

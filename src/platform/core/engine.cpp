@@ -208,9 +208,11 @@ int Engine::sendMessage(const std::string& objectName, const std::string& operat
     int reached = 0;
     for (std::size_t i = 0; i < target->components().size(); ++i) {
         Component* c = target->components()[i].get();
-        guarded(c, operation, [&] {
-            if (c->receiveMessage(operation, text)) ++reached;
-        });
+        // A handler that throws was still reached: its fault is the one error logged, not a
+        // second "has no operation" line as well.
+        bool found = false;
+        const bool ok = guarded(c, operation, [&] { found = c->receiveMessage(operation, text); });
+        if (found || !ok) ++reached;
     }
     if (reached == 0) log::error("sendMessage: '{}' has no operation '{}'", objectName, operation);
     return reached;

@@ -89,6 +89,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     active_->moveKeptAliveTo(*persistent_);
     active_ = std::move(scene);
     active_->goLive();
+    for (auto& listener : onSceneLoaded) listener(*active_);
 }
 
 bool SceneManager::switchNow(std::string_view name) {

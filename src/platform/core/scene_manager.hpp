@@ -66,6 +66,9 @@ public:
     const std::string& activeName() const { return active_->name(); }
     int activeBuildIndex() const { return active_->buildIndex(); }
 
+    /// Called after each switch, once the new scene's objects are awake (the autopilot, tools).
+    std::vector<std::function<void(Scene&)>> onSceneLoaded;
+
     /// Frames an asynchronous load takes before it can activate (at least 1).
     int asyncLoadFrames = 3;
 

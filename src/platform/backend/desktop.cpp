@@ -1,0 +1,299 @@
+#include "platform/backend/desktop.hpp"
+
+#include <SDL.h>
+
+#include "platform/backend/gl.hpp"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/audio/audio_device.hpp"
+#include "platform/backend/ad_overlays.hpp"
+#include "platform/backend/desktop_input.hpp"
+#include "platform/backend/link_opener.hpp"
+#include "platform/backend/openal_device.hpp"
+#include "platform/backend/scene_renderer.hpp"
+#include "platform/backend/widget_painter.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/services/local_ads_sdk.hpp"
+#include "platform/ui/gui.hpp"
+
+namespace platform::backend {
+
+namespace {
+
+// How many frames it takes to tell whether the swap really waits for the display.
+constexpr int kVsyncProbeFrames = 60;
+
+class SdlDesktop final : public Desktop, public FrameRenderer {
+public:
+    explicit SdlDesktop(Engine& engine)
+        : engine_(engine), input_(std::make_unique<DesktopInput>(engine, ads_)) {}
+    ~SdlDesktop() override;
+
+    /// False (logged) when there is no display or no usable GL.
+    bool open(const DesktopConfig& config);
+
+    void pumpEvents() override;
+    bool present(const std::filesystem::path& screenshot) override;
+    bool vsync() const override { return vsync_; }
+    void draw() override;
+
+private:
+    bool createContext();
+    void beginGuiFrame();
+    void followAds();
+    bool writePng(const std::filesystem::path& path);
+    glm::ivec2 windowSize() const;
+    glm::ivec2 drawableSize() const;
+
+    Engine& engine_;
+    AdOverlays ads_;
+    std::unique_ptr<DesktopInput> input_;
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool es_ = false;
+    bool imgui_ = false;
+    bool imguiGl_ = false;
+    bool frameOpen_ = false;
+    std::unique_ptr<WidgetPainter> painter_;
+    std::unique_ptr<SceneRenderer> renderer_;
+
+    bool vsync_ = false;
+    int probedFrames_ = 0;
+    std::vector<double> probeIntervals_;
+    std::chrono::steady_clock::time_point lastPresent_{};
+};
+
+SdlDesktop::~SdlDesktop() {
+    engine_.setRenderer(nullptr);
+    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    renderer_.reset();
+    painter_.reset();
+    if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
+    if (imgui_) ImGui::DestroyContext();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    input_.reset();  // closes controllers and sensors while SDL still runs
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool SdlDesktop::open(const DesktopConfig& config) {
+    // Touches come as fingers and mouse clicks as the mouse, never one dressed as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::warn("Desktop: no display to open a window on ({})", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    // SDL falls back to drawing off screen when it finds no display. That is a display only
+    // when asked for by name (render tests do): otherwise nobody would see the window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offScreen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (offScreen && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        log::warn("Desktop: no display to open a window on (only SDL's '{}' video driver)", driver);
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info("Desktop: no game controller support ({})", SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) log::info("Desktop: no sensor support ({})", SDL_GetError());
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(64, config.width), std::max(64, config.height), flags);
+    if (!window_) {
+        log::warn("Desktop: no window ({}); no display to draw on", SDL_GetError());
+        return false;
+    }
+    if (!createContext()) return false;
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the game keeps no ImGui layout file
+    io.LogFilename = nullptr;
+    painter_ = std::make_unique<WidgetPainter>();
+    if (!ImGui_ImplOpenGL3_Init(es_ ? "#version 300 es" : "#version 330 core")) {
+        log::error("Desktop: the widget drawing cannot start on this GL");
+        return false;
+    }
+    imguiGl_ = true;
+    renderer_ = std::make_unique<SceneRenderer>(es_);
+
+    input_->openDevices();
+    input_->setWindowSize(windowSize());
+    engine_.app().orientation = ScreenOrientation::LandscapeLeft;
+    engine_.app().setLinkOpener(std::make_unique<XdgLinkOpener>());
+    if (config.mute)
+        log::info("Sound: muted");
+    else
+        engine_.setAudioDevice(OpenAlDevice::openDefault());
+    engine_.setRenderer(this);
+    const glm::ivec2 w = windowSize(), d = drawableSize();
+    log::info("Desktop: window {}x{} (drawable {}x{}){} on '{}', {}", w.x, w.y, d.x, d.y,
+              config.fullscreen ? " full screen" : "", driver ? driver : "?", vsync_ ? "vsync" : "no vsync");
+    return true;
+}
+
+bool SdlDesktop::createContext() {
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        // A phone or a small GPU may offer only OpenGL ES 3.0: the shaders are written for both.
+        log::info("Desktop: no OpenGL 3.3 core context ({}); trying OpenGL ES 3.0", SDL_GetError());
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+        context_ = SDL_GL_CreateContext(window_);
+        es_ = true;
+    }
+    if (!context_) {
+        log::warn("Desktop: no OpenGL context ({}); no display to draw on", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? reinterpret_cast<const char*>(s) : "?";
+    };
+    log::info("Desktop: {} on {}", str(GL_VERSION), str(GL_RENDERER));
+    return true;
+}
+
+glm::ivec2 SdlDesktop::windowSize() const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+glm::ivec2 SdlDesktop::drawableSize() const {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+void SdlDesktop::followAds() {
+    ads_.update(dynamic_cast<const LocalAdsSdk*>(&engine_.ads()), engine_.time().unscaledTime());
+}
+
+void SdlDesktop::pumpEvents() {
+    followAds();  // pointers reach the ads that are on screen now
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input_->handle(e);
+    input_->finishPump();
+}
+
+void SdlDesktop::beginGuiFrame() {
+    if (frameOpen_) ImGui::EndFrame();  // two engine frames without a present: drop the first
+    const glm::ivec2 w = windowSize(), d = drawableSize();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(w.x), static_cast<float>(w.y));
+    io.DisplayFramebufferScale = ImVec2(static_cast<float>(d.x) / static_cast<float>(w.x),
+                                        static_cast<float>(d.y) / static_cast<float>(w.y));
+    io.DeltaTime = std::max(1e-4f, engine_.time().unscaledDeltaTime());
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    painter_->setWindowSize(glm::vec2(w));
+    frameOpen_ = true;
+}
+
+void SdlDesktop::draw() {
+    renderer_->draw(engine_, drawableSize());
+    beginGuiFrame();
+    painter_->paintWidgets(*ImGui::GetBackgroundDrawList(), engine_,
+                           [this](const Button& b) { return input_->holds(b); });
+}
+
+bool SdlDesktop::present(const std::filesystem::path& screenshot) {
+    if (!frameOpen_) {  // the engine drew nothing this frame: widgets and ads over black
+        const glm::ivec2 d = drawableSize();
+        glViewport(0, 0, d.x, d.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        beginGuiFrame();
+    }
+    ImDrawList& top = *ImGui::GetForegroundDrawList();
+    painter_->paintGui(top, gui::commands());
+    followAds();
+    painter_->paintAds(top, ads_.layout());
+    ImGui::Render();
+    const glm::ivec2 d = drawableSize();
+    glViewport(0, 0, d.x, d.y);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    frameOpen_ = false;
+
+    const bool saved = screenshot.empty() || writePng(screenshot);
+    SDL_GL_SwapWindow(window_);
+
+    // Some drivers accept a swap interval and still return at once (a virtual X server does):
+    // then the caller has to pace the frames itself.
+    const auto now = std::chrono::steady_clock::now();
+    if (vsync_ && probedFrames_ < kVsyncProbeFrames) {
+        if (probedFrames_ > 0)
+            probeIntervals_.push_back(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
+        if (++probedFrames_ == kVsyncProbeFrames) {
+            std::sort(probeIntervals_.begin(), probeIntervals_.end());
+            const double median = probeIntervals_[probeIntervals_.size() / 2];
+            if (median < 4.0) {
+                vsync_ = false;
+                log::info("Desktop: the swap does not wait for the display ({:.2f} ms a frame); pacing frames", median);
+            }
+        }
+    }
+    lastPresent_ = now;
+    return saved;
+}
+
+bool SdlDesktop::writePng(const std::filesystem::path& path) {
+    const glm::ivec2 d = drawableSize();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(d.x) * static_cast<std::size_t>(d.y) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, d.x, d.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom up, PNG's top down.
+    const std::size_t row = static_cast<std::size_t>(d.x) * 3;
+    for (int y = 0; y < d.y / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(y)),
+                         pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(y + 1)),
+                         pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(d.y - 1 - y)));
+    if (!stbi_write_png(path.c_str(), d.x, d.y, 3, pixels.data(), static_cast<int>(row))) {
+        log::error("Desktop: cannot write the screenshot {}", path.string());
+        return false;
+    }
+    log::info("Desktop: screenshot {} ({}x{})", path.string(), d.x, d.y);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Desktop> openDesktop(Engine& engine, const DesktopConfig& config) {
+    auto desktop = std::make_unique<SdlDesktop>(engine);
+    try {
+        if (!desktop->open(config)) return nullptr;
+    } catch (const std::exception& e) {
+        log::error("Desktop: cannot draw on this display: {}", e.what());
+        return nullptr;
+    }
+    return desktop;
+}
+
+}  // namespace platform::backend

@@ -1,0 +1,52 @@
+#pragma once
+// The desktop around the engine: an SDL2 window with an OpenGL 3.3 core context (ES 3.0 where
+// that is all there is), the scene and widget drawing, OpenAL sound, input from the keyboard,
+// mouse, touch screen, game controllers and accelerometer, and the link opener.
+//
+// This header stays free of SDL and GL, so the game can take an opener without linking the
+// desktop library; only the executable and the desktop tests do.
+//
+// A frame with a window:
+//   desktop.pumpEvents();   // frame step 1: window events become input
+//   engine.frame(delta);    // draws the scene and the widgets at step 7 through the desktop
+//   desktop.present();      // onGui drawing and ads on top, then the frame is shown
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::backend {
+
+struct DesktopConfig {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool mute = false;  // no sound device at all
+    std::string title = "Stunt Trials";
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    /// Before Engine::frame: the window's events become input; the screen size follows it.
+    virtual void pumpEvents() = 0;
+    /// After Engine::frame: finishes the frame and shows it. With a path, the finished frame is
+    /// first written there as a PNG; false (logged) when that fails.
+    virtual bool present(const std::filesystem::path& screenshot = {}) = 0;
+    /// True when present() waits for the display's refresh; otherwise the caller paces frames.
+    virtual bool vsync() const = 0;
+};
+
+/// Opens the window, drawing and sound for `engine`, which draws into it from then on (until
+/// the Desktop goes, which must be before the engine). Null, with the reason logged, when there
+/// is no display to open a window on.
+std::unique_ptr<Desktop> openDesktop(Engine& engine, const DesktopConfig& config);
+
+/// How the game is handed openDesktop without linking it.
+using DesktopOpener = std::unique_ptr<Desktop> (*)(Engine&, const DesktopConfig&);
+
+}  // namespace platform::backend

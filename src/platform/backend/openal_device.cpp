@@ -1,0 +1,276 @@
+#include "platform/backend/openal_device.hpp"
+
+#ifndef AL_ALEXT_PROTOTYPES
+#define AL_ALEXT_PROTOTYPES 1
+#endif
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+
+namespace platform::backend {
+
+namespace {
+
+ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
+ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
+
+/// Our left-handed world into OpenAL's right-handed one.
+glm::vec3 toAl(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
+
+AudioSource* sourceOf(Handle h) { return dynamic_cast<AudioSource*>(resolveHandle(h)); }
+
+// Every how many frames clip buffers no scene uses any more are freed (each level makes its own
+// clips when it is built).
+constexpr std::uint64_t kBufferSweepFrames = 300;
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenAlDevice::openDefault() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        log::warn("Sound: no audio output could be opened; the game runs silent");
+        return std::make_unique<NullAudioDevice>();
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context) {
+        log::warn("Sound: the audio output refused a context (error {:#x}); the game runs silent",
+                  alcGetError(device));
+        alcCloseDevice(device);
+        return std::make_unique<NullAudioDevice>();
+    }
+    ALCint rate = 44100;
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    log::info("Sound: OpenAL on '{}' at {} Hz", name ? name : "?", rate);
+    return std::unique_ptr<AudioDevice>(new OpenAlDevice(device, context, false, rate));
+}
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int sampleRate) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        log::error("Sound: this OpenAL has no loopback device");
+        return nullptr;
+    }
+    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (!device || !alcIsRenderFormatSupportedSOFT(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        log::error("Sound: no loopback device for stereo float at {} Hz", sampleRate);
+        if (device) alcCloseDevice(device);
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        log::error("Sound: the loopback device refused a context");
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, true, sampleRate));
+}
+
+OpenAlDevice::OpenAlDevice(void* device, void* context, bool loopback, int sampleRate)
+    : device_(device), context_(context), loopback_(loopback), sampleRate_(sampleRate) {
+    makeCurrent();
+    alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+    for (OneShot& o : oneShots_) alGenSources(1, &o.source);
+}
+
+OpenAlDevice::~OpenAlDevice() {
+    makeCurrent();
+    for (auto& [serial, v] : voices_) alDeleteSources(1, &v.source);
+    for (OneShot& o : oneShots_) alDeleteSources(1, &o.source);
+    for (auto& [key, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(ctx(context_));
+    alcCloseDevice(dev(device_));
+}
+
+void OpenAlDevice::makeCurrent() const {
+    if (alcGetCurrentContext() != ctx(context_)) alcMakeContextCurrent(ctx(context_));
+}
+
+unsigned OpenAlDevice::bufferFor(const AudioClip& clip) {
+    if (!clip.samples || clip.samples->empty()) return 0;
+    const void* key = clip.samples.get();
+    if (auto it = buffers_.find(key); it != buffers_.end()) return it->second.buffer;
+    CachedBuffer cached{0, clip.samples};
+    alGenBuffers(1, &cached.buffer);
+    const std::vector<float>& s = *clip.samples;
+    if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
+        alBufferData(cached.buffer, AL_FORMAT_MONO_FLOAT32, s.data(), static_cast<ALsizei>(s.size() * sizeof(float)),
+                     clip.sampleRate);
+    } else {
+        std::vector<std::int16_t> pcm(s.size());
+        std::transform(s.begin(), s.end(), pcm.begin(), [](float f) {
+            return static_cast<std::int16_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
+        });
+        alBufferData(cached.buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2), clip.sampleRate);
+    }
+    if (ALenum e = alGetError(); e != AL_NO_ERROR) {
+        log::error("Sound: clip '{}' cannot be loaded (error {:#x})", clip.name, e);
+        alDeleteBuffers(1, &cached.buffer);
+        return 0;
+    }
+    buffers_.emplace(key, cached);
+    return cached.buffer;
+}
+
+void OpenAlDevice::place(unsigned s, const AudioSource& source) const {
+    if (source.spatial) {
+        const glm::vec3 p = toAl(source.transform().position());
+        const float reference = std::max(0.001f, source.minDistance);
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSource3f(s, AL_POSITION, p.x, p.y, p.z);
+        alSourcef(s, AL_REFERENCE_DISTANCE, reference);
+        alSourcef(s, AL_MAX_DISTANCE, std::max(reference + 0.001f, source.maxDistance));
+        alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
+    } else {
+        // Plays as if at the listener's ear: no distance, no panning.
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+}
+
+void OpenAlDevice::play(const AudioSource& source) {
+    if (!source.clip) return;
+    makeCurrent();
+    const unsigned buffer = bufferFor(*source.clip);
+    if (!buffer) return;
+    Voice& v = voices_[source.handle().serial];
+    if (!v.source) {
+        alGenSources(1, &v.source);
+        v.owner = source.handle();
+    }
+    alSourceStop(v.source);  // a buffer can only change on a stopped source; play starts over
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    v.samples = source.clip->samples.get();
+    alSourcef(v.source, AL_GAIN, std::clamp(source.volume, 0.0f, 1.0f));
+    alSourcef(v.source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
+    alSourcei(v.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+    place(v.source, source);
+    alSourcePlay(v.source);
+}
+
+void OpenAlDevice::stop(const AudioSource& source) {
+    auto it = voices_.find(source.handle().serial);
+    if (it == voices_.end()) return;
+    makeCurrent();
+    alSourceStop(it->second.source);
+}
+
+bool OpenAlDevice::isPlaying(const AudioSource& source) const {
+    auto it = voices_.find(source.handle().serial);
+    if (it == voices_.end()) return false;
+    makeCurrent();
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip, float volume) {
+    makeCurrent();
+    const unsigned buffer = bufferFor(clip);
+    if (!buffer) return;
+    OneShot* slot = nullptr;
+    for (OneShot& o : oneShots_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(o.source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) {
+            slot = &o;
+            break;
+        }
+    }
+    if (!slot)  // all busy: the oldest one gives way
+        slot = &*std::min_element(oneShots_.begin(), oneShots_.end(),
+                                  [](const OneShot& a, const OneShot& b) { return a.startedAt < b.startedAt; });
+    alSourceStop(slot->source);
+    alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(slot->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    alSourcef(slot->source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
+    alSourcei(slot->source, AL_LOOPING, AL_FALSE);
+    place(slot->source, source);
+    slot->owner = source.handle();
+    slot->startedAt = ++plays_;
+    alSourcePlay(slot->source);
+}
+
+void OpenAlDevice::update() {
+    makeCurrent();
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& v = it->second;
+        const AudioSource* s = sourceOf(v.owner);
+        if (!s) {  // the component is gone: so is its sound
+            alSourceStop(v.source);
+            alDeleteSources(1, &v.source);
+            it = voices_.erase(it);
+            continue;
+        }
+        alSourcef(v.source, AL_GAIN, std::clamp(s->volume, 0.0f, 1.0f));
+        alSourcef(v.source, AL_PITCH, std::clamp(s->pitch, 0.01f, 16.0f));
+        alSourcei(v.source, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+        place(v.source, *s);
+        ++it;
+    }
+    for (OneShot& o : oneShots_)  // a one-shot follows its source while both last
+        if (const AudioSource* s = sourceOf(o.owner)) place(o.source, *s);
+
+    glm::vec3 position{0.0f}, forward{0.0f, 0.0f, 1.0f}, up{0.0f, 1.0f, 0.0f};
+    if (Engine::exists()) {
+        if (GameObject* camera = engine().findWithTag("MainCamera")) {
+            const Transform& t = camera->transform();
+            position = t.position();
+            forward = t.forward();
+            up = t.up();
+        }
+    }
+    const glm::vec3 p = toAl(position), f = toAl(forward), u = toAl(up);
+    const ALfloat orientation[] = {f.x, f.y, f.z, u.x, u.y, u.z};
+    alListener3f(AL_POSITION, p.x, p.y, p.z);
+    alListenerfv(AL_ORIENTATION, orientation);
+
+    if (++updates_ % kBufferSweepFrames == 0) freeUnusedBuffers();
+}
+
+void OpenAlDevice::freeUnusedBuffers() {
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+        const bool heldElsewhere = it->second.samples.use_count() > 1;
+        const bool onVoice = std::any_of(voices_.begin(), voices_.end(),
+                                         [&](const auto& v) { return v.second.samples == it->first; });
+        bool onOneShot = false;
+        for (OneShot& o : oneShots_) {
+            ALint bound = 0, state = AL_STOPPED;
+            alGetSourcei(o.source, AL_BUFFER, &bound);
+            if (static_cast<unsigned>(bound) != it->second.buffer) continue;
+            alGetSourcei(o.source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING)
+                onOneShot = true;
+            else
+                alSourcei(o.source, AL_BUFFER, 0);
+        }
+        if (heldElsewhere || onVoice || onOneShot) {
+            ++it;
+            continue;
+        }
+        alDeleteBuffers(1, &it->second.buffer);
+        it = buffers_.erase(it);
+    }
+}
+
+std::vector<float> OpenAlDevice::render(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(std::max(0, frames)) * 2, 0.0f);
+    if (!loopback_ || frames <= 0) return out;
+    makeCurrent();
+    alcRenderSamplesSOFT(dev(device_), out.data(), frames);
+    return out;
+}
+
+}  // namespace platform::backend

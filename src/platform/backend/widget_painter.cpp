@@ -1,0 +1,186 @@
+#include "platform/backend/widget_painter.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "platform/backend/ad_overlays.hpp"
+#include "platform/backend/widget_walk.hpp"
+#include "platform/core/log.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace platform::backend {
+
+namespace {
+
+// A clean sans-serif face where the system has one; ImGui's own font otherwise.
+const char* const kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+};
+// Baked sizes: text is drawn from the nearest larger one, scaled down.
+const float kBakedSizes[] = {30.0f, 64.0f, 128.0f};
+// The game writes plain ASCII; fewer glyphs bake faster at start-up.
+const ImWchar kGlyphs[] = {0x0020, 0x007E, 0};
+
+const glm::vec4 kButtonFill{0.10f, 0.13f, 0.20f, 0.72f};
+const glm::vec4 kButtonPressed{0.30f, 0.45f, 0.70f, 0.85f};
+const glm::vec4 kButtonEdge{0.92f, 0.94f, 1.00f, 0.95f};
+const glm::vec4 kSliderTrack{0.08f, 0.09f, 0.12f, 0.80f};
+const glm::vec4 kSliderFill{0.30f, 0.75f, 1.00f, 1.00f};
+const glm::vec4 kAdFill{0.98f, 0.80f, 0.18f, 1.00f};
+const glm::vec4 kAdInk{0.10f, 0.08f, 0.05f, 1.00f};
+
+ImU32 packed(glm::vec4 c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+glm::vec4 faded(glm::vec4 c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+}  // namespace
+
+WidgetPainter::WidgetPainter() {
+    ImGuiIO& io = ImGui::GetIO();
+    const char* file = nullptr;
+    for (const char* f : kFontFiles) {
+        std::error_code ec;
+        if (std::filesystem::exists(f, ec)) {
+            file = f;
+            break;
+        }
+    }
+    for (float size : kBakedSizes) {
+        ImFont* font = nullptr;
+        if (file) {
+            ImFontConfig config;
+            config.OversampleH = 1;  // the large sizes need no oversampling; keeps the atlas small
+            font = io.Fonts->AddFontFromFileTTF(file, size, &config, kGlyphs);
+        }
+        if (!font) {
+            ImFontConfig config;
+            config.SizePixels = size;
+            font = io.Fonts->AddFontDefault(&config);
+        }
+        fonts_.emplace_back(size, font);
+    }
+    if (!file) log::info("Widgets: no system font found, using the built-in one");
+}
+
+const ImFont* WidgetPainter::fontFor(float pixels) const {
+    for (const auto& [size, font] : fonts_)
+        if (size >= pixels) return font;
+    return fonts_.back().second;
+}
+
+void WidgetPainter::fillBox(ImDrawList& list, glm::vec4 r, glm::vec4 color, float rounding) {
+    if (color.a <= 0.0f) return;
+    const glm::vec2 s = window_ / kReferenceCanvas;
+    list.AddRectFilled(ImVec2(r.x * s.x, r.y * s.y), ImVec2((r.x + r.z) * s.x, (r.y + r.w) * s.y),
+                       packed(color), rounding * s.y);
+}
+
+void WidgetPainter::frameBox(ImDrawList& list, glm::vec4 r, glm::vec4 color, float thickness, float rounding) {
+    if (color.a <= 0.0f) return;
+    const glm::vec2 s = window_ / kReferenceCanvas;
+    const float t = std::max(1.0f, thickness * s.y);
+    // Inset by half the stroke so the frame stays inside the widget's rect.
+    list.AddRect(ImVec2(r.x * s.x + t * 0.5f, r.y * s.y + t * 0.5f),
+                 ImVec2((r.x + r.z) * s.x - t * 0.5f, (r.y + r.w) * s.y - t * 0.5f), packed(color),
+                 rounding * s.y, 0, t);
+}
+
+void WidgetPainter::text(ImDrawList& list, glm::vec4 r, std::string_view content, float fontSize,
+                         glm::vec4 color) {
+    if (content.empty() || color.a <= 0.0f) return;
+    const glm::vec2 s = window_ / kReferenceCanvas;
+    const float pixels = std::max(1.0f, fontSize * s.y);
+    const ImFont* font = fontFor(pixels);
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = content.find('\n', start);
+        lines.push_back(content.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    const float lineHeight = pixels;
+    float y = (r.y + r.w * 0.5f) * s.y - lineHeight * static_cast<float>(lines.size()) * 0.5f;
+    for (std::string_view line : lines) {
+        const ImVec2 size = font->CalcTextSizeA(pixels, 1e9f, 0.0f, line.data(), line.data() + line.size());
+        const float x = (r.x + r.z * 0.5f) * s.x - size.x * 0.5f;
+        list.AddText(font, pixels, ImVec2(std::floor(x), std::floor(y)), packed(color), line.data(),
+                     line.data() + line.size());
+        y += lineHeight;
+    }
+}
+
+void WidgetPainter::button(ImDrawList& list, glm::vec4 r, float alpha, bool pressed, bool interactable) {
+    const float dim = interactable ? 1.0f : 0.5f;
+    fillBox(list, r, faded(pressed ? kButtonPressed : kButtonFill, alpha * dim), 10.0f);
+    frameBox(list, r, faded(kButtonEdge, alpha * dim), 3.0f, 10.0f);
+}
+
+void WidgetPainter::paintWidgets(ImDrawList& list, Engine& engine,
+                                 const std::function<bool(const Button&)>& held) {
+    walkWidgets(engine, [&](const WidgetVisit& v) {
+        const glm::vec4 r = v.widget.canvasRect();
+        if (auto* image = dynamic_cast<const Image*>(&v.widget)) {
+            fillBox(list, r, faded(image->color, v.alpha));
+        } else if (auto* t = dynamic_cast<const Text*>(&v.widget)) {
+            text(list, r, t->text, t->fontSize, faded(t->color, v.alpha));
+        } else if (auto* slider = dynamic_cast<const Slider*>(&v.widget)) {
+            const float range = slider->maxValue - slider->minValue;
+            const float f = range > 0.0f ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+            fillBox(list, r, faded(kSliderTrack, v.alpha), r.w * 0.5f);
+            if (f > 0.0f) fillBox(list, {r.x, r.y, r.z * f, r.w}, faded(kSliderFill, v.alpha), r.w * 0.5f);
+        } else if (auto* b = dynamic_cast<const Button*>(&v.widget)) {
+            button(list, r, v.alpha, held && held(*b), b->interactable);
+        }
+        // A TouchElement is an area the game tests touches against: nothing to draw.
+    });
+}
+
+void WidgetPainter::paintGui(ImDrawList& list, const std::vector<gui::Command>& commands) {
+    for (const gui::Command& c : commands) {
+        switch (c.kind) {
+            case gui::Command::Kind::Box: fillBox(list, c.rect, c.color); break;
+            case gui::Command::Kind::Label: text(list, c.rect, c.text, c.fontSize, c.color); break;
+            case gui::Command::Kind::Button:
+                button(list, c.rect, 1.0f, false, true);
+                text(list, c.rect, c.text, c.fontSize, glm::vec4(1.0f));
+                break;
+        }
+    }
+}
+
+void WidgetPainter::paintAds(ImDrawList& list, const AdLayout& ads) {
+    if (ads.banner) {
+        fillBox(list, *ads.banner, kAdFill, 6.0f);
+        text(list, *ads.banner, "STUNT TRIALS  -  NEW TRACKS EVERY WEEK", 22.0f, kAdInk);
+    }
+    if (ads.rectangle) {
+        const glm::vec4 r = *ads.rectangle;
+        fillBox(list, r, kAdFill, 10.0f);
+        text(list, {r.x, r.y, r.z, r.w * 0.6f}, "RIDE MORE\nTRACKS", 40.0f, kAdInk);
+        text(list, {r.x, r.y + r.w * 0.6f, r.z, r.w * 0.4f}, "house ad", 22.0f, kAdInk);
+    }
+    if (ads.fullScreen) {
+        const glm::vec4 all{0.0f, 0.0f, kReferenceCanvas.x, kReferenceCanvas.y};
+        fillBox(list, all, {0.03f, 0.03f, 0.06f, 0.96f});
+        const bool rewarded = *ads.fullScreen == AdKind::Rewarded;
+        text(list, {0, 200, kReferenceCanvas.x, 140}, rewarded ? "WATCH AND WIN" : "STUNT TRIALS", 96.0f, kAdFill);
+        std::string line = "Our house ad";
+        if (rewarded)
+            line = ads.rewardSecondsLeft > 0 ? "Reward in " + std::to_string(ads.rewardSecondsLeft) + " s"
+                                             : "Reward earned - close to collect";
+        text(list, {0, 360, kReferenceCanvas.x, 80}, line, 40.0f, glm::vec4(1.0f));
+        button(list, ads.closeButton, 1.0f, false, true);
+        text(list, ads.closeButton, "X", 44.0f, glm::vec4(1.0f));
+    }
+}
+
+}  // namespace platform::backend

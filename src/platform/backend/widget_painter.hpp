@@ -1,0 +1,52 @@
+#pragma once
+// Draws the widget tree, the onGui commands and the ad overlays with Dear ImGui's draw lists, on
+// the 1280x720 reference canvas stretched over the window (the same mapping touches use).
+// Needs the ImGui context for its whole life; the fonts are baked when it is made.
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/gui.hpp"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace platform {
+class Engine;
+class Button;
+}
+
+namespace platform::backend {
+
+struct AdLayout;
+
+class WidgetPainter {
+public:
+    /// Adds the fonts to the current ImGui context (before its first frame).
+    WidgetPainter();
+
+    /// The window size the canvas is stretched over, in ImGui's display units.
+    void setWindowSize(glm::vec2 size) { window_ = glm::max(size, glm::vec2(1.0f)); }
+
+    /// The widgets of the open scene, then of the kept-alive objects. `held` tells which buttons
+    /// a pointer holds down (drawn pressed).
+    void paintWidgets(ImDrawList& list, Engine& engine, const std::function<bool(const Button&)>& held);
+    void paintGui(ImDrawList& list, const std::vector<gui::Command>& commands);
+    void paintAds(ImDrawList& list, const AdLayout& ads);
+
+private:
+    void fillBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float rounding = 0.0f);
+    void frameBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float thickness, float rounding = 0.0f);
+    /// Text centred in the rect, each line on its own; `fontSize` in reference pixels.
+    void text(ImDrawList& list, glm::vec4 canvasRect, std::string_view text, float fontSize, glm::vec4 color);
+    void button(ImDrawList& list, glm::vec4 canvasRect, float alpha, bool pressed, bool interactable);
+    const ImFont* fontFor(float pixels) const;
+
+    glm::vec2 window_{1280.0f, 720.0f};
+    std::vector<std::pair<float, ImFont*>> fonts_;  // baked size, font; smallest first
+};
+
+}  // namespace platform::backend

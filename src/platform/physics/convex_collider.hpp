@@ -1,0 +1,20 @@
+#pragma once
+// ConvexCollider: the convex hull of a set of points in the object's local space (ramps, rocks).
+// The hull carries a thin collision margin (1 cm) outside the points.
+
+#include <vector>
+
+#include "platform/physics/collider.hpp"
+
+namespace platform {
+
+class ConvexCollider final : public Behaviour<ConvexCollider, Collider> {
+public:
+    std::vector<glm::vec3> points;
+
+    ColliderShape shape() const override {
+        return {.kind = ColliderShape::Kind::Convex, .points = &points};
+    }
+};
+
+}  // namespace platform

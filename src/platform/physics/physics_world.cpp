@@ -1,0 +1,150 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/bullet_math.hpp"
+#include "platform/physics/world_state.hpp"
+
+namespace platform {
+
+namespace physics_internal {
+
+namespace {
+
+/// Clamps the body's spin to its maximum angular velocity.
+void clampSpin(btRigidBody& body, float maxAngularVelocity) {
+    const btScalar limit = std::max(0.0f, maxAngularVelocity);
+    const btScalar spin = body.getAngularVelocity().length();
+    if (spin > limit) body.setAngularVelocity(body.getAngularVelocity() * (limit / spin));
+}
+
+}  // namespace
+
+WorldState::WorldState(std::string name) : sceneName(std::move(name)) {
+    world.setGravity(btVector3(0.0f, PhysicsWorld::kGravityY, 0.0f));
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Static colliders sleep and are re-boxed only when they move.
+    world.setForceUpdateAllAabbs(false);
+    // A bike is light parts hung on a heavier frame and a rider on joints: the default ten
+    // solver passes leave the joints sagging under load, thirty hold them.
+    world.getSolverInfo().m_numIterations = PhysicsWorld::kSolverIterations;
+}
+
+WorldState::~WorldState() {
+    // Bullet objects leave the world before they are freed; the world goes last.
+    int left = 0;
+    for (auto& [serial, joint] : joints) removeConstraint(*joint);
+    for (auto& [serial, body] : bodies) {
+        if (body->inWorld) world.removeRigidBody(body->body.get());
+        body->inWorld = false;
+        ++left;
+    }
+    for (auto& [serial, reg] : colliders) {
+        if (reg->object) world.removeCollisionObject(reg->object.get());
+        reg->object.reset();
+        ++left;
+    }
+    // Scene unload takes every component out first; what is left was kept alive past its scene.
+    if (left > 0)
+        log::warn("Physics: the world of scene '{}' went with {} bodies and colliders still in it",
+                  sceneName, left);
+    *alive = false;
+}
+
+void WorldState::step(float dt) {
+    sync(true);
+
+    // Going into the step: pending accelerations, frozen motions, the spin limit.
+    for (auto& [serial, reg] : bodies) {
+        if (!reg->inWorld || reg->kinematic()) continue;
+        btRigidBody& b = *reg->body;
+        const RigidBody& rb = *reg->component;
+        b.setLinearVelocity((b.getLinearVelocity() + toBt(reg->pendingAcceleration * dt)) * b.getLinearFactor());
+        b.setAngularVelocity((b.getAngularVelocity() + toBt(reg->pendingAngularAcceleration * dt)) *
+                             b.getAngularFactor());
+        reg->pendingAcceleration = glm::vec3(0.0f);
+        reg->pendingAngularAcceleration = glm::vec3(0.0f);
+        clampSpin(b, rb.maxAngularVelocity);
+        reg->velocityBeforeStep = toGlm(b.getLinearVelocity());
+    }
+
+    // Exactly one step: no sub-stepping, no interpolation.
+    world.stepSimulation(dt, 0, dt);
+    ++steps;
+
+    // Out of it: the same limits again, then the poses go to the Transforms, parents before
+    // children, so that writing a body on a parent object does not move a body under it.
+    std::vector<std::pair<int, BodyReg*>> moved;
+    moved.reserve(bodies.size());
+    for (auto& [serial, reg] : bodies) {
+        if (!reg->inWorld || reg->kinematic()) continue;
+        btRigidBody& b = *reg->body;
+        const RigidBody& rb = *reg->component;
+        b.setLinearVelocity(b.getLinearVelocity() * b.getLinearFactor());
+        b.setAngularVelocity(b.getAngularVelocity() * b.getAngularFactor());
+        clampSpin(b, rb.maxAngularVelocity);
+        int depth = 0;
+        for (const Transform* t = rb.transform().parent(); t; t = t->parent()) ++depth;
+        moved.emplace_back(depth, reg.get());
+    }
+    std::stable_sort(moved.begin(), moved.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, reg] : moved) {
+        const btTransform& pose = reg->body->getWorldTransform();
+        const glm::quat rotation = toGlm(pose.getRotation());
+        const glm::vec3 position = toGlm(pose.getOrigin()) - rotation * reg->com;
+        Transform& t = reg->component->gameObject().transform();
+        t.setRotation(rotation);
+        t.setPosition(position);
+        // Read back: under a parent the stored local values round, and only a real change by
+        // game code should count as a teleport.
+        reg->writtenPosition = t.position();
+        reg->writtenRotation = t.rotation();
+    }
+
+    collectAndDeliverEvents();
+}
+
+}  // namespace physics_internal
+
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    if (PhysicsWorld* w = scene.system<PhysicsWorld>()) return *w;
+    return scene.addSystem<PhysicsWorld>(scene.name());
+}
+
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.system<PhysicsWorld>(); }
+
+PhysicsWorld::PhysicsWorld(std::string sceneName)
+    : state_(std::make_unique<physics_internal::WorldState>(std::move(sceneName))) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::fixedStep(float dt) { state_->step(dt); }
+
+void PhysicsWorld::sync() { state_->sync(false); }
+
+std::uint64_t PhysicsWorld::stepCount() const { return state_->steps; }
+
+PhysicsWorld::Counts PhysicsWorld::counts() {
+    state_->sync(false);
+    Counts c;
+    for (auto& [serial, body] : state_->bodies)
+        if (body->inWorld) ++c.bodies;
+    for (auto& [serial, reg] : state_->colliders) {
+        if (!reg->object) continue;
+        if (reg->trigger)
+            ++c.triggers;
+        else
+            ++c.staticColliders;
+    }
+    for (auto& [serial, joint] : state_->joints)
+        if (joint->constraint) ++c.joints;
+    return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,286 @@
+// Who may touch whom, and the trigger and collision events of a step.
+//
+// Filtering happens in two places: the broadphase keeps out pairs that can never matter
+// (mayMeet), and after narrowphase each contact point between colliders that must not meet this
+// step is dropped (filterContacts), so layer and pair settings reach pairs already touching.
+//
+// Events are found after the step by reading Bullet's contact manifolds and comparing the pairs
+// with the previous step's: a trigger pair overlaps while some point has the two shapes
+// actually overlapping; a solid pair touches while its manifold holds any point (Bullet keeps a
+// point until the shapes are 2 cm apart, which stops resting bodies from flickering). Delivery
+// runs game code, so it works on copies and stops if the world goes away under it.
+
+#include <algorithm>
+
+#include "platform/core/fault_boundary.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/bullet_math.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/collision.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/world_state.hpp"
+
+namespace platform::physics_internal {
+
+// --- filtering ------------------------------------------------------------------------------
+
+bool mayMeet(const Actor& a, const Actor& b) {
+    if (a.body == 0 && b.body == 0) return false;  // static with static
+    if (a.body != 0 && a.body == b.body) return false;  // a body with its own triggers
+    const bool trigger = a.kind == Actor::Kind::Trigger || b.kind == Actor::Kind::Trigger;
+    return trigger || a.dynamic || b.dynamic;  // kinematic and static solids never meet
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    const Actor* a = actorOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+    const Actor* b = actorOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+    return a && b && mayMeet(*a, *b);
+}
+
+void FilteredWorld::performDiscreteCollisionDetection() {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    state_.filterContacts();
+}
+
+bool WorldState::isIgnored(std::uint64_t a, std::uint64_t b) const {
+    return !ignoredPairs.empty() && ignoredPairs.count(pairKey(a, b)) != 0;
+}
+
+void WorldState::setIgnored(std::uint64_t a, std::uint64_t b, bool ignore) {
+    if (ignore)
+        ignoredPairs.insert(pairKey(a, b));
+    else
+        ignoredPairs.erase(pairKey(a, b));
+}
+
+bool WorldState::partsMeet(const Actor& x, const Part& a, const Actor& y, const Part& b) const {
+    if (!Physics::layersCollide(a.layer, b.layer) || isIgnored(a.serial, b.serial)) return false;
+    // Bullet keeps jointed bodies apart itself (addConstraint); a trigger riding on one of them
+    // is an object of its own, so the joint's rule is applied to it here.
+    const bool trigger = x.kind == Actor::Kind::Trigger || y.kind == Actor::Kind::Trigger;
+    if (trigger && x.body && y.body && x.body != y.body) {
+        const BodyReg* bx = findBody(x.body);
+        const BodyReg* by = findBody(y.body);
+        if (bx && by && bx->body && by->body && !bx->body->checkCollideWith(by->body.get())) return false;
+    }
+    return true;
+}
+
+void WorldState::filterContacts() {
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const Actor* x = actorOf(m->getBody0());
+        const Actor* y = actorOf(m->getBody1());
+        for (int p = m->getNumContacts() - 1; p >= 0; --p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            const Part* a = x ? x->part(point.m_index0) : nullptr;
+            const Part* b = y ? y->part(point.m_index1) : nullptr;
+            if (!a || !b || !partsMeet(*x, *a, *y, *b)) m->removeContactPoint(p);
+        }
+    }
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+namespace {
+
+/// A solid pair's contact in this step, oriented for side a.
+struct Touch {
+    PairSides sides;
+    std::vector<ContactPoint> points;
+    glm::vec3 impulseOnA{0.0f};
+};
+
+/// The velocity a side had going into the step.
+glm::vec3 velocityBefore(const WorldState& state, const Ref<RigidBody>& body) {
+    RigidBody* rb = body.get();
+    const BodyReg* reg = rb ? state.findBody(rb->handle().serial) : nullptr;
+    if (!reg || !reg->body) return glm::vec3(0.0f);
+    return reg->kinematic() ? toGlm(reg->body->getLinearVelocity()) : reg->velocityBeforeStep;
+}
+
+using Hook = void (*)(Component&, Collider& other);
+
+/// Calls `hook` on the components of `self`'s object and, when different, of its body's object,
+/// with `other` as the argument. False when the world went away during a call.
+bool deliverTrigger(const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
+                    const Ref<RigidBody>& selfBody, const Ref<Collider>& other, const char* name,
+                    Hook hook) {
+    Collider* mine = self.get();
+    if (!mine) return true;
+    Ref<GameObject> targets[2] = {Ref<GameObject>(mine->gameObject()), {}};
+    if (RigidBody* b = selfBody.get(); b && &b->gameObject() != &mine->gameObject())
+        targets[1] = Ref<GameObject>(b->gameObject());
+    for (const Ref<GameObject>& target : targets) {
+        for (std::size_t i = 0;; ++i) {
+            GameObject* object = target.get();
+            if (!object || !object->activeInHierarchy() || i >= object->components().size()) break;
+            Component* c = object->components()[i].get();
+            Collider* theirs = other.get();
+            if (!theirs) return true;  // the other side went during an earlier call
+            if (!c->alive()) continue;
+            guarded(c, name, [&] { hook(*c, *theirs); });
+            if (alive.expired()) return false;
+        }
+    }
+    return true;
+}
+
+bool deliverCollision(const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
+                      const Ref<RigidBody>& selfBody, const Collision& collision) {
+    Collider* mine = self.get();
+    if (!mine) return true;
+    Ref<GameObject> targets[2] = {Ref<GameObject>(mine->gameObject()), {}};
+    if (RigidBody* b = selfBody.get(); b && &b->gameObject() != &mine->gameObject())
+        targets[1] = Ref<GameObject>(b->gameObject());
+    for (const Ref<GameObject>& target : targets) {
+        for (std::size_t i = 0;; ++i) {
+            GameObject* object = target.get();
+            if (!object || !object->activeInHierarchy() || i >= object->components().size()) break;
+            Component* c = object->components()[i].get();
+            if (!c->alive()) continue;
+            guarded(c, "onCollisionEnter", [&] { c->onCollisionEnter(collision); });
+            if (alive.expired()) return false;
+        }
+    }
+    return true;
+}
+
+bool contains(const std::vector<PairKey>& sorted, const PairKey& key) {
+    return std::binary_search(sorted.begin(), sorted.end(), key);
+}
+
+bool contains(const std::vector<std::pair<PairKey, PairSides>>& sorted, const PairKey& key) {
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                     [](const auto& entry, const PairKey& k) { return entry.first < k; });
+    return it != sorted.end() && it->first == key;
+}
+
+Collision sideOf(const WorldState& state, const Touch& touch, bool forA) {
+    const Ref<Collider>& other = forA ? touch.sides.b : touch.sides.a;
+    Collision c;
+    c.collider = other;
+    c.rigidbody = forA ? touch.sides.bodyB : touch.sides.bodyA;
+    if (Collider* o = other.get()) c.gameObject = Ref<GameObject>(o->gameObject());
+    const glm::vec3 va = velocityBefore(state, touch.sides.bodyA);
+    const glm::vec3 vb = velocityBefore(state, touch.sides.bodyB);
+    c.relativeVelocity = forA ? va - vb : vb - va;
+    c.impulse = forA ? touch.impulseOnA : -touch.impulseOnA;
+    c.contacts = touch.points;
+    if (!forA) {
+        for (ContactPoint& p : c.contacts) {
+            p.normal = -p.normal;
+            std::swap(p.thisCollider, p.otherCollider);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+void WorldState::collectAndDeliverEvents() {
+    // First the pairs alone: most steps nothing begins or ends, and only new contacts need
+    // their points gathered.
+    std::vector<std::pair<PairKey, PairSides>> nowOverlapping;
+    std::vector<PairKey> nowTouching;
+    const int count = dispatcher.getNumManifolds();
+    auto sidesOf = [](const Actor& x, const Part& a, const Actor& y, const Part& b) {
+        const bool xIsA = a.serial < b.serial;
+        return PairSides{xIsA ? a.collider : b.collider, xIsA ? b.collider : a.collider,
+                         xIsA ? x.bodyRef : y.bodyRef, xIsA ? y.bodyRef : x.bodyRef};
+    };
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const Actor* x = actorOf(m->getBody0());
+        const Actor* y = actorOf(m->getBody1());
+        if (!x || !y) continue;
+        const bool trigger = x->kind == Actor::Kind::Trigger || y->kind == Actor::Kind::Trigger;
+        if (!trigger && !x->dynamic && !y->dynamic) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            const Part* a = x->part(point.m_index0);
+            const Part* b = y->part(point.m_index1);
+            if (!a || !b || a->serial == b->serial) continue;
+            if (!trigger)
+                nowTouching.push_back(pairKey(a->serial, b->serial));
+            else if (point.getDistance() <= 0.0f)
+                nowOverlapping.emplace_back(pairKey(a->serial, b->serial), sidesOf(*x, *a, *y, *b));
+        }
+    }
+    const auto byKey = [](const auto& l, const auto& r) { return l.first < r.first; };
+    const auto sameKey = [](const auto& l, const auto& r) { return l.first == r.first; };
+    std::stable_sort(nowOverlapping.begin(), nowOverlapping.end(), byKey);
+    nowOverlapping.erase(std::unique(nowOverlapping.begin(), nowOverlapping.end(), sameKey),
+                         nowOverlapping.end());
+    std::sort(nowTouching.begin(), nowTouching.end());
+    nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end()), nowTouching.end());
+
+    // What changed since the last step. Exits only count between colliders still in the world:
+    // one that was disabled or destroyed simply stops overlapping.
+    std::vector<PairSides> exits, enters;
+    for (const auto& [key, sides] : overlapping)
+        if (!contains(nowOverlapping, key) && colliders.count(key.a) && colliders.count(key.b))
+            exits.push_back(sides);
+    for (const auto& [key, sides] : nowOverlapping)
+        if (!contains(overlapping, key)) enters.push_back(sides);
+    std::vector<PairKey> beganKeys;
+    for (const PairKey& key : nowTouching)
+        if (!contains(touching, key)) beganKeys.push_back(key);
+    overlapping = std::move(nowOverlapping);
+    touching = std::move(nowTouching);
+
+    // The contacts of the pairs that just began, oriented for side a of each.
+    std::vector<Touch> began(beganKeys.size());
+    for (std::size_t i = 0; !beganKeys.empty() && i < static_cast<std::size_t>(count); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
+        const Actor* x = actorOf(m->getBody0());
+        const Actor* y = actorOf(m->getBody1());
+        if (!x || !y || x->kind == Actor::Kind::Trigger || y->kind == Actor::Kind::Trigger) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            const Part* a = x->part(point.m_index0);
+            const Part* b = y->part(point.m_index1);
+            if (!a || !b || a->serial == b->serial) continue;
+            const PairKey key = pairKey(a->serial, b->serial);
+            const auto at = std::lower_bound(beganKeys.begin(), beganKeys.end(), key);
+            if (at == beganKeys.end() || *at != key) continue;
+            Touch& touch = began[static_cast<std::size_t>(at - beganKeys.begin())];
+            if (touch.points.empty()) touch.sides = sidesOf(*x, *a, *y, *b);
+            // Bullet's normal points from body 1 towards body 0.
+            const glm::vec3 towardsX = toGlm(point.m_normalWorldOnB);
+            const glm::vec3 normal = a->serial < b->serial ? towardsX : -towardsX;
+            ContactPoint cp;
+            cp.point = (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB())) * 0.5f;
+            cp.normal = normal;
+            cp.separation = point.getDistance();
+            cp.thisCollider = touch.sides.a;
+            cp.otherCollider = touch.sides.b;
+            touch.points.push_back(cp);
+            touch.impulseOnA += normal * point.getAppliedImpulse();
+        }
+    }
+
+    // Game code from here on: it may destroy objects, add bodies or unload the scene.
+    const std::weak_ptr<bool> live = alive;
+    const Hook exit = [](Component& c, Collider& other) { c.onTriggerExit(other); };
+    const Hook enter = [](Component& c, Collider& other) { c.onTriggerEnter(other); };
+    for (const PairSides& s : exits) {
+        if (!deliverTrigger(live, s.a, s.bodyA, s.b, "onTriggerExit", exit)) return;
+        if (!deliverTrigger(live, s.b, s.bodyB, s.a, "onTriggerExit", exit)) return;
+    }
+    for (const PairSides& s : enters) {
+        if (!deliverTrigger(live, s.a, s.bodyA, s.b, "onTriggerEnter", enter)) return;
+        if (!deliverTrigger(live, s.b, s.bodyB, s.a, "onTriggerEnter", enter)) return;
+    }
+    for (const Touch& t : began) {
+        const Collision forA = sideOf(*this, t, true);
+        const Collision forB = sideOf(*this, t, false);
+        if (!deliverCollision(live, t.sides.a, t.sides.bodyA, forA)) return;
+        if (!deliverCollision(live, t.sides.b, t.sides.bodyB, forB)) return;
+    }
+}
+
+}  // namespace platform::physics_internal

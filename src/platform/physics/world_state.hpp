@@ -1,0 +1,265 @@
+#pragma once
+// Inside a physics world: the Bullet objects and what each one stands for. Only the physics
+// sources include this header (it brings in Bullet).
+//
+// Ownership: WorldState owns every Bullet object it makes. Registrations are keyed by the serial
+// of the component they stand for, in ordered maps, so every walk goes in creation order and two
+// identical scenes build identical Bullet worlds. Bullet's user pointer on a collision object
+// points at its Actor, a record of ours that names components by Ref, never at a game object.
+//
+// Invariant: when Bullet steps or answers a query, every registration has been brought up to
+// date (sync), so no Bullet object refers to a shape or body that has gone.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/ref.hpp"
+#include "platform/physics/joint.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/physics/shape_builder.hpp"
+
+namespace platform {
+class Collider;
+struct RaycastHit;
+class GameObject;
+}  // namespace platform
+
+namespace platform::physics_internal {
+
+/// One collider's share of an actor.
+struct Part {
+    Ref<Collider> collider;
+    std::uint64_t serial = 0;
+    int layer = 0;
+};
+
+/// What one Bullet collision object stands for.
+struct Actor {
+    enum class Kind : unsigned char { Static, Trigger, Body };
+    Kind kind = Kind::Static;
+    /// The body this actor is, or the body a trigger rides on; 0 for a static collider.
+    std::uint64_t body = 0;
+    Ref<RigidBody> bodyRef;
+    /// A body that is simulated (not kinematic).
+    bool dynamic = false;
+    /// A body's solid colliders in compound child order; otherwise the one collider.
+    std::vector<Part> parts;
+
+    /// The part a contact or ray hit names by its compound child index (bodies), or the one.
+    const Part* part(int childIndex) const {
+        if (kind != Kind::Body) return parts.empty() ? nullptr : &parts.front();
+        if (childIndex < 0 || childIndex >= static_cast<int>(parts.size())) return nullptr;
+        return &parts[static_cast<std::size_t>(childIndex)];
+    }
+};
+
+inline const Actor* actorOf(const btCollisionObject* object) {
+    return object ? static_cast<const Actor*>(object->getUserPointer()) : nullptr;
+}
+
+/// Whether two actors can ever touch, as far as the broadphase is concerned.
+bool mayMeet(const Actor& a, const Actor& b);
+
+struct ColliderReg {
+    Ref<Collider> component;
+    std::uint64_t serial = 0;
+    bool placed = false;
+    // As built:
+    std::uint64_t body = 0;  // the body it belongs to (a solid part, or a trigger riding on it)
+    bool trigger = false;
+    int layer = 0;
+    ShapeKey key;
+    BuiltShape built;
+    glm::vec3 localPosition{0.0f};  // a solid part's pose in its body object's frame
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // A static collider or a trigger is an actor of its own:
+    Actor actor;
+    std::unique_ptr<btCollisionObject> object;
+    glm::vec3 worldPosition{0.0f};
+    glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    bool solidPart() const { return body != 0 && !trigger; }
+};
+
+/// The RigidBody fields as last given to Bullet.
+struct BodySettings {
+    float mass = 0.0f;
+    float drag = -1.0f;
+    float angularDrag = -1.0f;
+    bool kinematic = false;
+    bool gravity = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    std::optional<glm::vec3> centerOfMass;
+};
+
+struct BodyReg {
+    Ref<RigidBody> component;
+    std::uint64_t serial = 0;
+    Actor actor;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;  // the shape of a body with no solid collider
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+    bool dirty = true;  // its parts or mass properties need building
+    BodySettings settings;
+    /// The centre of mass in the object's frame: where the Bullet body's origin sits.
+    glm::vec3 com{0.0f};
+    std::uint32_t comVersion = 0;
+    /// The Transform's world pose as the world last wrote or read it; any other value means game
+    /// code moved the object.
+    glm::vec3 writtenPosition{0.0f};
+    glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 pendingAcceleration{0.0f};
+    glm::vec3 pendingAngularAcceleration{0.0f};
+    glm::vec3 velocityBeforeStep{0.0f};
+
+    bool kinematic() const { return settings.kinematic; }
+};
+
+struct JointReg {
+    Ref<Joint> component;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    std::uint64_t own = 0;        // the bodies it was made between (connected 0: the world)
+    std::uint64_t connected = 0;
+    bool collisionsOff = false;
+    // The joint's frame in its own object's frame and in the connected object's frame (or in the
+    // world), fixed when the joint is first made.
+    bool framed = false;
+    btTransform frameInOwn = btTransform::getIdentity();
+    btTransform frameInConnected = btTransform::getIdentity();
+    std::uint32_t ownComVersion = 0;
+    std::uint32_t connectedComVersion = 0;
+    /// The motions as last given to the constraint (set again only when the joint's fields change).
+    std::optional<JointAxes> applied;
+    bool warned = false;
+};
+
+/// A pair of colliders, lower serial first.
+struct PairKey {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    auto operator<=>(const PairKey&) const = default;
+};
+inline PairKey pairKey(std::uint64_t x, std::uint64_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+
+/// The two sides of a pair as they were when it was seen (a = lower serial).
+struct PairSides {
+    Ref<Collider> a, b;
+    Ref<RigidBody> bodyA, bodyB;
+};
+
+struct WorldState;
+
+/// Bullet's world with one addition: after narrowphase, contact points between colliders that
+/// must not meet (layer matrix, ignored pairs) are dropped before the solver sees them. Doing it
+/// per point each step makes changes apply to pairs already touching, and to single colliders
+/// inside a compound body.
+class FilteredWorld final : public btDiscreteDynamicsWorld {
+public:
+    FilteredWorld(WorldState& state, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), state_(state) {}
+    void performDiscreteCollisionDetection() override;
+
+private:
+    WorldState& state_;
+};
+
+/// Keeps pairs that can never matter out of the broadphase (static with static, a body with its
+/// own triggers, kinematic with static solids).
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct WorldState {
+    explicit WorldState(std::string name);
+    ~WorldState();
+    WorldState(const WorldState&) = delete;
+    WorldState& operator=(const WorldState&) = delete;
+
+    std::string sceneName;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    FilteredWorld world{*this, &dispatcher, &broadphase, &solver, &configuration};
+    PairFilter pairFilter;
+
+    std::map<std::uint64_t, std::unique_ptr<BodyReg>> bodies;
+    std::map<std::uint64_t, std::unique_ptr<ColliderReg>> colliders;
+    std::map<std::uint64_t, std::unique_ptr<JointReg>> joints;
+    std::set<PairKey> ignoredPairs;
+    /// Trigger pairs overlapping after the last step, sorted by key.
+    std::vector<std::pair<PairKey, PairSides>> overlapping;
+    /// Solid pairs in contact after the last step, sorted.
+    std::vector<PairKey> touching;
+    bool structureDirty = true;
+    std::uint64_t steps = 0;
+    /// Expires with the world: event delivery checks it after each call into game code, which
+    /// may unload the scene.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    // --- registration (the components' onEnable / onDisable) --- world_sync.cpp
+    void addBody(RigidBody& body);
+    void removeBody(std::uint64_t serial);
+    void addCollider(Collider& collider);
+    void removeCollider(std::uint64_t serial);
+    void addJoint(Joint& joint);
+    void removeJoint(std::uint64_t serial);
+    /// Takes a joint's constraint out of the world (breakJoint; the registration stays).
+    void dropConstraint(std::uint64_t serial);
+
+    // --- bringing Bullet up to date --- world_sync.cpp
+    /// `full`: every field and pose (before a step); otherwise only components enabled or
+    /// disabled since (before a query), and only when there are any.
+    void sync(bool full);
+    /// The body's registration with its fields applied, or nullptr when it is not in the world.
+    BodyReg* liveBody(const RigidBody& body);
+    /// The joint's registration when its constraint is in the world.
+    JointReg* liveJoint(const Joint& joint);
+    BodyReg* findBody(std::uint64_t serial) const;
+
+    // --- the step --- physics_world.cpp
+    void step(float dt);
+
+    // --- filtering and events --- world_events.cpp
+    bool isIgnored(std::uint64_t a, std::uint64_t b) const;
+    void setIgnored(std::uint64_t a, std::uint64_t b, bool ignore);
+    /// Whether two parts of two actors may touch this step.
+    bool partsMeet(const Actor& x, const Part& a, const Actor& y, const Part& b) const;
+    void filterContacts();
+    void collectAndDeliverEvents();
+
+    // --- queries --- world_queries.cpp
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 std::uint32_t layerMask, bool hitTriggers, RaycastHit* hit);
+
+private:
+    void placeColliders();
+    void unplace(ColliderReg& reg);
+    void makeLooseActor(ColliderReg& reg, GameObject& object);
+    void markDirty(BodyReg& body);
+    void applySettings(BodyReg& body);
+    void rebuildBody(BodyReg& body);
+    void dropBody(BodyReg& body);
+    void syncJoints();
+    void makeConstraint(JointReg& reg, Joint& joint, BodyReg& own, BodyReg* connected);
+    void removeConstraint(JointReg& reg);
+    void syncPoses();
+};
+
+/// A layer number the matrix can index (invalid ones count as Default).
+int validLayer(int layer);
+
+}  // namespace platform::physics_internal

@@ -1,0 +1,36 @@
+#pragma once
+// The immediate-mode drawing that onGui hooks use: boxes, labels and buttons placed directly on
+// the 1280x720 reference canvas, redone every frame. Calls are recorded as plain commands; the
+// desktop draws the frame's list over the widgets, and headless runs keep it for tests to read.
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace platform::gui {
+
+/// A canvas rect: x, y of the top left corner, width, height (reference pixels).
+using CanvasRect = glm::vec4;
+
+struct Command {
+    enum class Kind { Box, Label, Button };
+    Kind kind = Kind::Box;
+    CanvasRect rect{0.0f};
+    std::string text;
+    glm::vec4 color{1.0f};
+    float fontSize = 24.0f;
+};
+
+/// A filled box.
+void box(CanvasRect rect, glm::vec4 color);
+/// Text centred in `rect`.
+void label(CanvasRect rect, std::string text, float fontSize = 24.0f, glm::vec4 color = glm::vec4(1.0f));
+/// A button; true on the frame a touch ends on it (a tap or a mouse click).
+bool button(CanvasRect rect, std::string text, float fontSize = 24.0f);
+
+/// The commands recorded during this frame's onGui pass, in call order. The list is valid until
+/// the next frame's first call.
+const std::vector<Command>& commands();
+
+}  // namespace platform::gui

@@ -1,0 +1,61 @@
+#include "riding/body_trigger.hpp"
+
+#include "levels/free_mode_game_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/physics.hpp"
+#include "riding/motorcycle_controller.hpp"
+
+namespace game {
+
+namespace {
+platform::GameObject& rootOf(platform::GameObject& object) {
+    platform::GameObject* g = &object;
+    while (g->transform().parent()) g = &g->transform().parent()->gameObject();
+    return *g;
+}
+}  // namespace
+
+void BodyTrigger::start() {
+    platform::GameObject& self = gameObject();
+    if (platform::Transform* parent = self.transform().parent()) {
+        auto* mine = self.getComponent<platform::Collider>();
+        auto* theirs = parent->gameObject().getComponent<platform::Collider>();
+        if (mine && theirs) platform::Physics::ignoreCollision(*mine, *theirs, true);
+    }
+    bonesCrackSC = addSource(bonesCrackSound);
+    hitSC = addSource(hitSound);
+    oohCrowdSC = addSource(oohCrowdSound);
+}
+
+platform::Ref<platform::AudioSource> BodyTrigger::addSource(const platform::ClipRef& clip) {
+    auto& source = gameObject().addComponent<platform::AudioSource>();
+    source.playOnAwake = false;
+    source.spatial = true;  // linear roll-off with distance
+    source.clip = clip;
+    return source;
+}
+
+void BodyTrigger::onTriggerEnter(platform::Collider& other) {
+    const std::string& tag = other.gameObject().tag;
+    if (tag == "Finish" && !Motorcycle_Controller::crash) {
+        FreeModeGameManager& manager = *FreeModeGameManager::instance;
+        manager.controls->setActive(false);
+        manager.startSequence(manager.CompleteWait());
+        Motorcycle_Controller::instance->isControllable = false;
+        auto* bike = rootOf(gameObject()).getComponentInChildren<Motorcycle_Controller>(true);
+        if (!bike) throw platform::MissingReferenceError("the rider's bike has no controller");
+        bike->rearWheel->setFreezeRotation(true);
+        return;
+    }
+    if (tag == "ground" && !Motorcycle_Controller::crash) {
+        Motorcycle_Controller::crash = true;
+        bonesCrackSC->play();
+        hitSC->play();
+        oohCrowdSC->play();
+        FreeModeGameManager& manager = *FreeModeGameManager::instance;
+        manager.startSequence(manager.GameOverActive());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// A rideable bike with its rider, built from a vehicle definition: frame, two forks on sprung
+// slides, two wheels on hinges, and a ten-part ragdoll rider held on by his hands, feet and hips.
+// Bike parts are on layer "Motorcycle", rider parts on "Ragdoll". Motion stays in the x-y plane
+// until a crash lets the bike go.
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/scene.hpp"
+#include "scenes/vehicle_data.hpp"
+
+namespace game {
+
+class Motorcycle_Controller;
+
+struct BikeSounds {
+    platform::ClipRef engine, bonesCrack, hit, oohCrowd;
+};
+
+/// The sounds every bike uses, made once.
+const BikeSounds& bikeSounds();
+
+/// Builds the bike under `parent` (the vehicle object of the level, at its local origin: wheels
+/// standing on y = 0, facing +x). Returns its controller.
+Motorcycle_Controller& buildBike(platform::Scene& scene, platform::GameObject& parent,
+                                 const VehicleDef& def);
+
+}  // namespace game

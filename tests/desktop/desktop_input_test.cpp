@@ -1,0 +1,348 @@
+// The desktop's input as the game sees it: SDL events made by hand (no window needed) go through
+// DesktopInput into Input and into the widgets, with the ads on top.
+
+#include <gmock/gmock.h>
+
+#include "platform/backend/ad_overlays.hpp"
+#include "platform/backend/desktop_input.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/input/input.hpp"
+#include "platform/services/local_ads_sdk.hpp"
+#include "platform/ui/widgets.hpp"
+#include "support/test_engine.hpp"
+
+namespace {
+
+using platform::Button;
+using platform::GameObject;
+using platform::TouchPhase;
+using platform::backend::AdOverlays;
+using platform::backend::DesktopInput;
+
+/// A riding screen in miniature: brake and throttle in the bottom corners, a pause button at
+/// the top right, and an optional panel over the brake.
+class DesktopInputTest : public testing_support::EngineTest {
+protected:
+    struct Counts {
+        int press = 0, release = 0, click = 0;
+    };
+    std::map<std::string, Counts> counts;
+    GameObject* cover = nullptr;
+    AdOverlays ads;
+    std::unique_ptr<DesktopInput> input;
+
+    void SetUp() override {
+        openScene("Riding", [&](platform::Scene& s) {
+            GameObject& canvas = s.createObject("Canvas");
+            addButton(s, canvas, "Brake", {.anchor = {0, 1}, .offset = {110, -110}, .size = {150, 150}});
+            addButton(s, canvas, "Throttle", {.anchor = {1, 1}, .offset = {-110, -110}, .size = {150, 150}});
+            addButton(s, canvas, "Pause", {.anchor = {1, 0}, .offset = {-60, 50}, .size = {80, 64}});
+            cover = &s.createObject("Cover", &canvas);
+            auto& image = cover->addComponent<platform::Image>();
+            image.rect = {.anchor = {0, 1}, .offset = {110, -110}, .size = {300, 300}};
+            image.color = {0, 0, 0, 0.9f};
+            cover->setActive(false);
+        });
+        input = std::make_unique<DesktopInput>(engine(), ads);
+        input->setWindowSize({1280, 720});
+    }
+    void addButton(platform::Scene& s, GameObject& canvas, const std::string& name, platform::Rect rect) {
+        GameObject& o = s.createObject(name, &canvas);
+        auto& b = o.addComponent<Button>();
+        b.rect = rect;
+        b.onPress.add("count", [this, name] { ++counts[name].press; });
+        b.onRelease.add("count", [this, name] { ++counts[name].release; });
+        b.onClick.add("count", [this, name] { ++counts[name].click; });
+    }
+
+    static SDL_Event mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    /// One frame's pump with these events, then the frame.
+    void pump(std::initializer_list<SDL_Event> events) {
+        ads.update(dynamic_cast<platform::LocalAdsSdk*>(&engine().ads()), engine().time().unscaledTime());
+        for (const SDL_Event& e : events) input->handle(e);
+        input->finishPump();
+        frames(1);
+    }
+    const std::vector<platform::Touch>& touches() { return engine().input().touches(); }
+    Button& button(const char* name) { return *engine().find(name)->getComponent<Button>(); }
+};
+
+// Brake's centre on the canvas: (110, 610) from the top left.
+constexpr int kBrakeX = 110, kBrakeY = 610;
+
+TEST_F(DesktopInputTest, HeldRidingButtonStaysPressedUntilThePointerComesUp) {
+    pump({mouse(SDL_MOUSEBUTTONDOWN, kBrakeX, kBrakeY)});
+    EXPECT_EQ(counts["Brake"].press, 1);
+    EXPECT_TRUE(input->holds(button("Brake")));
+    ASSERT_EQ(touches().size(), 1u);
+    EXPECT_EQ(touches()[0].fingerId, 0);
+    EXPECT_EQ(touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(touches()[0].position, glm::vec2(kBrakeX, 720 - kBrakeY));  // origin bottom left
+    EXPECT_TRUE(engine().find("Brake")->getComponent<Button>() != nullptr);
+
+    pump({});
+    pump({});
+    ASSERT_EQ(touches().size(), 1u);
+    EXPECT_EQ(touches()[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(counts["Brake"].release, 0) << "holding is not releasing";
+
+    pump({mouse(SDL_MOUSEMOTION, kBrakeX + 20, kBrakeY - 10)});
+    ASSERT_EQ(touches().size(), 1u);
+    EXPECT_EQ(touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(touches()[0].deltaPosition, glm::vec2(20, 10));
+
+    pump({mouse(SDL_MOUSEBUTTONUP, kBrakeX + 20, kBrakeY - 10)});
+    EXPECT_EQ(counts["Brake"].release, 1);
+    EXPECT_EQ(counts["Brake"].click, 1);
+    EXPECT_FALSE(input->holds(button("Brake")));
+    ASSERT_EQ(touches().size(), 1u);
+    EXPECT_EQ(touches()[0].phase, TouchPhase::Ended);
+    pump({});
+    EXPECT_TRUE(touches().empty());
+    EXPECT_EQ(counts["Throttle"].press + counts["Pause"].press, 0);
+}
+
+TEST_F(DesktopInputTest, SlidingOffAButtonReleasesItWithoutAClick) {
+    pump({mouse(SDL_MOUSEBUTTONDOWN, kBrakeX, kBrakeY), mouse(SDL_MOUSEMOTION, 640, 360)});
+    pump({mouse(SDL_MOUSEBUTTONUP, 640, 360)});
+    EXPECT_EQ(counts["Brake"].press, 1);
+    EXPECT_EQ(counts["Brake"].release, 1) << "a riding button must never stick";
+    EXPECT_EQ(counts["Brake"].click, 0);
+}
+
+TEST_F(DesktopInputTest, TapWithinOneFrameReportsBeganThenEnded) {
+    pump({mouse(SDL_MOUSEBUTTONDOWN, 1220, 50), mouse(SDL_MOUSEBUTTONUP, 1220, 50)});
+    EXPECT_EQ(counts["Pause"].click, 1);
+    ASSERT_EQ(touches().size(), 1u);
+    EXPECT_EQ(touches()[0].phase, TouchPhase::Began);
+    pump({});
+    ASSERT_EQ(touches().size(), 1u);
+    EXPECT_EQ(touches()[0].phase, TouchPhase::Ended);
+}
+
+TEST_F(DesktopInputTest, TwoFingersHoldBrakeAndThrottleAtOnce) {
+    pump({finger(SDL_FINGERDOWN, 77, 110.0f / 1280, 610.0f / 720),
+          finger(SDL_FINGERDOWN, 12, 1170.0f / 1280, 610.0f / 720)});
+    EXPECT_TRUE(input->holds(button("Brake")));
+    EXPECT_TRUE(input->holds(button("Throttle")));
+    ASSERT_EQ(touches().size(), 2u);
+    EXPECT_NE(touches()[0].fingerId, touches()[1].fingerId);
+    EXPECT_GE(std::min(touches()[0].fingerId, touches()[1].fingerId), 1) << "0 is the mouse";
+
+    pump({finger(SDL_FINGERUP, 77, 110.0f / 1280, 610.0f / 720)});
+    EXPECT_FALSE(input->holds(button("Brake")));
+    EXPECT_TRUE(input->holds(button("Throttle")));
+    EXPECT_EQ(counts["Brake"].click, 1);
+    EXPECT_EQ(counts["Throttle"].release, 0);
+}
+
+TEST_F(DesktopInputTest, WhatIsDrawnOnTopDecidesWhatAPointerPresses) {
+    struct Case {
+        const char* what;
+        bool coverShown;
+        float coverAlpha;
+        bool brakeActive;
+        int brakePresses;
+    };
+    const Case cases[] = {
+        {"nothing over the brake", false, 0.9f, true, 1},
+        {"a dark panel over it", true, 0.9f, true, 0},
+        {"a clear panel over it", true, 0.0f, true, 1},
+        {"the brake hidden", false, 0.9f, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        counts.clear();
+        cover->setActive(c.coverShown);
+        cover->getComponent<platform::Image>()->color.a = c.coverAlpha;
+        engine().find("Canvas")->transform().find("Brake")->gameObject().setActive(c.brakeActive);
+        pump({mouse(SDL_MOUSEBUTTONDOWN, kBrakeX, kBrakeY)});
+        pump({mouse(SDL_MOUSEBUTTONUP, kBrakeX, kBrakeY)});
+        EXPECT_EQ(counts["Brake"].press, c.brakePresses);
+        EXPECT_EQ(counts["Brake"].click, c.brakePresses);
+    }
+}
+
+TEST_F(DesktopInputTest, CanvasStretchesOverASmallerWindow) {
+    input->setWindowSize({640, 360});
+    EXPECT_EQ(engine().app().screenWidth, 640);
+    EXPECT_EQ(engine().app().screenHeight, 360);
+    pump({mouse(SDL_MOUSEBUTTONDOWN, kBrakeX / 2, kBrakeY / 2)});
+    EXPECT_EQ(counts["Brake"].press, 1);
+    ASSERT_EQ(touches().size(), 1u);
+    EXPECT_EQ(touches()[0].position, glm::vec2(kBrakeX / 2, 360 - kBrakeY / 2));
+}
+
+TEST_F(DesktopInputTest, KeysArriveByTheirLowerCaseNames) {
+    const std::pair<SDL_Keycode, const char*> names[] = {
+        {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"}, {SDLK_UP, "up"}, {SDLK_DOWN, "down"},
+        {SDLK_a, "a"},       {SDLK_r, "r"},         {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"},
+        {SDLK_RETURN, "return"},
+    };
+    for (auto [sym, name] : names) EXPECT_EQ(DesktopInput::keyName(sym), name);
+
+    pump({key(SDL_KEYDOWN, SDLK_RIGHT)});
+    EXPECT_TRUE(engine().input().getKeyDown("right"));
+    EXPECT_FLOAT_EQ(engine().input().getAxisRaw("Horizontal"), 1.0f);
+    pump({key(SDL_KEYDOWN, SDLK_RIGHT, true)});
+    EXPECT_FALSE(engine().input().getKeyDown("right")) << "key repeat is not a new press";
+    EXPECT_TRUE(engine().input().getKey("right"));
+
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    pump({focusLost});
+    EXPECT_FALSE(engine().input().getKey("right")) << "a key let go in another window stays held";
+}
+
+TEST_F(DesktopInputTest, ControllerDrivesTheAxesAndRidingButtons) {
+    auto axis = [](Uint8 a, Sint16 v) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = a;
+        e.caxis.value = v;
+        return e;
+    };
+    auto pad = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    const platform::Input& in = engine().input();
+    pump({axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), axis(SDL_CONTROLLER_AXIS_LEFTY, -32767)});
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 1.0f) << "stick up is Vertical +1";
+    pump({axis(SDL_CONTROLLER_AXIS_LEFTX, 3000), axis(SDL_CONTROLLER_AXIS_LEFTY, 0)});
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 0.0f) << "a resting stick's drift is ignored";
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), -1.0f);
+    EXPECT_TRUE(in.getJoystickButton(2));
+    EXPECT_FALSE(in.getJoystickButton(1));
+    pump({pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)});
+    EXPECT_FALSE(in.getJoystickButton(2));
+    EXPECT_TRUE(in.getJoystickButton(1));
+}
+
+TEST_F(DesktopInputTest, TiltKeysStandInForAMissingAccelerometer) {
+    pump({key(SDL_KEYDOWN, SDLK_q)});
+    EXPECT_FLOAT_EQ(engine().input().acceleration().x, -DesktopInput::kTilt);
+    pump({key(SDL_KEYUP, SDLK_q), key(SDL_KEYDOWN, SDLK_e)});
+    EXPECT_FLOAT_EQ(engine().input().acceleration().x, DesktopInput::kTilt);
+    pump({key(SDL_KEYUP, SDLK_e)});
+    EXPECT_FLOAT_EQ(engine().input().acceleration().x, 0.0f);
+    EXPECT_FLOAT_EQ(engine().input().acceleration().y, -1.0f);
+
+    SDL_Event sensor{};
+    sensor.type = SDL_SENSORUPDATE;
+    sensor.sensor.data[0] = -0.5f * SDL_STANDARD_GRAVITY;
+    sensor.sensor.data[1] = 0.8f * SDL_STANDARD_GRAVITY;
+    pump({sensor, key(SDL_KEYDOWN, SDLK_q)});
+    EXPECT_NEAR(engine().input().acceleration().x, 0.5f, 1e-5f) << "a real accelerometer wins";
+    EXPECT_NEAR(engine().input().acceleration().y, -0.8f, 1e-5f);
+}
+
+TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    pump({close});
+    EXPECT_TRUE(engine().app().quitRequested());
+}
+
+// --- ads over the game ------------------------------------------------------------------------
+
+class AdsOverTheGame : public DesktopInputTest {
+protected:
+    std::vector<platform::AdEvent::Type> events;
+    platform::LocalAdsSdk& sdk() { return dynamic_cast<platform::LocalAdsSdk&>(engine().ads()); }
+    void SetUp() override {
+        DesktopInputTest::SetUp();
+        sdk().settings.loadDelaySeconds = 0.0;
+        sdk().setListener([this](const platform::AdEvent& e) { events.push_back(e.type); });
+    }
+    glm::ivec2 closeButton() {
+        const glm::vec4 r = ads.layout().closeButton;
+        return {static_cast<int>(r.x + r.z / 2), static_cast<int>(r.y + r.w / 2)};
+    }
+    void tap(glm::ivec2 at) {
+        pump({mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y)});
+        pump({mouse(SDL_MOUSEBUTTONUP, at.x, at.y)});
+    }
+    int rewards() { return static_cast<int>(std::count(events.begin(), events.end(), platform::AdEvent::Type::Rewarded)); }
+};
+
+TEST_F(AdsOverTheGame, FullScreenAdTakesEveryPointerUntilClosed) {
+    sdk().loadInterstitial();
+    frames(2);
+    sdk().showInterstitial();
+    tap({kBrakeX, kBrakeY});
+    EXPECT_EQ(counts["Brake"].press, 0) << "the game under the ad must not react";
+    EXPECT_TRUE(touches().empty());
+    ASSERT_TRUE(sdk().fullScreenAd());
+    tap(closeButton());
+    EXPECT_FALSE(sdk().fullScreenAd());
+    tap({kBrakeX, kBrakeY});
+    EXPECT_EQ(counts["Brake"].click, 1);
+}
+
+TEST_F(AdsOverTheGame, RewardedVideoPaysOnlyAfterItsCountdown) {
+    for (bool waitItOut : {false, true}) {
+        SCOPED_TRACE(waitItOut ? "watched to the end" : "closed early");
+        events.clear();
+        sdk().loadRewarded();
+        frames(2);
+        sdk().showRewarded();
+        pump({});
+        EXPECT_EQ(ads.layout().rewardSecondsLeft, static_cast<int>(AdOverlays::kRewardedSeconds));
+        if (waitItOut) seconds(AdOverlays::kRewardedSeconds + 0.1);
+        tap(closeButton());
+        frames(1);  // ad events arrive at the start of a frame
+        EXPECT_FALSE(sdk().fullScreenAd());
+        EXPECT_EQ(rewards(), waitItOut ? 1 : 0);
+    }
+}
+
+TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
+    sdk().loadBanner();
+    frames(2);
+    sdk().showBanner();
+    pump({});
+    ASSERT_TRUE(ads.layout().banner);
+    const glm::vec4 b = *ads.layout().banner;
+    pump({mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(b.x + 10), static_cast<int>(b.y + 10))});
+    EXPECT_TRUE(touches().empty());
+    pump({mouse(SDL_MOUSEBUTTONUP, static_cast<int>(b.x + 10), static_cast<int>(b.y + 10))});
+    tap({kBrakeX, kBrakeY});
+    EXPECT_EQ(counts["Brake"].click, 1) << "the banner must leave the riding buttons free";
+}
+
+}  // namespace

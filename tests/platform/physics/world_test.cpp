@@ -1,0 +1,150 @@
+// The world as a whole: the same setup gives the same ride, scenes take their physics with them,
+// hidden objects leave the world, and edited colliders are rebuilt.
+
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "physics_fixture.hpp"
+
+namespace physics_test {
+namespace {
+
+using platform::ForceMode;
+using platform::HingeJoint;
+
+class PhysicsWorldTest : public PhysicsTest {};
+
+/// A chain of five jointed boxes dropped across a ball that is spun every step, onto the ground.
+void tumble(Scene& s) {
+    ground(s);
+    GameObject* previous = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        GameObject& link = box(s, "Link" + std::to_string(i), {i * 0.6f, 3 + i * 0.3f, 0},
+                               {0.5f, 0.2f, 0.3f});
+        link.transform().localRotation = glm::angleAxis(0.3f * i, glm::vec3(0.2f, 0.5f, 1));
+        link.addComponent<RigidBody>().mass = 1.0f + i;
+        if (previous) {
+            auto& hinge = link.addComponent<HingeJoint>();
+            hinge.connectedBody = previous->getComponent<RigidBody>();
+            hinge.anchor = {-0.3f, 0, 0};
+            hinge.axis = {0, 0, 1};
+            hinge.limits = platform::JointLimits{-45, 45};
+        }
+        previous = &link;
+    }
+    RigidBody& spinner = ball(s, "Spinner", {1, 1, 0.1f}, 0.4f, 2);
+    spinner.gameObject().addComponent<FixedProbe>().step = [](FixedProbe& p) {
+        auto& b = *p.gameObject().getComponent<RigidBody>();
+        b.addTorque({0.1f, 0.2f, 3}, ForceMode::Impulse);
+        b.addForceAtPosition({0, 5, 0}, b.worldCenterOfMass() + glm::vec3(0.3f, 0, 0));
+    };
+}
+
+TEST_F(PhysicsWorldTest, TheSameSetupSteppedTwiceGivesBitIdenticalPoses) {
+    auto run = [&] {
+        openScene("Tumble", tumble);
+        steps(200);
+        std::vector<std::uint32_t> bits;
+        for (const auto& o : engine().scenes().active().objects()) {
+            const glm::vec3 p = o->transform().position();
+            const glm::quat q = o->transform().rotation();
+            for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) bits.push_back(std::bit_cast<std::uint32_t>(f));
+        }
+        return bits;
+    };
+    const auto first = run();
+    EXPECT_LT(find("Link4").transform().position().y, 1.0f);  // it did fall and tumble
+    relaunch();
+    Physics::restoreDefaults();
+    const auto second = run();
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(PhysicsWorldTest, RefsIntoAnUnloadedSceneAreEmpty) {
+    openScene("Ride", [](Scene& s) {
+        ground(s);
+        RigidBody& b = ball(s, "Ball", {0, 0.5f, 0});
+        b.gameObject().addComponent<HingeJoint>().axis = {0, 0, 1};
+    });
+    steps(3);
+    platform::RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::kDefaultRaycastLayers, &hit));
+    const Ref<Collider> collider = hit.collider;
+    const Ref<RigidBody> body = hit.rigidbody;
+    const Ref<HingeJoint> joint = find("Ball").getComponent<HingeJoint>();
+    ASSERT_FALSE(collider.empty());
+    ASSERT_FALSE(body.empty());
+
+    openScene("Menu", [](Scene&) {});
+    EXPECT_TRUE(collider.empty());
+    EXPECT_TRUE(body.empty());
+    EXPECT_TRUE(joint.empty());
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}));
+    steps(2);  // the engine steps on without the old world
+    EXPECT_EQ(log_.errors(), 0);
+}
+
+TEST_F(PhysicsWorldTest, HidingAnObjectTakesItsPhysicsOutAndShowingPutsItBack) {
+    openScene("Hide", [](Scene& s) {
+        ground(s);
+        GameObject& rig = s.createObject("Rig");
+        RigidBody& b = ball(s, "Ball", {0, 3, 0});
+        b.gameObject().transform().setParent(&rig.transform());
+        box(s, "Crate", {0, 0.5f, 3});
+    });
+    steps(1);
+    EXPECT_EQ(world().counts().bodies, 1);
+    EXPECT_EQ(world().counts().staticColliders, 2);
+
+    find("Rig").setActive(false);  // the body's parent
+    EXPECT_EQ(world().counts().bodies, 0);
+    const glm::vec3 held = find("Ball").transform().position();
+    steps(20);
+    EXPECT_EQ(find("Ball").transform().position(), held);
+
+    find("Rig").setActive(true);
+    find("Ground").setActive(false);
+    EXPECT_EQ(world().counts().bodies, 1);
+    EXPECT_EQ(world().counts().staticColliders, 1);
+    steps(60);
+    EXPECT_LT(find("Ball").transform().position().y, -2.0f);  // no ground to land on
+}
+
+TEST_F(PhysicsWorldTest, EditedCollidersAreRebuiltAtTheNextStep) {
+    enum class Edit { GroundBecomesTrigger, BallGrows, GroundMovesUp };
+    struct Case {
+        const char* name;
+        Edit edit;
+        float restingY;  // < -100: falls through
+    };
+    const Case cases[] = {
+        {"ground becomes a trigger", Edit::GroundBecomesTrigger, -1000},
+        {"ball grows", Edit::BallGrows, 1.0f},
+        {"ground moves up", Edit::GroundMovesUp, 0.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScene(c.name, [](Scene& s) {
+            ground(s);
+            ball(s, "Ball", {0, 0.5f, 0});
+        });
+        steps(10);
+        switch (c.edit) {
+            case Edit::GroundBecomesTrigger: find("Ground").getComponent<BoxCollider>()->isTrigger = true; break;
+            case Edit::BallGrows: find("Ball").getComponent<SphereCollider>()->radius = 1.0f; break;
+            // Its top rises 0.4 m into the resting ball, which is pushed out on top.
+            case Edit::GroundMovesUp: find("Ground").transform().localPosition.y += 0.4f; break;
+        }
+        steps(60);
+        const float y = find("Ball").transform().position().y;
+        if (c.restingY < -100)
+            EXPECT_LT(y, -2.0f);
+        else
+            EXPECT_NEAR(y, c.restingY, 0.03f);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test

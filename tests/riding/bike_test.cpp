@@ -1,0 +1,252 @@
+// The bike on real physics: throttle, brake, lean, wheelie, the ground probe, the crash and the
+// finish, the reload keys, and the same ride twice.
+
+#include <cmath>
+
+#include "course/checkpoint.hpp"
+#include "levels/free_mode_game_manager.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/store/progress_store.hpp"
+#include "riding/body_trigger.hpp"
+#include "riding/follow_cameras.hpp"
+#include "riding/motorcycle_controller.hpp"
+#include "scenes/bike_prefab.hpp"
+#include "scenes/terrain.hpp"
+#include "support/test_engine.hpp"
+
+namespace {
+
+using game::Motorcycle_Controller;
+using platform::GameObject;
+
+struct Yard {  // what the test yard holds
+    float groundTop = 0.0f;
+    const char* groundTag = "ground";
+    bool dirt = true;
+    bool ground = true;
+    float bikeHeight = 0.02f;  // where the wheels stand
+    bool is2D = false;
+    float roll = 0.0f;  // degrees about z: 180 puts the bike on its back
+};
+
+/// A bike alone on flat ground (or over nothing), with a camera that can follow it.
+class Bike : public testing_support::EngineTest {
+protected:
+    void build() { build(Yard{}); }
+    void build(Yard s) {
+        setup_ = s;
+        engine().scenes().registerScene("Yard", [s](platform::Scene& scene) {
+            if (s.ground) {
+                game::TrackDef track;
+                track.startX = -40.0f;
+                track.segments = {{.kind = game::TrackSegment::Kind::Flat, .length = 200.0f, .dirt = s.dirt}};
+                game::buildTrack(scene, track);
+                for (auto& o : scene.objects())
+                    if (o->tag == "ground") o->tag = s.groundTag;
+                if (std::string(s.groundTag) != "ground") {
+                    // Keep the finish out of the way of these tests.
+                    scene.findIncludingInactive("Finish")->transform().localPosition.y = -50.0f;
+                }
+            }
+            GameObject& camera = scene.createObject("Main Camera");
+            camera.tag = "MainCamera";
+            auto& follow = camera.addComponent<game::SmoothFollow>();
+            camera.addComponent<game::CameraFollow2D>();
+            GameObject& vehicle = scene.createObject("Vehicle1");
+            vehicle.tag = "Player";
+            vehicle.transform().localPosition = {0.0f, s.bikeHeight, 0.0f};
+            vehicle.transform().localRotation =
+                glm::angleAxis(glm::radians(s.roll), glm::vec3(0.0f, 0.0f, 1.0f));
+            auto& bike = game::buildBike(scene, vehicle, game::vehicleCatalogue().motorbikes[0]);
+            bike.is2D = s.is2D;
+            follow.BikeTarget = {bike.body->gameObject()};
+        });
+        store().setInt("Vehicle", 1);
+        ASSERT_TRUE(engine().scenes().switchNow("Yard"));
+        frames(1);
+        ASSERT_TRUE(Motorcycle_Controller::instance);
+    }
+    Motorcycle_Controller& bike() { return *Motorcycle_Controller::instance; }
+    platform::RigidBody& frame() { return *bike().body; }
+    float pitchDegrees() {
+        const glm::vec3 nose = frame().transform().right();
+        return glm::degrees(std::atan2(nose.y, nose.x));
+    }
+    /// Holds one riding button for `seconds` (0 releases all).
+    void hold(int speed, int rotation, double seconds) {
+        Motorcycle_Controller::CheckSpeed = speed;
+        Motorcycle_Controller::CheckRotation = rotation;
+        this->seconds(seconds);
+    }
+    Yard setup_;
+};
+
+TEST_F(Bike, LeftAloneItStands) {
+    build();
+    const glm::vec3 start = frame().transform().position();
+    seconds(20);
+    const glm::vec3 end = frame().transform().position();
+    EXPECT_NEAR(end.x, start.x, 0.5f);
+    EXPECT_NEAR(pitchDegrees(), 0.0f, 8.0f);
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_TRUE(bike().isControllable);
+}
+
+TEST_F(Bike, ThrottleDrivesForwardAndTheBrakeStopsThenReverses) {
+    build();
+    seconds(1);
+    hold(1, 0, 3.0);
+    const float fast = frame().velocity().x;
+    EXPECT_GT(fast, 3.0f);
+    EXPECT_GT(frame().transform().position().x, 3.0f);
+    EXPECT_TRUE(log_.contains("speed"));
+    hold(2, 0, 1.0);
+    EXPECT_LT(frame().velocity().x, fast) << "the brake did not slow the bike";
+    hold(2, 0, 5.0);
+    EXPECT_LT(frame().velocity().x, -0.5f) << "held, the brake should drive it backwards";
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+}
+
+TEST_F(Bike, LeaningBackInTheAirRaisesTheNose) {
+    auto pitchAfterFall = [&](int rotation) {
+        relaunch();
+        build({.ground = false, .bikeHeight = 30.0f});
+        hold(0, rotation, 0.6);
+        return pitchDegrees();
+    };
+    const float still = pitchAfterFall(0);
+    const float back = pitchAfterFall(1);
+    const float forward = pitchAfterFall(2);
+    EXPECT_GT(back, still + 5.0f);
+    EXPECT_LT(forward, still - 5.0f);
+    EXPECT_TRUE(bike().inAir);
+}
+
+TEST_F(Bike, WheelieLiftNeedsTilt) {
+    // The same ride twice up to a moment of leaning back on the ground at speed, once with the
+    // phone tilted: only the tilted ride gets the lift, which turns the nose up further.
+    auto frontRiseAfterLeaning = [&](float tilt) {
+        relaunch();
+        build();
+        hold(1, 0, 3.0);
+        engine().input().setAcceleration({tilt, -1.0f, 0.0f});
+        Motorcycle_Controller::CheckRotation = 1;
+        const float before = pitchDegrees();
+        for (int i = 0; i < 10; ++i) engine().frame(0.02);  // ten fixed steps
+        return pitchDegrees() - before;
+    };
+    const float flat = frontRiseAfterLeaning(0.0f);
+    const float tilted = frontRiseAfterLeaning(0.9f);
+    EXPECT_GT(tilted, flat + 0.1f) << "flat " << flat << " tilted " << tilted;
+}
+
+TEST_F(Bike, GroundProbeTellsDirtFromOtherGroundFromNothing) {
+    struct Case {
+        Yard setup;
+        bool onGround;
+        bool inAir;
+    };
+    const Case cases[] = {
+        {{.dirt = true}, true, false},
+        {{.dirt = false}, false, false},
+        {{.ground = false, .bikeHeight = 30.0f}, false, true},
+    };
+    for (const Case& c : cases) {
+        relaunch();
+        build(c.setup);
+        frames(20);
+        EXPECT_EQ(bike().onGround, c.onGround);
+        EXPECT_EQ(bike().inAir, c.inAir);
+    }
+    // Dirt sprays only when the throttle is on over dirt.
+    relaunch();
+    build({.dirt = true});
+    hold(1, 0, 0.5);
+    EXPECT_TRUE(bike().onGround);
+    EXPECT_TRUE(bike().dirt->isPlaying());
+    hold(0, 0, 0.1);
+    EXPECT_FALSE(bike().dirt->isPlaying());
+}
+
+TEST_F(Bike, HeadOnTheGroundCrashesAndLetsTheRiderGo) {
+    for (bool is2D : {false, true}) {
+        SCOPED_TRACE(is2D ? "2D" : "3D");
+        relaunch();
+        // On its back a little above the ground: he lands on his head.
+        build({.bikeHeight = 2.2f, .is2D = is2D, .roll = 180.0f});
+        for (int i = 0; i < 180 && !Motorcycle_Controller::crashed; ++i) frames(1);
+        ASSERT_TRUE(Motorcycle_Controller::crash);
+        ASSERT_TRUE(Motorcycle_Controller::crashed);
+        frames(1);  // the joints go at the end of the crash frame
+        EXPECT_FALSE(bike().isControllable);
+        EXPECT_FALSE(bike().leftHand) << "the hand joints should be gone";
+        EXPECT_FALSE(bike().hips);
+        const bool planar = bike().body->constraints != platform::RigidbodyConstraints::None;
+        EXPECT_EQ(planar, is2D);
+        GameObject* camera = engine().findWithTag("MainCamera");
+        if (is2D) {
+            EXPECT_EQ(camera->getComponent<game::CameraFollow2D>()->target.get(),
+                      engine().find("LeftLowerArm"));
+        } else {
+            EXPECT_EQ(camera->getComponent<game::SmoothFollow>()->target.get(),
+                      engine().find("LeftLowerArm"));
+        }
+    }
+}
+
+TEST_F(Bike, RReloadsOnlyAfterACrashAndCOnlyWithACheckpointPassed) {
+    int builds = 0;
+    engine().scenes().registerScene("Counter", [&](platform::Scene&) { ++builds; });
+    build();
+    auto press = [&](const char* key) {
+        engine().input().setKey(key, true);
+        frames(1);
+        engine().input().setKey(key, false);
+        frames(1);
+    };
+    press("r");
+    EXPECT_EQ(engine().scenes().activeName(), "Yard");
+    EXPECT_EQ(log_.count("Scene 'Yard' loaded"), 1) << "R before a crash reloaded";
+    Motorcycle_Controller::crash = true;
+    frames(1);
+    press("c");  // no checkpoint passed: nothing
+    EXPECT_EQ(log_.count("Scene 'Yard' loaded"), 1);
+    Motorcycle_Controller::score = 7;
+    press("r");
+    EXPECT_EQ(log_.count("Scene 'Yard' loaded"), 2);
+    EXPECT_EQ(Motorcycle_Controller::score, 0);
+
+    // With a checkpoint passed, C after a crash reloads through the checkpoint.
+    GameObject& cp = engine().scenes().active().createObject("CP");
+    cp.addComponent<game::Checkpoint>();
+    game::Checkpoint::lastPoint = cp;
+    frames(1);
+    Motorcycle_Controller::crash = true;
+    frames(2);
+    press("c");
+    EXPECT_EQ(log_.count("Scene 'Yard' loaded"), 3);
+}
+
+TEST_F(Bike, TheSameRideTwiceEndsAtTheSamePose) {
+    auto ride = [&] {
+        relaunch();
+        build();
+        for (int second = 0; second < 20; ++second) {
+            const int rotation = second % 5 == 2 ? 1 : second % 5 == 4 ? 2 : 0;
+            hold(second % 7 == 6 ? 2 : 1, rotation, 1.0);
+        }
+        struct Pose {
+            glm::vec3 p;
+            glm::quat q;
+        };
+        return Pose{frame().transform().position(), frame().transform().rotation()};
+    };
+    const auto first = ride();
+    const auto second = ride();
+    EXPECT_EQ(first.p, second.p);
+    EXPECT_EQ(first.q, second.q);
+}
+
+}  // namespace

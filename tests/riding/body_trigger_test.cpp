@@ -1,0 +1,93 @@
+// The rider's sensor in a real level scene: the finish ends the run as completed, the ground as a
+// crash, once.
+
+#include "levels/free_mode_game_manager.hpp"
+#include "platform/audio/audio_device.hpp"
+#include "riding/body_trigger.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/store/progress_store.hpp"
+#include "riding/motorcycle_controller.hpp"
+#include "support/test_engine.hpp"
+
+namespace {
+
+using game::Motorcycle_Controller;
+using platform::GameObject;
+
+class RiderSensor : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        registerGameScenes();
+        store().setInt("Vehicle", 1);
+        ASSERT_TRUE(engine().scenes().switchNow("TestTrack"));
+        seconds(1);
+        ASSERT_TRUE(Motorcycle_Controller::instance);
+    }
+    Motorcycle_Controller& bike() { return *Motorcycle_Controller::instance; }
+    /// Moves the whole bike (every body keeps its place on it) by `offset`.
+    void shift(glm::vec3 offset) {
+        GameObject& vehicle = bike().gameObject();
+        for (platform::RigidBody* b : collectBodies(vehicle)) {
+            b->transform().setPosition(b->transform().position() + offset);
+        }
+    }
+    std::vector<platform::RigidBody*> collectBodies(GameObject& root) {
+        std::vector<platform::RigidBody*> out;
+        auto walk = [&](auto& self, GameObject& g) -> void {
+            if (auto* b = g.getComponent<platform::RigidBody>()) out.push_back(b);
+            for (auto* c : g.transform().children()) self(self, c->gameObject());
+        };
+        walk(walk, root);
+        return out;
+    }
+    float finishX() { return engine().scenes().active().find("Finish")->transform().position().x; }
+};
+
+TEST_F(RiderSensor, FinishStopsControlFreezesTheRearWheelAndCompletesTheLevel) {
+    shift({finishX() - 1.5f, 0.0f, 0.0f});
+    Motorcycle_Controller::CheckSpeed = 1;
+    for (int i = 0; i < 120 && bike().isControllable; ++i) frames(1);
+    EXPECT_FALSE(bike().isControllable);
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_TRUE(bike().rearWheel->freezeRotation());
+    EXPECT_FALSE(engine().scenes().active().find("Controls"));
+    for (int i = 0; i < 200 && engine().scenes().activeName() != "Game Over"; ++i) frames(1);
+    EXPECT_EQ(store().getString("GameOver"), "LevelComplete");
+    EXPECT_EQ(store().getInt("Earning"), 150);
+}
+
+TEST_F(RiderSensor, GroundDuringTheFinishWaitStillCrashesAndOnlyOnce) {
+    shift({finishX() - 1.5f, 0.0f, 0.0f});
+    Motorcycle_Controller::CheckSpeed = 1;
+    for (int i = 0; i < 120 && bike().isControllable; ++i) frames(1);
+    ASSERT_FALSE(bike().isControllable);
+    const auto& manager = *game::FreeModeGameManager::instance;
+    const std::size_t endings = engine().sequences().runningFor(manager.handle());
+    // Throw the bike into a back flip while the finish wait runs: he lands on his head.
+    for (platform::RigidBody* b : collectBodies(bike().gameObject())) b->setVelocity({0.0f, 6.0f, 0.0f});
+    bike().body->setAngularVelocity({0.0f, 0.0f, 7.0f});
+    for (int i = 0; i < 100 && !Motorcycle_Controller::crashed; ++i) frames(1);
+    EXPECT_TRUE(Motorcycle_Controller::crash);
+    EXPECT_TRUE(Motorcycle_Controller::crashed);
+    frames(30);  // more contacts after the crash change nothing
+    // The finish ending goes on, and one crash ending has joined it.
+    EXPECT_EQ(engine().sequences().runningFor(manager.handle()), endings + 1);
+    auto& audio = dynamic_cast<platform::NullAudioDevice&>(engine().audio());
+    EXPECT_EQ(audio.plays("bones crack"), 1);
+    EXPECT_EQ(audio.plays("hit"), 1);
+}
+
+TEST_F(RiderSensor, GroundTaggedWithACapitalIsNoCrash) {
+    // The dirt skin under the wheels is tagged "Ground": lying in it is no crash.
+    GameObject* dirt = nullptr;
+    for (auto& o : engine().scenes().active().objects())
+        if (o->tag == "Ground") dirt = o.get();
+    ASSERT_NE(dirt, nullptr);
+    auto* head = engine().find("HeadSensor");
+    ASSERT_NE(head, nullptr);
+    head->getComponent<game::BodyTrigger>()->onTriggerEnter(*dirt->getComponent<platform::Collider>());
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+}
+
+}  // namespace
