@@ -4,6 +4,7 @@
 //                       stepped with stepSimulation(0.02, 0, 0.02)
 //   PhysicsWorldStep    the scene's PhysicsWorld::fixedStep: sync with the components, the step,
 //                       poses back to the Transforms, the contact scan for events
+//   PhysicsWorldStepOnTrack  the same with a hundred static track pieces in the scene
 //   EngineFrameOneStep  Engine::frame(0.02), which holds exactly one fixed step, with every other
 //                       pass of the frame (fixedUpdate, update, ... on the rig's components)
 //
@@ -67,17 +68,29 @@ void buildRig(platform::Scene& s) {
     }
 }
 
+/// The rig on a level-sized track: a hundred static pieces under one parent, the way the level
+/// builder lays them out (each piece's fields are checked every step for edits).
+void buildRigOnTrack(platform::Scene& s) {
+    buildRig(s);
+    platform::GameObject& terrain = s.createObject("Terrain");
+    for (int i = 0; i < 100; ++i) {
+        platform::GameObject& piece = s.createObject("Piece" + std::to_string(i), &terrain);
+        piece.transform().localPosition = {40.0f + i * 4.0f, -0.5f, 0.0f};
+        piece.addComponent<platform::BoxCollider>().size = {4, 1, 3};
+    }
+}
+
 /// An engine with the rig's scene open and settled.
 struct EngineRig {
     std::filesystem::path store =
         std::filesystem::temp_directory_path() / "stunt-bench-physics.db";
     std::unique_ptr<platform::Engine> engine;
 
-    EngineRig() {
+    explicit EngineRig(platform::SceneBuilder build = buildRig) {
         platform::log::setConsoleLevel(spdlog::level::warn);
         std::filesystem::remove(store);
         engine = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = store});
-        engine->scenes().registerScene("Rig", buildRig);
+        engine->scenes().registerScene("Rig", std::move(build));
         engine->scenes().switchNow("Rig");
         for (int i = 0; i < 100; ++i) engine->frame(kStep);
     }
@@ -169,6 +182,14 @@ void PhysicsWorldStep(benchmark::State& state) {
     state.counters["joints"] = counts.joints;
 }
 BENCHMARK(PhysicsWorldStep)->Unit(benchmark::kMicrosecond);
+
+void PhysicsWorldStepOnTrack(benchmark::State& state) {
+    EngineRig rig(buildRigOnTrack);
+    platform::PhysicsWorld& world = rig.world();
+    for (auto _ : state) world.fixedStep(kStep);
+    state.counters["static"] = world.counts().staticColliders;
+}
+BENCHMARK(PhysicsWorldStepOnTrack)->Unit(benchmark::kMicrosecond);
 
 void EngineFrameOneStep(benchmark::State& state) {
     EngineRig rig;

@@ -12,6 +12,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
 #include "riding/autopilot.hpp"
 #include "scenes/scene_list.hpp"
@@ -107,6 +108,15 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop, c
     return screenshotWritten ? 0 : 1;
 }
 
+/// The autopilot plays the player's part: with no bike chosen yet it takes the first one, as the
+/// level selection would.
+void chooseBikeForAutopilot(platform::ProgressStore& store) {
+    const int v = store.getInt(keys::kVehicle);
+    if (v >= 1 && v <= keys::kVehicleCount) return;
+    platform::log::info("Autopilot: no bike chosen (Vehicle={}), riding vehicle 1", v);
+    store.setInt(keys::kVehicle, 1);
+}
+
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clock::time_point launch) {
     if (o.headless && !o.screenshot.empty()) {
         std::cerr << "--screenshot needs the window: a headless run has no pixels\n";
@@ -119,6 +129,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clo
         std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
         return 2;
     }
+    if (o.autopilot) chooseBikeForAutopilot(engine.store());
     const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
     if (!engine.scenes().switchNow(first)) {
         std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";

@@ -39,6 +39,9 @@ platform::Ref<platform::AudioSource> BodyTrigger::addSource(const platform::Clip
 void BodyTrigger::onTriggerEnter(platform::Collider& other) {
     const std::string& tag = other.gameObject().tag;
     if (tag == "Finish" && !Motorcycle_Controller::crash) {
+        // The rider carries a sensor on his head and one on his body: the first to cross the
+        // line finishes the run, later entries (the other sensor, a second pass) are ignored.
+        if (!Motorcycle_Controller::instance->isControllable) return;
         FreeModeGameManager& manager = *FreeModeGameManager::instance;
         manager.controls->setActive(false);
         manager.startSequence(manager.CompleteWait());

@@ -19,6 +19,14 @@ check "nobody rides: TimeUp" grep -qx 'GameOver=TimeUp' <<<"$dump"
 check "nobody rides: Earning 0" grep -qx 'Earning=0' <<<"$dump"
 check "nobody rides: Time 0" grep -qx 'Time=0' <<<"$dump"
 
+# The autopilot rides the test track to the finish, on a fresh store (it picks the first bike).
+rm -f "$store"*
+"$game" --headless --scene TestTrack --autopilot --until-scene "Game Over" --store "$store" 2>"$dir/log"
+check "autopilot run exits 0" test $? -eq 0
+dump="$("$game" store dump --store "$store")"
+check "autopilot completes the test track" grep -qx 'GameOver=LevelComplete' <<<"$dump"
+check "autopilot earns 150" grep -qx 'Earning=150' <<<"$dump"
+
 "$game" store set-int Vehicle 3 --store "$store"
 "$game" store set-text Greeting "hello world" --store "$store"
 dump="$("$game" store dump --store "$store")"

@@ -21,7 +21,7 @@ protected:
         registerGameScenes();
         store().setInt("Vehicle", 1);
         ASSERT_TRUE(engine().scenes().switchNow("TestTrack"));
-        seconds(1);
+        seconds(6.5);  // past the countdown, so the manager runs only the sequences a test starts
         ASSERT_TRUE(Motorcycle_Controller::instance);
     }
     Motorcycle_Controller& bike() { return *Motorcycle_Controller::instance; }
@@ -70,9 +70,10 @@ TEST_F(RiderSensor, GroundDuringTheFinishWaitStillCrashesAndOnlyOnce) {
     for (int i = 0; i < 100 && !Motorcycle_Controller::crashed; ++i) frames(1);
     EXPECT_TRUE(Motorcycle_Controller::crash);
     EXPECT_TRUE(Motorcycle_Controller::crashed);
-    frames(30);  // more contacts after the crash change nothing
     // The finish ending goes on, and one crash ending has joined it.
     EXPECT_EQ(engine().sequences().runningFor(manager.handle()), endings + 1);
+    frames(20);  // more contacts after the crash start nothing new
+    EXPECT_LE(engine().sequences().runningFor(manager.handle()), endings + 1);
     auto& audio = dynamic_cast<platform::NullAudioDevice&>(engine().audio());
     EXPECT_EQ(audio.plays("bones crack"), 1);
     EXPECT_EQ(audio.plays("hit"), 1);

@@ -353,7 +353,7 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::ve
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ParticleInstance, positionSize)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ParticleInstance, color)));
     glDepthMask(GL_FALSE);
-    //MUT
+    glDisable(GL_CULL_FACE);  // a quad has no back to hide
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);

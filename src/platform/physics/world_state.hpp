@@ -85,8 +85,15 @@ struct ColliderReg {
     // A static collider or a trigger is an actor of its own:
     Actor actor;
     std::unique_ptr<btCollisionObject> object;
-    glm::vec3 worldPosition{0.0f};
+    glm::vec3 worldPosition{0.0f};  // as given to Bullet
     glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 targetPosition{0.0f};  // from the Transform at the last placement
+    glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Which body it belongs to only changes when bodies come or go or the object is re-parented:
+    // the answer is kept with what it depended on.
+    std::uint64_t bodiesVersion = 0;
+    std::uint64_t ancestry = 0;  // a hash of the parents' serials
+    int bodyDepth = 0;           // levels up to the body's object
 
     bool solidPart() const { return body != 0 && !trigger; }
 };
@@ -205,6 +212,8 @@ struct WorldState {
     /// Solid pairs in contact after the last step, sorted.
     std::vector<PairKey> touching;
     bool structureDirty = true;
+    /// Counts bodies joining and leaving, so colliders know when to look for theirs again.
+    std::uint64_t bodiesVersion = 1;
     std::uint64_t steps = 0;
     /// Expires with the world: event delivery checks it after each call into game code, which
     /// may unload the scene.
@@ -248,7 +257,7 @@ struct WorldState {
 private:
     void placeColliders();
     void unplace(ColliderReg& reg);
-    void makeLooseActor(ColliderReg& reg, GameObject& object);
+    void makeLooseActor(ColliderReg& reg);
     void markDirty(BodyReg& body);
     void applySettings(BodyReg& body);
     void rebuildBody(BodyReg& body);

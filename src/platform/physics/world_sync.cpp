@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -31,9 +30,31 @@ glm::vec3 lossyScale(const Transform& t) {
     return t.parent() ? lossyScale(*t.parent()) * t.localScale : t.localScale;
 }
 
-glm::mat4 localMatrix(const Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-           glm::scale(glm::mat4(1.0f), t.localScale);
+/// A point of `t`'s local space carried up the tree to `top` (exclusive; nullptr: the world),
+/// with the rotation and scale gathered on the way. The same composition as
+/// Transform::localToWorld, without building matrices: this runs for every collider every step.
+struct Pose {
+    glm::vec3 position;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+Pose carry(const Transform& t, glm::vec3 point, const Transform* top = nullptr) {
+    Pose pose;
+    for (const Transform* at = &t; at != top; at = at->parent()) {
+        point = at->localPosition + at->localRotation * (at->localScale * point);
+        pose.rotation = at->localRotation * pose.rotation;
+        pose.scale *= at->localScale;
+    }
+    pose.position = point;
+    return pose;
+}
+
+/// A hash of the objects above `t`, to notice re-parenting.
+std::uint64_t ancestryOf(const Transform& t) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        h = (h ^ p->gameObject().handle().serial) * 1099511628211ull;
+    return h;
 }
 
 /// The per-step factor Bullet's damping must give so that velocity scales by 1 - drag dt each
@@ -89,6 +110,7 @@ void WorldState::addBody(RigidBody& component) {
     reg->actor.bodyRef = component;
     bodies[reg->serial] = std::move(reg);
     structureDirty = true;
+    ++bodiesVersion;
 }
 
 void WorldState::removeBody(std::uint64_t serial) {
@@ -97,6 +119,7 @@ void WorldState::removeBody(std::uint64_t serial) {
     dropBody(*it->second);
     bodies.erase(it);
     structureDirty = true;
+    ++bodiesVersion;
 }
 
 void WorldState::addCollider(Collider& component) {
@@ -152,6 +175,7 @@ void WorldState::sync(bool full) {
         } else {
             dropBody(*it->second);
             it = bodies.erase(it);
+            ++bodiesVersion;
         }
     }
     for (auto it = joints.begin(); it != joints.end();) {
@@ -204,14 +228,25 @@ void WorldState::placeColliders() {
         const Transform& transform = object.transform();
 
         // The body it belongs to: its own object's or the nearest parent's, if in this world.
-        std::uint64_t body = 0;
-        const Transform* bodyTransform = nullptr;
-        for (const Transform* t = &transform; t; t = t->parent()) {
-            if (auto* rb = t->gameObject().getComponent<RigidBody>(); rb && findBody(rb->handle().serial)) {
-                body = rb->handle().serial;
-                bodyTransform = t;
-                break;
+        // Looked up again only when bodies came or went or the object moved in the tree.
+        const std::uint64_t ancestry = ancestryOf(transform);
+        std::uint64_t body = reg.body;
+        int bodyDepth = reg.bodyDepth;
+        if (!reg.placed || reg.bodiesVersion != bodiesVersion || reg.ancestry != ancestry) {
+            body = 0;
+            bodyDepth = 0;
+            for (const Transform* t = &transform; t; t = t->parent(), ++bodyDepth) {
+                auto* rb = t->gameObject().getComponent<RigidBody>();
+                if (rb && findBody(rb->handle().serial)) {
+                    body = rb->handle().serial;
+                    break;
+                }
             }
+        }
+        const Transform* bodyTransform = nullptr;
+        if (body) {
+            bodyTransform = &transform;
+            for (int i = 0; i < bodyDepth; ++i) bodyTransform = bodyTransform->parent();
         }
         const bool trigger = collider->isTrigger;
         const bool solidPart = body != 0 && !trigger;
@@ -222,19 +257,16 @@ void WorldState::placeColliders() {
         glm::vec3 localPosition{0.0f};
         glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
         if (solidPart) {
-            glm::mat4 chain(1.0f);
-            glm::vec3 chainScale(1.0f);
-            for (const Transform* t = &transform; t != bodyTransform; t = t->parent()) {
-                chain = localMatrix(*t) * chain;
-                localRotation = t->localRotation * localRotation;
-                chainScale *= t->localScale;
-            }
+            const Pose below = carry(transform, collider->center, bodyTransform);
             const glm::vec3 bodyScale = lossyScale(*bodyTransform);
-            chain = glm::scale(glm::mat4(1.0f), bodyScale) * chain;
-            scale = bodyScale * chainScale;
-            localPosition = glm::vec3(chain * glm::vec4(collider->center, 1.0f));
+            localPosition = bodyScale * below.position;
+            localRotation = below.rotation;
+            scale = bodyScale * below.scale;
         } else {
-            scale = lossyScale(transform);
+            const Pose placed = carry(transform, collider->center);
+            scale = placed.scale;
+            reg.targetPosition = placed.position;
+            reg.targetRotation = placed.rotation;
         }
 
         const ColliderShape shape = collider->shape();
@@ -242,6 +274,9 @@ void WorldState::placeColliders() {
         const bool moved = solidPart && (localPosition != reg.localPosition ||
                                          localRotation != reg.localRotation);
         const int layer = validLayer(object.layer);
+        reg.bodiesVersion = bodiesVersion;
+        reg.ancestry = ancestry;
+        reg.bodyDepth = bodyDepth;
         if (!shapeChanged && !moved && reg.body == body && reg.trigger == trigger) {
             if (layer != reg.layer) {
                 // A layer change needs no rebuild: the filters read the part's layer.
@@ -268,7 +303,7 @@ void WorldState::placeColliders() {
         if (solidPart)
             markDirty(*findBody(body));
         else
-            makeLooseActor(reg, object);
+            makeLooseActor(reg);
     }
 }
 
@@ -285,7 +320,7 @@ void WorldState::unplace(ColliderReg& reg) {
     }
 }
 
-void WorldState::makeLooseActor(ColliderReg& reg, GameObject& object) {
+void WorldState::makeLooseActor(ColliderReg& reg) {
     reg.actor = Actor{};
     reg.actor.kind = reg.trigger ? Actor::Kind::Trigger : Actor::Kind::Static;
     reg.actor.body = reg.body;
@@ -305,9 +340,8 @@ void WorldState::makeLooseActor(ColliderReg& reg, GameObject& object) {
     collision->setUserPointer(&reg.actor);
     collision->setFriction(reg.component->friction);
 
-    const Transform& t = object.transform();
-    reg.worldPosition = glm::vec3(t.localToWorld() * glm::vec4(reg.component->center, 1.0f));
-    reg.worldRotation = t.rotation();
+    reg.worldPosition = reg.targetPosition;
+    reg.worldRotation = reg.targetRotation;
     collision->setWorldTransform(toBt(reg.worldPosition, reg.worldRotation));
     collision->setInterpolationWorldTransform(collision->getWorldTransform());
     world.addCollisionObject(collision.get());
@@ -640,16 +674,14 @@ void WorldState::syncPoses() {
         body->writtenPosition = position;
         body->writtenRotation = rotation;
     }
+    // Static colliders and triggers: placeColliders has just read where their Transforms are.
     for (auto& [serial, reg] : colliders) {
         if (!reg->object) continue;
-        const Transform& t = reg->component->gameObject().transform();
-        const glm::vec3 position = glm::vec3(t.localToWorld() * glm::vec4(reg->component->center, 1.0f));
-        const glm::quat rotation = t.rotation();
-        if (position == reg->worldPosition && rotation == reg->worldRotation) continue;
-        reg->object->setWorldTransform(toBt(position, rotation));
+        if (reg->targetPosition == reg->worldPosition && reg->targetRotation == reg->worldRotation) continue;
+        reg->object->setWorldTransform(toBt(reg->targetPosition, reg->targetRotation));
         world.updateSingleAabb(reg->object.get());
-        reg->worldPosition = position;
-        reg->worldRotation = rotation;
+        reg->worldPosition = reg->targetPosition;
+        reg->worldRotation = reg->targetRotation;
     }
 }
 
