@@ -117,6 +117,9 @@ void Engine::forEachActiveIn(Scene& scene, const char* hook, void (Component::*f
 }
 
 void Engine::startPending() {
+    // Most frames nothing new was enabled: skip the walk.
+    if (!startsPending_) return;
+    startsPending_ = false;
     for (Scene* scene : {&scenes_.persistent(), &scenes_.active()}) {
         const auto& objects = scene->objects();
         for (std::size_t i = 0; i < objects.size(); ++i) {

@@ -61,6 +61,9 @@ public:
     AdsSdk& ads() { return *ads_; }
     void setAds(std::unique_ptr<AdsSdk> ads);
 
+    /// A component was enabled that has not started yet: the next start pass has work.
+    void noteStartPending() { startsPending_ = true; }
+
     /// Runs one frame of `realDelta` seconds (see the frame order in engine.cpp).
     void frame(double realDelta = kHeadlessFrame);
     /// Runs headless frames of 1/60 s.
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<AdsSdk> ads_;
     FrameRenderer* renderer_ = nullptr;
+    bool startsPending_ = true;
     SceneManager scenes_;  // last: scenes go first, while everything they use still exists
     struct Timed {
         Handle object;

@@ -14,16 +14,17 @@ GameObject::~GameObject() {
     for (Transform* child : transform_.children_) child->parent_ = nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (!activeSelf_ || destroyed_) return false;
+void GameObject::refreshHierarchy() {
     const Transform* p = transform_.parent();
-    return p ? p->gameObject().activeInHierarchy() : true;
+    hierarchyActive_ = activeSelf_ && !destroyed_ && (!p || p->gameObject().hierarchyActive_);
+    for (Transform* child : transform_.children_) child->gameObject().refreshHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active == activeSelf_ || destroyed_) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    refreshHierarchy();
     const bool isActive = activeInHierarchy();
     if (!scene_->live() || wasActive == isActive) return;
     if (isActive)

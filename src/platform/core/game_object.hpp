@@ -29,7 +29,8 @@ public:
     Scene& scene() const { return *scene_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    /// Cached: it is asked for every component in every pass of every frame.
+    bool activeInHierarchy() const { return hierarchyActive_; }
     /// Showing runs awake (the first time) and onEnable on the components of every object that
     /// becomes active in the hierarchy; hiding runs onDisable and stops their sequences.
     void setActive(bool active);
@@ -77,11 +78,15 @@ private:
     friend class Lifecycle;
     friend class Scene;
     friend class SceneManager;
+    friend class Transform;
     void attach(std::unique_ptr<Component> component);
+    /// Recomputes the cached hierarchy flag of this object and its children.
+    void refreshHierarchy();
 
     Scene* scene_;
     Transform transform_;
     bool activeSelf_ = true;
+    bool hierarchyActive_ = true;
     bool keepAlive_ = false;
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Component>> components_;

@@ -33,6 +33,7 @@ void Lifecycle::activateTree(GameObject& object) {
         }
         if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && object.activeInHierarchy()) {
             c.enableCalled_ = true;
+            if (!c.started_) engine().noteStartPending();
             guarded(&c, "onEnable", [&] { c.onEnable(); });
         }
     }
@@ -61,6 +62,7 @@ void Lifecycle::enable(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_) {
         c.enableCalled_ = true;
+        if (!c.started_) engine().noteStartPending();
         guarded(&c, "onEnable", [&] { c.onEnable(); });
     }
 }
@@ -83,6 +85,7 @@ void Lifecycle::destroyNow(Component& c) {
     engine().sequences().stopOwner(c.handle());
     disable(c);
     c.destroyed_ = true;
+    if (c.owner_) c.owner_->scene().destroyedSinceFlush_ = true;
     if (c.awoken_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
     c.unregister();
 }
@@ -91,6 +94,8 @@ void Lifecycle::destroyNow(GameObject& object) {
     if (object.destroyed_) return;
     if (object.activeInHierarchy() && sceneLive(object)) deactivateTree(object);
     object.destroyed_ = true;
+    object.refreshHierarchy();
+    object.scene().destroyedSinceFlush_ = true;
     for (GameObject* child : childObjects(object)) destroyNow(*child);
     for (std::size_t i = 0; i < object.components_.size(); ++i) destroyNow(*object.components_[i]);
     object.transform_.detachFromParent();
@@ -130,6 +135,7 @@ GameObject& Lifecycle::cloneTree(const GameObject& source, Scene& scene, GameObj
         return copy;
     };
     GameObject& root = copyTree(copyTree, source, parent);
+    root.refreshHierarchy();
     for (Component* c : copies) guarded(c, "remapRefs", [&] { c->remapRefs(remap); });
     if (place) place(root);
     activateTree(root);

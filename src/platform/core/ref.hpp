@@ -27,9 +27,9 @@ public:
 
     /// The target, or nullptr when it is gone. Do not keep the pointer across frames.
     T* get() const {
-        // Handles are only made from a T, so the cast succeeds while the serial matches; it is
-        // checked anyway because a Ref<Base> may be narrowed with refCast.
-        return handle_.serial ? dynamic_cast<T*>(resolveHandle(handle_)) : nullptr;
+        // A Ref<T> is only ever made from a T (refCast checks before it narrows), and a serial
+        // is never reused, so while the serial resolves the object there is that T.
+        return handle_.serial ? static_cast<T*>(resolveHandle(handle_)) : nullptr;
     }
     explicit operator bool() const { return get() != nullptr; }
     bool empty() const { return get() == nullptr; }

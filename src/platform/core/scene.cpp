@@ -79,6 +79,8 @@ void Scene::unload() {
 }
 
 void Scene::flushDestroyed() {
+    if (!destroyedSinceFlush_) return;
+    destroyedSinceFlush_ = false;
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }),

@@ -73,6 +73,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool live_ = false;
+    bool destroyedSinceFlush_ = false;  // nothing to flush most frames
     std::uint64_t framesRun_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;

@@ -45,6 +45,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->refreshHierarchy();
     if (keepWorldPose) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -62,6 +63,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    owner_->refreshHierarchy();
 }
 
 }  // namespace platform
