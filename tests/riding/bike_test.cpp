@@ -22,6 +22,7 @@ using game::Motorcycle_Controller;
 using platform::GameObject;
 
 struct Yard {  // what the test yard holds
+    int vehicle = 0;        // entry of the catalogue: 0-7 motorbikes, 8-15 bicycles
     float groundTop = 0.0f;
     const char* groundTag = "ground";
     bool dirt = true;
@@ -59,7 +60,10 @@ protected:
             vehicle.transform().localPosition = {0.0f, s.bikeHeight, 0.0f};
             vehicle.transform().localRotation =
                 glm::angleAxis(glm::radians(s.roll), glm::vec3(0.0f, 0.0f, 1.0f));
-            auto& bike = game::buildBike(scene, vehicle, game::vehicleCatalogue().motorbikes[0]);
+            const auto& catalogue = game::vehicleCatalogue();
+            const auto& def = s.vehicle < 8 ? catalogue.motorbikes[static_cast<std::size_t>(s.vehicle)]
+                                            : catalogue.bicycles[static_cast<std::size_t>(s.vehicle - 8)];
+            auto& bike = game::buildBike(scene, vehicle, def);
             bike.is2D = s.is2D;
             follow.BikeTarget = {bike.body->gameObject()};
         });
@@ -92,6 +96,20 @@ TEST_F(Bike, LeftAloneItStands) {
     EXPECT_NEAR(pitchDegrees(), 0.0f, 8.0f);
     EXPECT_FALSE(Motorcycle_Controller::crash);
     EXPECT_TRUE(bike().isControllable);
+}
+
+TEST_F(Bike, EveryBikeOfTheCatalogueStandsAndRides) {
+    for (int v = 0; v < 16; ++v) {
+        SCOPED_TRACE("catalogue entry " + std::to_string(v));
+        relaunch();
+        build({.vehicle = v});
+        hold(0, 0, 5.0);
+        EXPECT_FALSE(Motorcycle_Controller::crash) << "fell over standing";
+        const float x = frame().transform().position().x;
+        hold(1, 0, 3.0);
+        EXPECT_GT(frame().transform().position().x, x + 2.0f);
+        EXPECT_FALSE(Motorcycle_Controller::crash);
+    }
 }
 
 TEST_F(Bike, ThrottleDrivesForwardAndTheBrakeStopsThenReverses) {
