@@ -127,10 +127,11 @@ void buildCamera(Scene& scene, std::vector<Ref<GameObject>> bikeFrames) {
     camera.transform().localPosition = {-6.0f, 3.0f, -8.0f};
     camera.addComponent<platform::Camera>();
     auto& follow = camera.addComponent<SmoothFollow>();
-    // A three-quarter side view: the bike rides along +x, the camera trails it from -z.
+    // A three-quarter side view: the bike rides along +x and faces +z sideways, so a heading
+    // offset of about 30 degrees puts the camera off its left side and a little behind.
     follow.distance = 9.0f;
     follow.height = 2.6f;
-    follow.Angley = 55.0f;
+    follow.Angley = 28.0f;
     follow.BikeTarget = std::move(bikeFrames);
     camera.addComponent<CameraFollow2D>();
     scene.createObject("Sky").addComponent<platform::RenderSettings>();
