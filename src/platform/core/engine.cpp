@@ -64,7 +64,12 @@ void Engine::frame(double realDelta) {
         startPending();
         time_.inFixedStep_ = true;
         forEachActive("fixedUpdate", &Component::fixedUpdate);
-        for (auto& system : scenes_.active().systems()) system->fixedStep(Time::kFixedDeltaTime);
+        // A handler inside a step may switch scenes at once: then the old scene's systems are
+        // gone and the rest of this step is the new scene's business next frame.
+        const std::uint64_t switches = scenes_.switchCount();
+        Scene& scene = scenes_.active();
+        for (std::size_t k = 0; scenes_.switchCount() == switches && k < scene.systems().size(); ++k)
+            scene.systems()[k]->fixedStep(Time::kFixedDeltaTime);
         time_.inFixedStep_ = false;
     }
 

@@ -85,6 +85,7 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
 
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
     log::info("Scene '{}' loaded", scene->name());
+    ++switchCount_;
     active_->unload();
     active_->moveKeptAliveTo(*persistent_);
     active_ = std::move(scene);

@@ -3,6 +3,7 @@
 // the next frame's physics), asynchronously with progress and an activation flag, or after a
 // wait (a Sequence with co_await wait(n) first). An unknown name is logged and changes nothing.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -64,6 +65,8 @@ public:
     /// Where kept-alive objects live.
     Scene& persistent() { return *persistent_; }
     const std::string& activeName() const { return active_->name(); }
+    /// How many times the open scene has been replaced (to notice a switch from inside a pass).
+    std::uint64_t switchCount() const { return switchCount_; }
     int activeBuildIndex() const { return active_->buildIndex(); }
 
     /// Called after each switch, once the new scene's objects are awake (the autopilot, tools).
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::string pendingDirect_;
+    std::uint64_t switchCount_ = 0;
     std::vector<std::shared_ptr<AsyncOperation>> loading_;
 };
 
