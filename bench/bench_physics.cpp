@@ -32,13 +32,17 @@
 
 namespace {
 
-constexpr int kLinks = 14;   // hinged in a chain: 13 joints
-constexpr int kBalls = 2;    // loose, to make 16 bodies
+constexpr int kLinks = 14;  // hinged in a chain: 13 joints
+constexpr int kBalls = 2;   // loose, to make 16 bodies
 constexpr float kStep = platform::Time::kFixedDeltaTime;
 const glm::vec3 kLinkSize{0.5f, 0.2f, 0.3f};
 
-glm::vec3 linkPosition(int i) { return {i * 0.55f, 0.1f, 0.0f}; }
-glm::vec3 ballPosition(int i) { return {i * 2.0f, 0.3f, 1.0f}; }
+glm::vec3 linkPosition(int i) {
+    return {i * 0.55f, 0.1f, 0.0f};
+}
+glm::vec3 ballPosition(int i) {
+    return {i * 2.0f, 0.3f, 1.0f};
+}
 
 // --- the rig as scene content -----------------------------------------------------------------
 
@@ -82,8 +86,7 @@ void buildRigOnTrack(platform::Scene& s) {
 
 /// An engine with the rig's scene open and settled.
 struct EngineRig {
-    std::filesystem::path store =
-        std::filesystem::temp_directory_path() / "stunt-bench-physics.db";
+    std::filesystem::path store = std::filesystem::temp_directory_path() / "stunt-bench-physics.db";
     std::unique_ptr<platform::Engine> engine;
 
     explicit EngineRig(platform::SceneBuilder build = buildRig) {
@@ -98,7 +101,9 @@ struct EngineRig {
         engine.reset();
         std::filesystem::remove(store);
     }
-    platform::PhysicsWorld& world() { return platform::PhysicsWorld::of(engine->scenes().active()); }
+    platform::PhysicsWorld& world() {
+        return platform::PhysicsWorld::of(engine->scenes().active());
+    }
 };
 
 // --- the same rig in a bare Bullet world ------------------------------------------------------
@@ -123,7 +128,8 @@ struct BareRig {
         if (mass > 0) shape.calculateLocalInertia(mass, inertia);
         auto body = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &shape, inertia));
-        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        body->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
         body->setActivationState(DISABLE_DEACTIVATION);
         body->setDamping(0, 0.05f);
         world.addRigidBody(body.get());
@@ -146,7 +152,8 @@ struct BareRig {
                 btMatrix3x3 basis(0, 0, 1, 0, 1, 0, -1, 0, 0);
                 const btTransform inLink(basis, btVector3(-0.275f, 0, 0));
                 const btTransform inPrevious(basis, btVector3(0.275f, 0, 0));
-                auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*previous, link, inPrevious, inLink);
+                auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*previous, link,
+                                                                              inPrevious, inLink);
                 for (int a = 0; a < 6; ++a) joint->setLimit(a, 0, 0);
                 joint->setLimit(3, 1, -1);
                 world.addConstraint(joint.get(), true);
@@ -195,8 +202,8 @@ void EngineFrameOneStep(benchmark::State& state) {
     EngineRig rig;
     const std::uint64_t before = rig.world().stepCount();
     for (auto _ : state) rig.engine->frame(kStep);
-    state.counters["steps_per_frame"] =
-        static_cast<double>(rig.world().stepCount() - before) / static_cast<double>(state.iterations());
+    state.counters["steps_per_frame"] = static_cast<double>(rig.world().stepCount() - before) /
+                                        static_cast<double>(state.iterations());
 }
 BENCHMARK(EngineFrameOneStep)->Unit(benchmark::kMicrosecond);
 

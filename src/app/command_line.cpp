@@ -15,6 +15,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
     app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
+    app.add_option("--input", o.inputFile,
+                   "Play the timed input of this file (keys, touches, tilt, button presses)");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the game's window");
     app.add_option_function<std::string>(
            "--res",

@@ -1,7 +1,7 @@
 #pragma once
 // The command line:
 //   stunt-trials [--headless] [--scene NAME] [--seconds S] [--until-scene NAME] [--store PATH]
-//                [--autopilot]
+//                [--autopilot] [--input FILE]
 //                [--fullscreen] [--res WxH] [--mute] [--screenshot FILE.png] [--frame-stats]
 //   stunt-trials store dump [--store PATH]
 //   stunt-trials store set-int KEY N [--store PATH]
@@ -22,6 +22,7 @@ struct GameOptions {
     std::optional<double> seconds;
     std::string untilScene;   // empty: no such stop
     std::string storePath;    // empty: the default location
+    std::string inputFile;    // timed input to play (see input_script.hpp); empty: none
     // The window (ignored headless).
     bool fullscreen = false;
     int width = 1280;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/input_script.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
@@ -73,7 +74,7 @@ void afterFrame(const GameOptions& o) {
 /// The game in its window: real frame times, input pumped before each frame (its step 1), the
 /// frame shown after it. Without vsync the frames are paced at 60 a second.
 int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop, const GameOptions& o,
-                Clock::time_point launch) {
+                InputScript& script, Clock::time_point launch) {
     constexpr auto kFrame = std::chrono::microseconds(16667);
     std::vector<double> frameMs;  // the work of each frame, without the pacing wait
     Clock::time_point last = Clock::now(), next = last;
@@ -84,6 +85,7 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop, c
                                    : std::chrono::duration<double>(start - last).count();
         last = start;
         desktop.pumpEvents();
+        script.playDue(engine, engine.time().unscaledTime());
         engine.frame(delta);
         afterFrame(o);
         const bool stop = shouldStop(engine, o);
@@ -122,6 +124,16 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clo
         std::cerr << "--screenshot needs the window: a headless run has no pixels\n";
         return 2;
     }
+    // A bad input file stops the run before it starts, naming the line.
+    InputScript script;
+    if (!o.inputFile.empty()) {
+        try {
+            script = InputScript::load(o.inputFile);
+        } catch (const InputScriptError& e) {
+            std::cerr << "Bad input file: " << e.what() << '\n';
+            return 2;
+        }
+    }
     bool paced = false;
     platform::Engine engine({.storePath = storePathOf(o)});
     registerScenes(engine.scenes());
@@ -130,17 +142,19 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clo
         return 2;
     }
     if (o.autopilot) chooseBikeForAutopilot(engine.store());
+    // The window and its sound come before the first scene, so what that scene starts playing
+    // as it wakes is heard.
+    std::unique_ptr<platform::backend::Desktop> desktop;
+    if (!o.headless && openDesktop)
+        desktop = openDesktop(engine, {.width = o.width, .height = o.height, .fullscreen = o.fullscreen,
+                                       .mute = o.mute});
     const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
     if (!engine.scenes().switchNow(first)) {
         std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
         return 2;
     }
-    std::unique_ptr<platform::backend::Desktop> desktop;
     if (!o.headless) {
-        if (openDesktop)
-            desktop = openDesktop(engine, {.width = o.width, .height = o.height, .fullscreen = o.fullscreen,
-                                           .mute = o.mute});
-        if (desktop) return runWindowed(engine, *desktop, o, launch);
+        if (desktop) return runWindowed(engine, *desktop, o, script, launch);
         // No display (or a build without the desktop): the headless game, in real time so
         // that it behaves like the game a player would see.
         platform::log::warn("No display: running the headless game");
@@ -150,6 +164,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clo
     auto next = std::chrono::steady_clock::now();
     while (!shouldStop(engine, o)) {
         const Clock::time_point start = Clock::now();
+        script.playDue(engine, engine.time().unscaledTime());
         engine.frame(platform::Engine::kHeadlessFrame);
         afterFrame(o);
         if (o.frameStats) frameMs.push_back(millisecondsBetween(start, Clock::now()));

@@ -15,6 +15,9 @@ inline constexpr const char* kCheckPoint = "CheckPoint";        // last checkpoi
 inline constexpr const char* kRateUs = "RateUs";                // 1 = results rate prompt is done
 inline constexpr const char* kShowRateDialog = "ShowRateDialog";  // main menu openings, from 1
 inline constexpr const char* kAlreadyRated = "AlreadyRated";    // 1 = main menu never asks again
+/// 0 when a run has stored its result, 1 once a results screen has added that run's "Earning" to
+/// "TotalEarning": reopening the results scene, or a second ending of the same run, pays nothing.
+inline constexpr const char* kRunPaid = "RunPaid";
 
 /// "ShowRateDialog" reads as 1 when missing; every other int key as 0.
 inline constexpr int kShowRateDialogDefault = 1;

@@ -12,6 +12,8 @@ namespace game {
 
 void storeRunResult(int earning, int timeLeft, const std::string& gameOver) {
     auto& store = platform::engine().store();
+    // A new result is unpaid until a results screen pays it (once).
+    store.setInt(keys::kRunPaid, 0);
     store.setInt(keys::kEarning, earning);
     store.setInt(keys::kTime, timeLeft);
     store.setString(keys::kGameOver, gameOver);

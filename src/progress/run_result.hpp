@@ -17,7 +17,8 @@ inline constexpr int kLevelEarning = 150;
 /// Dollars a completed course level pays.
 inline constexpr int kCourseEarning = 300;
 
-/// Stores int "Earning", int "Time", text "GameOver", in this order.
+/// Marks the result unpaid ("RunPaid" = 0), then stores int "Earning", int "Time", text
+/// "GameOver", in this order.
 void storeRunResult(int earning, int timeLeft, const std::string& gameOver);
 
 /// Seconds left as the result stores them: truncated toward zero (37.9 gives 37, -0.02 gives 0).

@@ -44,6 +44,13 @@ LevelData loadLevelFile(const std::string& file) {
                 501, "spawnPoints must list 4 poses: start and checkpoints 1 to 3", &spawns);
         for (const auto& s : spawns)
             level.spawnPoints.push_back({vec3At(s, "position"), vec3At(s, "rotation")});
+        if (doc.contains("checkpoints")) {
+            const auto& points = doc.at("checkpoints");
+            if (!points.is_array() || points.size() > 2)
+                throw nlohmann::json::other_error::create(
+                    501, "checkpoints must list at most 2 volumes: checkpoints 1 and 2", &points);
+            for (const auto& c : points) level.checkpoints.push_back(vec3At(c, "position"));
+        }
         level.track = readTrack(doc.at("track"));
         return level;
     });

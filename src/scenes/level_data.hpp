@@ -20,6 +20,9 @@ struct LevelData {
     std::string title;
     float timeLimit = 0.0f;        // seconds
     std::vector<Pose> spawnPoints;  // exactly 4: start, checkpoints 1-3
+    /// Where the checkpoint volumes stand (their foot on the track): checkpoint 1, then 2. A
+    /// level file without "checkpoints" has none.
+    std::vector<glm::vec3> checkpoints;
     TrackDef track;
 };
 

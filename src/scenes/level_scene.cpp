@@ -7,6 +7,7 @@
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/level_data.hpp"
+#include "scenes/level_checkpoints.hpp"
 #include "scenes/ui_builder.hpp"
 #include "scenes/bike_prefab.hpp"
 #include "scenes/terrain.hpp"
@@ -175,6 +176,7 @@ void buildRiding(Scene& scene, const LevelData& level) {
         manager.CarsList.emplace_back(vehicle);
     }
     buildCamera(scene, std::move(frames));
+    buildLevelCheckpoints(scene, level);
     buildMobileButtons(scene);
 
     const LevelWidgets w = buildWidgets(scene, level, manager);

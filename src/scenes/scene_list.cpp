@@ -3,16 +3,17 @@
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
 #include "scenes/level_scene.hpp"
-#include "scenes/menu_stand_ins.hpp"
+#include "scenes/menu_scenes.hpp"
+#include "scenes/game_over_scene.hpp"
 
 namespace game {
 
 void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene(scenes::kSplash, buildSplashScene);
-    scenes.registerScene(scenes::kMainmenu, buildMainmenuStandIn);
+    scenes.registerScene(scenes::kMainmenu, [](platform::Scene& s) { buildMainmenuScene(s); });
     for (int n = 1; n <= keys::kLevelCount; ++n)
         scenes.registerScene(scenes::level(n), [n](platform::Scene& s) { buildLevelScene(s, n); });
-    scenes.registerScene(scenes::kGameOver, buildGameOverStandIn);
+    scenes.registerScene(scenes::kGameOver, buildGameOverScene);
     // Test scenes come after the game's own.
     scenes.registerScene(scenes::kTestTrack, [](platform::Scene& s) {
         buildRidingScene(s, "levels/testtrack.json");

@@ -27,6 +27,27 @@ dump="$("$game" store dump --store "$store")"
 check "autopilot completes the test track" grep -qx 'GameOver=LevelComplete' <<<"$dump"
 check "autopilot earns 150" grep -qx 'Earning=150' <<<"$dump"
 
+# A whole first visit with an input file: splash, garage, level selection, level 1 ridden by the
+# autopilot, then the results screen pays out.
+visit="$dir/visit.db"
+here="$(dirname "$0")"
+"$game" --headless --input "$here/first_level.input" --until-scene "Game Over" --autopilot \
+    --store "$visit" 2>"$dir/log"
+check "input file run exits 0" test $? -eq 0
+dump="$("$game" store dump --store "$visit")"
+check "first visit: paid 150" grep -qx 'TotalEarning=150' <<<"$dump"
+check "first visit: every level open" grep -qx 'UnlockedLevel=15' <<<"$dump"
+check "first visit: level 1 completed" grep -qx 'GameOver=LevelComplete' <<<"$dump"
+
+# A bad input file stops before the run, naming the file and the line.
+printf '1 key down left\n2 jump\n' >"$dir/bad.input"
+"$game" --headless --input "$dir/bad.input" --store "$visit" >"$dir/out" 2>&1
+check "bad input file fails" test $? -ne 0
+check "bad input file names the line" grep -q "bad.input:2: unknown action 'jump'" "$dir/out"
+check "bad input file: no run" bash -c "! grep -q \"Scene 'Splash' loaded\" '$dir/out'"
+"$game" --headless --input "$dir/missing.input" --store "$visit" >"$dir/out" 2>&1
+check "missing input file fails" test $? -ne 0
+
 "$game" store set-int Vehicle 3 --store "$store"
 "$game" store set-text Greeting "hello world" --store "$store"
 dump="$("$game" store dump --store "$store")"

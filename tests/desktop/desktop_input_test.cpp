@@ -22,7 +22,7 @@ using platform::backend::DesktopInput;
 /// A riding screen in miniature: brake and throttle in the bottom corners, a pause button at
 /// the top right, and an optional panel over the brake.
 class DesktopInputTest : public testing_support::EngineTest {
-protected:
+  protected:
     struct Counts {
         int press = 0, release = 0, click = 0;
     };
@@ -34,9 +34,12 @@ protected:
     void SetUp() override {
         openScene("Riding", [&](platform::Scene& s) {
             GameObject& canvas = s.createObject("Canvas");
-            addButton(s, canvas, "Brake", {.anchor = {0, 1}, .offset = {110, -110}, .size = {150, 150}});
-            addButton(s, canvas, "Throttle", {.anchor = {1, 1}, .offset = {-110, -110}, .size = {150, 150}});
-            addButton(s, canvas, "Pause", {.anchor = {1, 0}, .offset = {-60, 50}, .size = {80, 64}});
+            addButton(s, canvas, "Brake",
+                      {.anchor = {0, 1}, .offset = {110, -110}, .size = {150, 150}});
+            addButton(s, canvas, "Throttle",
+                      {.anchor = {1, 1}, .offset = {-110, -110}, .size = {150, 150}});
+            addButton(s, canvas, "Pause",
+                      {.anchor = {1, 0}, .offset = {-60, 50}, .size = {80, 64}});
             cover = &s.createObject("Cover", &canvas);
             auto& image = cover->addComponent<platform::Image>();
             image.rect = {.anchor = {0, 1}, .offset = {110, -110}, .size = {300, 300}};
@@ -46,7 +49,8 @@ protected:
         input = std::make_unique<DesktopInput>(engine(), ads);
         input->setWindowSize({1280, 720});
     }
-    void addButton(platform::Scene& s, GameObject& canvas, const std::string& name, platform::Rect rect) {
+    void addButton(platform::Scene& s, GameObject& canvas, const std::string& name,
+                   platform::Rect rect) {
         GameObject& o = s.createObject(name, &canvas);
         auto& b = o.addComponent<Button>();
         b.rect = rect;
@@ -85,7 +89,8 @@ protected:
     }
     /// One frame's pump with these events, then the frame.
     void pump(std::initializer_list<SDL_Event> events) {
-        ads.update(dynamic_cast<platform::LocalAdsSdk*>(&engine().ads()), engine().time().unscaledTime());
+        ads.update(dynamic_cast<platform::LocalAdsSdk*>(&engine().ads()),
+                   engine().time().unscaledTime());
         for (const SDL_Event& e : events) input->handle(e);
         input->finishPump();
         frames(1);
@@ -202,9 +207,9 @@ TEST_F(DesktopInputTest, CanvasStretchesOverASmallerWindow) {
 
 TEST_F(DesktopInputTest, KeysArriveByTheirLowerCaseNames) {
     const std::pair<SDL_Keycode, const char*> names[] = {
-        {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"}, {SDLK_UP, "up"}, {SDLK_DOWN, "down"},
-        {SDLK_a, "a"},       {SDLK_r, "r"},         {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"},
-        {SDLK_RETURN, "return"},
+        {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"}, {SDLK_UP, "up"},
+        {SDLK_DOWN, "down"},     {SDLK_a, "a"},         {SDLK_r, "r"},
+        {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"}, {SDLK_RETURN, "return"},
     };
     for (auto [sym, name] : names) EXPECT_EQ(DesktopInput::keyName(sym), name);
 
@@ -247,7 +252,8 @@ TEST_F(DesktopInputTest, ControllerDrivesTheAxesAndRidingButtons) {
     EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), -1.0f);
     EXPECT_TRUE(in.getJoystickButton(2));
     EXPECT_FALSE(in.getJoystickButton(1));
-    pump({pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)});
+    pump({pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)});
     EXPECT_FALSE(in.getJoystickButton(2));
     EXPECT_TRUE(in.getJoystickButton(1));
 }
@@ -281,7 +287,7 @@ TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
 // --- ads over the game ------------------------------------------------------------------------
 
 class AdsOverTheGame : public DesktopInputTest {
-protected:
+  protected:
     std::vector<platform::AdEvent::Type> events;
     platform::LocalAdsSdk& sdk() { return dynamic_cast<platform::LocalAdsSdk&>(engine().ads()); }
     void SetUp() override {
@@ -297,7 +303,10 @@ protected:
         pump({mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y)});
         pump({mouse(SDL_MOUSEBUTTONUP, at.x, at.y)});
     }
-    int rewards() { return static_cast<int>(std::count(events.begin(), events.end(), platform::AdEvent::Type::Rewarded)); }
+    int rewards() {
+        return static_cast<int>(
+            std::count(events.begin(), events.end(), platform::AdEvent::Type::Rewarded));
+    }
 };
 
 TEST_F(AdsOverTheGame, FullScreenAdTakesEveryPointerUntilClosed) {

@@ -12,7 +12,7 @@ namespace {
 namespace gui = platform::gui;
 
 class DebugPanel : public platform::Behaviour<DebugPanel> {
-public:
+  public:
     bool shown = true;
     int taps = 0;
     void onGui() override {
@@ -24,14 +24,17 @@ public:
 };
 
 class ImmediateGui : public testing_support::EngineTest {
-protected:
+  protected:
     DebugPanel* panel = nullptr;
     void SetUp() override {
-        openScene("Gui", [&](platform::Scene& s) { panel = &s.createObject("Debug").addComponent<DebugPanel>(); });
+        openScene("Gui", [&](platform::Scene& s) {
+            panel = &s.createObject("Debug").addComponent<DebugPanel>();
+        });
     }
     void touchAt(glm::vec2 canvas, platform::TouchPhase phase) {
         // Screen pixels, origin bottom left; the screen is the reference size here.
-        engine().input().setTouches({{.fingerId = 0, .position = {canvas.x, 720.0f - canvas.y}, .phase = phase}});
+        engine().input().setTouches(
+            {{.fingerId = 0, .position = {canvas.x, 720.0f - canvas.y}, .phase = phase}});
     }
 };
 

@@ -40,7 +40,8 @@ TEST(XdgLinkOpener, HandsTheLinkOverAsOneArgumentWithNothingRun) {
     EXPECT_EQ(readWhenThere(record), "1|" + link + "|");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
-    for (int i = 0; i < 500 && opener.reap() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && opener.reap() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(opener.running(), 0u) << "finished handlers are reaped";
 }
 

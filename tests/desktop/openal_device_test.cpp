@@ -24,7 +24,8 @@ platform::ClipRef loopingSine(float frequency) {
     auto samples = std::make_shared<std::vector<float>>(kRate);
     for (int i = 0; i < kRate; ++i)
         (*samples)[static_cast<std::size_t>(i)] =
-            0.5f * std::sin(2.0f * std::numbers::pi_v<float> * frequency * static_cast<float>(i) / kRate);
+            0.5f *
+            std::sin(2.0f * std::numbers::pi_v<float> * frequency * static_cast<float>(i) / kRate);
     return std::make_shared<platform::AudioClip>(platform::AudioClip{"sine", kRate, samples});
 }
 
@@ -44,7 +45,7 @@ double rms(const std::vector<float>& stereo) {
 }
 
 class OpenAlLoopback : public testing_support::EngineTest {
-protected:
+  protected:
     OpenAlDevice* device = nullptr;
     GameObject* listener = nullptr;
     GameObject* emitter = nullptr;
@@ -114,10 +115,12 @@ TEST_F(OpenAlLoopback, SpatialSourceFadesLinearlyBetweenItsDistances) {
         float distance;
         double gain;
     };
-    for (Case c : {Case{1.0f, 1.0}, Case{4.5f, 0.75}, Case{7.0f, 0.5}, Case{12.0f, 0.0}, Case{40.0f, 0.0}}) {
+    for (Case c :
+         {Case{1.0f, 1.0}, Case{4.5f, 0.75}, Case{7.0f, 0.5}, Case{12.0f, 0.0}, Case{40.0f, 0.0}}) {
         emitter->transform().localPosition = {0.0f, 0.0f, c.distance};
         frameOfSound(kRate / 20);
-        EXPECT_NEAR(rms(frameOfSound(kRate / 10)) / full, c.gain, 0.03) << "at " << c.distance << " m";
+        EXPECT_NEAR(rms(frameOfSound(kRate / 10)) / full, c.gain, 0.03)
+            << "at " << c.distance << " m";
     }
     // The listener moves with the main camera: close to it again, the source is loud again.
     listener->transform().localPosition = {0.0f, 0.0f, 38.0f};

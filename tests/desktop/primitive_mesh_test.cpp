@@ -52,7 +52,8 @@ TEST(PrimitiveMesh, EveryTriangleFacesOutwardAlongItsNormals) {
         ASSERT_EQ(s.mesh.indices.size() % 3, 0u);
         // The shapes are convex, so the mean of their corners lies inside, away from every face.
         glm::vec3 centre{0.0f};
-        for (const auto& v : s.mesh.vertices) centre += v.position / static_cast<float>(s.mesh.vertices.size());
+        for (const auto& v : s.mesh.vertices)
+            centre += v.position / static_cast<float>(s.mesh.vertices.size());
         int wrong = 0, inward = 0;
         for (std::size_t t = 0; t < s.mesh.indices.size(); t += 3) {
             const auto& a = s.mesh.vertices[s.mesh.indices[t]];
@@ -61,7 +62,8 @@ TEST(PrimitiveMesh, EveryTriangleFacesOutwardAlongItsNormals) {
             const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
             ASSERT_GT(glm::length(face), 0.0f) << "a triangle without area";
             if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++wrong;
-            if (glm::dot(face, (a.position + b.position + c.position) / 3.0f - centre) <= 0.0f) ++inward;
+            if (glm::dot(face, (a.position + b.position + c.position) / 3.0f - centre) <= 0.0f)
+                ++inward;
         }
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(inward, 0);
@@ -73,7 +75,8 @@ TEST(PrimitiveMesh, SurfacesAreClosed) {
     // Every edge, matched by position (seams repeat vertices), is shared by exactly two
     // triangles running it in opposite directions: no missing cap, no gap at a seam.
     auto key = [](glm::vec3 p) {
-        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                               std::lround(p.z * 1e4f));
     };
     for (const Shape& s : shapes()) {
         SCOPED_TRACE(s.name);

@@ -34,7 +34,7 @@ struct Pixels {
 };
 
 class RendererTest : public testing_support::EngineTest {
-protected:
+  protected:
     GameObject* camera = nullptr;
     platform::RenderSettings* look = nullptr;
     std::unique_ptr<platform::backend::Desktop> desktop;
@@ -56,12 +56,14 @@ protected:
             more(s);
         });
         setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for by name: a display for tests
-        desktop = platform::backend::openDesktop(engine(), {.width = kWidth, .height = kHeight, .mute = true});
+        desktop = platform::backend::openDesktop(
+            engine(), {.width = kWidth, .height = kHeight, .mute = true});
         ASSERT_TRUE(desktop) << "an off-screen window with OpenGL";
     }
     void TearDown() override { desktop.reset(); }
 
-    GameObject& shape(platform::Scene& s, Primitive p, glm::vec3 at, glm::vec4 color, glm::vec3 size = glm::vec3(2)) {
+    GameObject& shape(platform::Scene& s, Primitive p, glm::vec3 at, glm::vec4 color,
+                      glm::vec3 size = glm::vec3(2)) {
         GameObject& o = s.createObject("Shape");
         o.transform().localPosition = at;
         auto& m = o.addComponent<platform::MeshRenderer>();
@@ -108,7 +110,8 @@ TEST_F(RendererTest, TheGamesRightIsTheScreensRightAndUpIsUp) {
 TEST_F(RendererTest, EveryShapeShowsItsLitOutsideFace) {
     // The light shines along the view: faces turned to the camera are fully lit, faces turned
     // away (what a shape wound inside out would show) get the ambient alone.
-    for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule, Primitive::Wedge}) {
+    for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
+                        Primitive::Wedge}) {
         SCOPED_TRACE(static_cast<int>(p));
         desktop.reset();
         build([&](platform::Scene& s) {
@@ -125,7 +128,8 @@ TEST_F(RendererTest, EveryShapeShowsItsLitOutsideFace) {
 
 TEST_F(RendererTest, ParticlesShowAsQuadsFacingTheCamera) {
     build([&](platform::Scene& s) {
-        camera->transform().setEulerAngles({0, 30, 0});  // looking across: a flat quad would be thin
+        camera->transform().setEulerAngles(
+            {0, 30, 0});  // looking across: a flat quad would be thin
         camera->transform().localPosition = {-5, 0, -8.66f};
         GameObject& spray = s.createObject("Spray");
         auto& ps = spray.addComponent<platform::ParticleSystem>();
@@ -152,7 +156,8 @@ TEST_F(RendererTest, CamerasDrawInOrderOfDepthAndOnlyWhenEnabled) {
         other.transform().setEulerAngles({0, 180, 0});
         camera->getComponent<platform::Camera>()->depth = -1.0f;
     });
-    EXPECT_THAT(frame().centre(), NearColour(glm::vec3(0))) << "the later camera cleared over the box";
+    EXPECT_THAT(frame().centre(), NearColour(glm::vec3(0)))
+        << "the later camera cleared over the box";
     later->depth = -2.0f;
     EXPECT_THAT(frame().centre(), NearColour(glm::vec3(1, 0, 0))) << "now the box's camera is last";
     later->depth = 1.0f;
@@ -161,7 +166,9 @@ TEST_F(RendererTest, CamerasDrawInOrderOfDepthAndOnlyWhenEnabled) {
 }
 
 TEST_F(RendererTest, FogHidesWhatLiesBeyondItsEnd) {
-    build([&](platform::Scene& s) { shape(s, Primitive::Box, {0, 0, 50}, {1, 0, 0, 1}, glm::vec3(40)); });
+    build([&](platform::Scene& s) {
+        shape(s, Primitive::Box, {0, 0, 50}, {1, 0, 0, 1}, glm::vec3(40));
+    });
     look->fogColor = {0, 1, 0};
     look->fogStart = 0.0f;
     look->fogEnd = 5.0f;  // the box's face is 40 away
@@ -200,7 +207,8 @@ TEST_F(RendererTest, OnlyActiveEnabledWidgetsShowWithTheirGroupsOpacity) {
         group->alpha = c.groupAlpha;
         const Pixels px = frame();
         EXPECT_THAT(px.centre(), NearColour(glm::vec3(c.grey)));
-        EXPECT_THAT(px.at(kWidth / 2 - 55, kHeight / 2), NearColour(glm::vec3(0))) << "the image is 100 px wide here";
+        EXPECT_THAT(px.at(kWidth / 2 - 55, kHeight / 2), NearColour(glm::vec3(0)))
+            << "the image is 100 px wide here";
     }
 }
 

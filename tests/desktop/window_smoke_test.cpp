@@ -30,7 +30,7 @@ struct GameRun {
 
 /// Runs the game with `args`; `unset` names environment variables the game must not see.
 GameRun runGame(const std::vector<std::string>& args, const std::filesystem::path& logFile,
-            const std::vector<std::string>& unset = {}) {
+                const std::vector<std::string>& unset = {}) {
     const char* game = std::getenv("STUNT_TRIALS_GAME");
     if (!game) return {-1, "STUNT_TRIALS_GAME is not set"};
     std::vector<std::string> argvText{game};
@@ -41,8 +41,9 @@ GameRun runGame(const std::vector<std::string>& args, const std::filesystem::pat
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        const bool drop = std::any_of(unset.begin(), unset.end(),
-                                      [&](const std::string& u) { return entry.rfind(u + "=", 0) == 0; });
+        const bool drop = std::any_of(unset.begin(), unset.end(), [&](const std::string& u) {
+            return entry.rfind(u + "=", 0) == 0;
+        });
         if (!drop) envText.push_back(entry);
     }
     std::vector<char*> env;
@@ -51,7 +52,8 @@ GameRun runGame(const std::vector<std::string>& args, const std::filesystem::pat
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, game, &files, nullptr, argv.data(), env.data());
@@ -71,7 +73,7 @@ struct Rgb {
 };
 
 class Screenshot {
-public:
+  public:
     explicit Screenshot(const std::filesystem::path& file) {
         int channels = 0;
         unsigned char* data = stbi_load(file.c_str(), &width_, &height_, &channels, 3);
@@ -102,7 +104,7 @@ public:
         return seen.size();
     }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<unsigned char> pixels_;
 };
@@ -117,7 +119,8 @@ Rgb mean(const std::vector<Rgb>& px) {
     return m;
 }
 float brightShare(const std::vector<Rgb>& px, float above = 0.75f) {
-    return static_cast<float>(std::count_if(px.begin(), px.end(), [&](const Rgb& p) { return p.luminance() > above; })) /
+    return static_cast<float>(std::count_if(px.begin(), px.end(),
+                                            [&](const Rgb& p) { return p.luminance() > above; })) /
            static_cast<float>(px.size());
 }
 
@@ -129,7 +132,7 @@ struct WindowSize {
 const WindowSize kSizes[] = {{1280, 720}, {960, 540}};
 
 class Level1InItsWindow : public ::testing::TestWithParam<WindowSize> {
-protected:
+  protected:
     static inline testing_support::TempDir* dir = nullptr;
     static inline std::map<int, GameRun> runs;  // by window width
 
@@ -140,11 +143,12 @@ protected:
         for (WindowSize s : kSizes) {
             started.push_back(std::async(std::launch::async, [s] {
                 const std::string tag = std::to_string(s.width);
-                return std::pair{s.width, runGame({"--scene", "Level1", "--seconds", "7", "--res",
-                                                   tag + "x" + std::to_string(s.height), "--screenshot",
-                                                   (dir->path() / (tag + ".png")).string(), "--store",
-                                                   (dir->path() / (tag + ".db")).string(), "--frame-stats"},
-                                                  dir->path() / (tag + ".log"))};
+                return std::pair{s.width,
+                                 runGame({"--scene", "Level1", "--seconds", "7", "--res",
+                                          tag + "x" + std::to_string(s.height), "--screenshot",
+                                          (dir->path() / (tag + ".png")).string(), "--store",
+                                          (dir->path() / (tag + ".db")).string(), "--frame-stats"},
+                                         dir->path() / (tag + ".log"))};
             }));
         }
         for (auto& f : started) runs.insert(f.get());
@@ -155,7 +159,9 @@ protected:
     }
 
     const GameRun& run() { return runs.at(GetParam().width); }
-    Screenshot shot() { return Screenshot(dir->path() / (std::to_string(GetParam().width) + ".png")); }
+    Screenshot shot() {
+        return Screenshot(dir->path() / (std::to_string(GetParam().width) + ".png"));
+    }
 };
 
 TEST_P(Level1InItsWindow, RunsInAWindowAndWritesAFullSizeScreenshot) {
@@ -180,12 +186,14 @@ TEST_P(Level1InItsWindow, TimerPanelSitsAtTheTopCentre) {
     // Its white time text in the middle, and the scene again just left of its edge.
     EXPECT_GT(brightShare(s.region(580, 22, 700, 58)), 0.03f) << "the time is written on the panel";
     const Rgb outside = mean(s.region(500, 16, 522, 64));
-    EXPECT_GT(std::abs(outside.luminance() - panel.luminance()), 0.15f) << "the panel ends at x = 530";
+    EXPECT_GT(std::abs(outside.luminance() - panel.luminance()), 0.15f)
+        << "the panel ends at x = 530";
 }
 
 /// The share of the rows (or columns) of a canvas rect that hold a pixel brighter than `above`
 /// somewhere across it: finds a thin light line wherever it falls within the rect.
-float lineShare(const Screenshot& s, float x0, float y0, float x1, float y1, bool rows, float above) {
+float lineShare(const Screenshot& s, float x0, float y0, float x1, float y1, bool rows,
+                float above) {
     int hits = 0, lines = 0;
     for (float u = rows ? y0 : x0; u < (rows ? y1 : x1); u += 1.0f, ++lines) {
         float brightest = 0.0f;
@@ -205,15 +213,20 @@ TEST_P(Level1InItsWindow, RidingButtonsStandInTheBottomCorners) {
     };
     // The frame is near white; the sky, the lightest thing behind the buttons, is well below.
     constexpr float kFrame = 0.85f;
-    for (Place b : {Place{"Brake", 35}, Place{"LeanBack", 215}, Place{"LeanForward", 915}, Place{"Throttle", 1095}}) {
+    for (Place b : {Place{"Brake", 35}, Place{"LeanBack", 215}, Place{"LeanForward", 915},
+                    Place{"Throttle", 1095}}) {
         SCOPED_TRACE(b.name);
         const float top = 535, size = 150, l = b.left, r = b.left + size;
         // A light frame round the edge ...
-        EXPECT_GT(lineShare(s, l - 1, top + 20, l + 5, top + size - 20, true, kFrame), 0.9f) << "left edge";
-        EXPECT_GT(lineShare(s, r - 5, top + 20, r + 1, top + size - 20, true, kFrame), 0.9f) << "right edge";
-        EXPECT_GT(lineShare(s, l + 20, top - 1, r - 20, top + 5, false, kFrame), 0.9f) << "top edge";
+        EXPECT_GT(lineShare(s, l - 1, top + 20, l + 5, top + size - 20, true, kFrame), 0.9f)
+            << "left edge";
+        EXPECT_GT(lineShare(s, r - 5, top + 20, r + 1, top + size - 20, true, kFrame), 0.9f)
+            << "right edge";
+        EXPECT_GT(lineShare(s, l + 20, top - 1, r - 20, top + 5, false, kFrame), 0.9f)
+            << "top edge";
         // ... and none just outside it,
-        EXPECT_LT(lineShare(s, l - 12, top + 20, l - 5, top + size - 20, true, kFrame), 0.1f) << "outside";
+        EXPECT_LT(lineShare(s, l - 12, top + 20, l - 5, top + size - 20, true, kFrame), 0.1f)
+            << "outside";
         // a dark translucent face inside, with the caption in the middle.
         EXPECT_LT(mean(s.region(l + 12, top + 12, l + 30, top + 30)).luminance(), 0.45f) << "face";
         EXPECT_GT(brightShare(s.region(l + 55, top + 60, r - 55, top + 90)), 0.04f) << "caption";
@@ -221,7 +234,10 @@ TEST_P(Level1InItsWindow, RidingButtonsStandInTheBottomCorners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Level1InItsWindow, testing::ValuesIn(kSizes),
-                         [](const testing::TestParamInfo<WindowSize>& p) { return std::to_string(p.param.width) + "x" + std::to_string(p.param.height); });
+                         [](const testing::TestParamInfo<WindowSize>& p) {
+                             return std::to_string(p.param.width) + "x" +
+                                    std::to_string(p.param.height);
+                         });
 
 // --- without pixels ---------------------------------------------------------------------------
 
@@ -237,12 +253,21 @@ TEST(ScreenshotWithoutPixels, IsRefusedOrReportedAsAFailure) {
     const std::string shot = (dir.path() / "shot.png").string();
     const std::string store = (dir.path() / "p.db").string();
     const Case cases[] = {
-        {"headless asked for a screenshot", {"--headless", "--seconds", "1", "--screenshot", shot, "--store", store},
-         {}, 2, "no pixels"},
-        {"no display, a screenshot asked for", {"--seconds", "1", "--screenshot", shot, "--store", store},
-         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 1, "no pixels"},
-        {"no display, no screenshot", {"--seconds", "1", "--store", store},
-         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 0, "No display: running the headless game"},
+        {"headless asked for a screenshot",
+         {"--headless", "--seconds", "1", "--screenshot", shot, "--store", store},
+         {},
+         2,
+         "no pixels"},
+        {"no display, a screenshot asked for",
+         {"--seconds", "1", "--screenshot", shot, "--store", store},
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         1,
+         "no pixels"},
+        {"no display, no screenshot",
+         {"--seconds", "1", "--store", store},
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         0,
+         "No display: running the headless game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "course/checkpoint.hpp"
+#include "menus/main_menu.hpp"
 #include "platform/physics/physics.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/scene_list.hpp"
@@ -33,6 +34,7 @@ void freshProcessState() {
     game::Motorcycle_Controller::resetStatics();
     game::Checkpoint::lastPoint.reset();
     game::Checkpoint::instance.reset();
+    game::MainMenu::isfirsttimeplay = false;
 }
 }  // namespace
 

@@ -24,13 +24,26 @@ CanvasBox rectangleAt(ScreenAnchor anchor) {
     const float top = kMargin, centreY = (c.y - s.y) * 0.5f, bottom = c.y - s.y - kMargin;
     glm::vec2 p{centreX, centreY};
     switch (anchor) {
-        case ScreenAnchor::Top: p = {centreX, top}; break;
-        case ScreenAnchor::Bottom: p = {centreX, bottom}; break;
-        case ScreenAnchor::TopLeft: p = {left, top}; break;
-        case ScreenAnchor::TopRight: p = {right, top}; break;
-        case ScreenAnchor::BottomLeft: p = {left, bottom}; break;
-        case ScreenAnchor::BottomRight: p = {right, bottom}; break;
-        case ScreenAnchor::Center: break;
+        case ScreenAnchor::Top:
+            p = {centreX, top};
+            break;
+        case ScreenAnchor::Bottom:
+            p = {centreX, bottom};
+            break;
+        case ScreenAnchor::TopLeft:
+            p = {left, top};
+            break;
+        case ScreenAnchor::TopRight:
+            p = {right, top};
+            break;
+        case ScreenAnchor::BottomLeft:
+            p = {left, bottom};
+            break;
+        case ScreenAnchor::BottomRight:
+            p = {right, bottom};
+            break;
+        case ScreenAnchor::Center:
+            break;
     }
     return {p.x, p.y, s.x, s.y};
 }
@@ -44,7 +57,8 @@ void AdOverlays::update(const LocalAdsSdk* ads, double now) {
     }
     if (ads->bannerVisible()) {
         const glm::vec2 s = kBannerSize;
-        layout_.banner = CanvasBox{(kReferenceCanvas.x - s.x) * 0.5f, kReferenceCanvas.y - s.y - kMargin, s.x, s.y};
+        layout_.banner = CanvasBox{(kReferenceCanvas.x - s.x) * 0.5f,
+                                   kReferenceCanvas.y - s.y - kMargin, s.x, s.y};
     }
     if (ads->rectangleVisible()) layout_.rectangle = rectangleAt(ads->rectangleAnchor());
     const std::optional<AdKind> full = ads->fullScreenAd();
@@ -70,8 +84,8 @@ bool AdOverlays::takesPointer(glm::vec2 p) const {
 
 bool AdOverlays::release(glm::vec2 p, LocalAdsSdk& ads) {
     if (!layout_.fullScreen || !inside(layout_.closeButton, p)) return false;
-    const bool watched = *layout_.fullScreen != AdKind::Rewarded ||
-                         now_ - shownSince_ >= kRewardedSeconds;
+    const bool watched =
+        *layout_.fullScreen != AdKind::Rewarded || now_ - shownSince_ >= kRewardedSeconds;
     ads.closeShownAd(watched);
     return true;
 }

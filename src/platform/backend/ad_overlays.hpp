@@ -23,12 +23,12 @@ struct AdLayout {
     std::optional<CanvasBox> banner;
     std::optional<CanvasBox> rectangle;
     std::optional<AdKind> fullScreen;  // which full-screen ad is up
-    CanvasBox closeButton{0.0f};        // only with a full-screen ad
-    int rewardSecondsLeft = 0;          // above 0 while a rewarded video still runs
+    CanvasBox closeButton{0.0f};       // only with a full-screen ad
+    int rewardSecondsLeft = 0;         // above 0 while a rewarded video still runs
 };
 
 class AdOverlays {
-public:
+  public:
     static constexpr double kRewardedSeconds = 5.0;
     static constexpr glm::vec2 kBannerSize{468.0f, 60.0f};
     static constexpr glm::vec2 kRectangleSize{300.0f, 250.0f};
@@ -44,7 +44,7 @@ public:
     /// ad (a rewarded one pays only once its countdown is over). True when it closed one.
     bool release(glm::vec2 canvasPoint, LocalAdsSdk& ads);
 
-private:
+  private:
     AdLayout layout_;
     std::optional<AdKind> shown_;
     double shownSince_ = 0.0;

@@ -33,7 +33,7 @@ namespace {
 constexpr int kVsyncProbeFrames = 60;
 
 class SdlDesktop final : public Desktop, public FrameRenderer {
-public:
+  public:
     explicit SdlDesktop(Engine& engine)
         : engine_(engine), input_(std::make_unique<DesktopInput>(engine, ads_)) {}
     ~SdlDesktop() override;
@@ -46,7 +46,7 @@ public:
     bool vsync() const override { return vsync_; }
     void draw() override;
 
-private:
+  private:
     bool createContext();
     void beginGuiFrame();
     void followAds();
@@ -99,7 +99,8 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     // SDL falls back to drawing off screen when it finds no display. That is a display only
     // when asked for by name (render tests do): otherwise nobody would see the window.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool offScreen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    const bool offScreen =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (offScreen && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
         log::warn("Desktop: no display to open a window on (only SDL's '{}' video driver)", driver);
@@ -107,7 +108,8 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info("Desktop: no game controller support ({})", SDL_GetError());
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) log::info("Desktop: no sensor support ({})", SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
+        log::info("Desktop: no sensor support ({})", SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -151,7 +153,8 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     engine_.setRenderer(this);
     const glm::ivec2 w = windowSize(), d = drawableSize();
     log::info("Desktop: window {}x{} (drawable {}x{}){} on '{}', {}", w.x, w.y, d.x, d.y,
-              config.fullscreen ? " full screen" : "", driver ? driver : "?", vsync_ ? "vsync" : "no vsync");
+              config.fullscreen ? " full screen" : "", driver ? driver : "?",
+              vsync_ ? "vsync" : "no vsync");
     return true;
 }
 
@@ -250,13 +253,17 @@ bool SdlDesktop::present(const std::filesystem::path& screenshot) {
     const auto now = std::chrono::steady_clock::now();
     if (vsync_ && probedFrames_ < kVsyncProbeFrames) {
         if (probedFrames_ > 0)
-            probeIntervals_.push_back(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
+            probeIntervals_.push_back(
+                std::chrono::duration<double, std::milli>(now - lastPresent_).count());
         if (++probedFrames_ == kVsyncProbeFrames) {
             std::sort(probeIntervals_.begin(), probeIntervals_.end());
             const double median = probeIntervals_[probeIntervals_.size() / 2];
             if (median < 4.0) {
                 vsync_ = false;
-                log::info("Desktop: the swap does not wait for the display ({:.2f} ms a frame); pacing frames", median);
+                log::info(
+                    "Desktop: the swap does not wait for the display ({:.2f} ms a frame); pacing "
+                    "frames",
+                    median);
             }
         }
     }
@@ -266,15 +273,17 @@ bool SdlDesktop::present(const std::filesystem::path& screenshot) {
 
 bool SdlDesktop::writePng(const std::filesystem::path& path) {
     const glm::ivec2 d = drawableSize();
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(d.x) * static_cast<std::size_t>(d.y) * 3);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(d.x) *
+                                      static_cast<std::size_t>(d.y) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, d.x, d.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // GL's rows run bottom up, PNG's top down.
     const std::size_t row = static_cast<std::size_t>(d.x) * 3;
     for (int y = 0; y < d.y / 2; ++y)
-        std::swap_ranges(pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(y)),
-                         pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(y + 1)),
-                         pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(d.y - 1 - y)));
+        std::swap_ranges(
+            pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(y)),
+            pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(y + 1)),
+            pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(d.y - 1 - y)));
     if (!stbi_write_png(path.c_str(), d.x, d.y, 3, pixels.data(), static_cast<int>(row))) {
         log::error("Desktop: cannot write the screenshot {}", path.string());
         return false;

@@ -30,7 +30,7 @@ struct DesktopConfig {
 };
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     /// Before Engine::frame: the window's events become input; the screen size follows it.
     virtual void pumpEvents() = 0;

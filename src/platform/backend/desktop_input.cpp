@@ -50,7 +50,8 @@ void DesktopInput::openDevices() {
         if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
         if (SDL_Sensor* s = SDL_SensorOpen(i)) {
             sensors_.push_back(s);
-            log::info("Input: accelerometer '{}'", SDL_SensorGetName(s) ? SDL_SensorGetName(s) : "?");
+            log::info("Input: accelerometer '{}'",
+                      SDL_SensorGetName(s) ? SDL_SensorGetName(s) : "?");
         }
     }
     if (sensors_.empty()) log::info("Input: no accelerometer, Q and E tilt the device");
@@ -129,9 +130,12 @@ void DesktopInput::releaseAllKeys() {
 
 void DesktopInput::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: engine_.app().quit(); break;
+        case SDL_QUIT:
+            engine_.app().quit();
+            break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) setWindowSize({e.window.data1, e.window.data2});
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                setWindowSize({e.window.data1, e.window.data2});
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.app().quit();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAllKeys();
             break;
@@ -153,7 +157,8 @@ void DesktopInput::handle(const SDL_Event& e) {
             // Touches also arrive as fingers; the copies SDL makes of them as mouse events go.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                pointerDown(kMouse, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                pointerDown(kMouse,
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             else
                 pointerUp(kMouse, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
@@ -174,12 +179,14 @@ void DesktopInput::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                 controllers_.push_back(c);
-                log::info("Input: controller '{}'", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+                log::info("Input: controller '{}'",
+                          SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             std::erase_if(controllers_, [&](SDL_GameController* c) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which)
+                    return false;
                 SDL_GameControllerClose(c);
                 return true;
             });
@@ -190,14 +197,20 @@ void DesktopInput::handle(const SDL_Event& e) {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = axisValue(e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = axisValue(e.caxis.value);
             break;
-        case SDL_CONTROLLERBUTTONDOWN: controllerButtons_.insert(e.cbutton.button); break;
-        case SDL_CONTROLLERBUTTONUP: controllerButtons_.erase(e.cbutton.button); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            controllerButtons_.insert(e.cbutton.button);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            controllerButtons_.erase(e.cbutton.button);
+            break;
         case SDL_SENSORUPDATE:
             // SDL gives the push that holds the device up, in m/s^2; the game reads gravity in g.
-            accelerometer_ = -glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) / SDL_STANDARD_GRAVITY;
+            accelerometer_ = -glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
+                             SDL_STANDARD_GRAVITY;
             haveAccelerometer_ = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -224,7 +237,8 @@ void DesktopInput::finishPump() {
         if (!p.takenByAd) touches.push_back(t);
         it = drop ? pointers_.erase(it) : std::next(it);
     }
-    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    std::sort(touches.begin(), touches.end(),
+              [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
     input.setTouches(std::move(touches));
 
     auto button = [&](SDL_GameControllerButton b) { return controllerButtons_.count(b) > 0; };

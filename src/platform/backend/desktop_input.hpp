@@ -29,8 +29,8 @@ namespace platform::backend {
 class AdOverlays;
 
 class DesktopInput {
-public:
-    static constexpr float kTilt = 0.3f;          // acceleration x while Q or E is held
+  public:
+    static constexpr float kTilt = 0.3f;  // acceleration x while Q or E is held
     static constexpr float kStickDeadZone = 0.2f;
 
     DesktopInput(Engine& engine, AdOverlays& ads);
@@ -54,7 +54,7 @@ public:
     /// The lower-case key name the game uses for an SDL key ("left", "a", "escape", "space").
     static std::string keyName(SDL_Keycode key);
 
-private:
+  private:
     static constexpr std::int64_t kMouse = -1;
     struct Pointer {
         int fingerId = 0;

@@ -13,7 +13,7 @@
 namespace platform::backend {
 
 class XdgLinkOpener : public LinkOpener {
-public:
+  public:
     explicit XdgLinkOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
     ~XdgLinkOpener() override;
 
@@ -23,7 +23,7 @@ public:
     /// Collects the children that have finished; returns how many still run.
     std::size_t reap();
 
-private:
+  private:
     std::string program_;
     std::vector<pid_t> children_;
 };

@@ -19,13 +19,21 @@ namespace platform::backend {
 
 namespace {
 
-ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* dev(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
+ALCcontext* ctx(void* p) {
+    return static_cast<ALCcontext*>(p);
+}
 
 /// Our left-handed world into OpenAL's right-handed one.
-glm::vec3 toAl(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
+glm::vec3 toAl(const glm::vec3& v) {
+    return {v.x, v.y, -v.z};
+}
 
-AudioSource* sourceOf(Handle h) { return dynamic_cast<AudioSource*>(resolveHandle(h)); }
+AudioSource* sourceOf(Handle h) {
+    return dynamic_cast<AudioSource*>(resolveHandle(h));
+}
 
 // Every how many frames clip buffers no scene uses any more are freed (each level makes its own
 // clips when it is built).
@@ -59,14 +67,23 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int sampleRate) {
         return nullptr;
     }
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
-    if (!device || !alcIsRenderFormatSupportedSOFT(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    if (!device ||
+        !alcIsRenderFormatSupportedSOFT(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         log::error("Sound: no loopback device for stereo float at {} Hz", sampleRate);
         if (device) alcCloseDevice(device);
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         log::error("Sound: the loopback device refused a context");
@@ -105,14 +122,15 @@ unsigned OpenAlDevice::bufferFor(const AudioClip& clip) {
     alGenBuffers(1, &cached.buffer);
     const std::vector<float>& s = *clip.samples;
     if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
-        alBufferData(cached.buffer, AL_FORMAT_MONO_FLOAT32, s.data(), static_cast<ALsizei>(s.size() * sizeof(float)),
-                     clip.sampleRate);
+        alBufferData(cached.buffer, AL_FORMAT_MONO_FLOAT32, s.data(),
+                     static_cast<ALsizei>(s.size() * sizeof(float)), clip.sampleRate);
     } else {
         std::vector<std::int16_t> pcm(s.size());
         std::transform(s.begin(), s.end(), pcm.begin(), [](float f) {
             return static_cast<std::int16_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
         });
-        alBufferData(cached.buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2), clip.sampleRate);
+        alBufferData(cached.buffer, AL_FORMAT_MONO16, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * 2), clip.sampleRate);
     }
     if (ALenum e = alGetError(); e != AL_NO_ERROR) {
         log::error("Sound: clip '{}' cannot be loaded (error {:#x})", clip.name, e);
@@ -190,8 +208,9 @@ void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip,
         }
     }
     if (!slot)  // all busy: the oldest one gives way
-        slot = &*std::min_element(oneShots_.begin(), oneShots_.end(),
-                                  [](const OneShot& a, const OneShot& b) { return a.startedAt < b.startedAt; });
+        slot = &*std::min_element(
+            oneShots_.begin(), oneShots_.end(),
+            [](const OneShot& a, const OneShot& b) { return a.startedAt < b.startedAt; });
     alSourceStop(slot->source);
     alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(slot->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
@@ -243,8 +262,9 @@ void OpenAlDevice::update() {
 void OpenAlDevice::freeUnusedBuffers() {
     for (auto it = buffers_.begin(); it != buffers_.end();) {
         const bool heldElsewhere = it->second.samples.use_count() > 1;
-        const bool onVoice = std::any_of(voices_.begin(), voices_.end(),
-                                         [&](const auto& v) { return v.second.samples == it->first; });
+        const bool onVoice = std::any_of(voices_.begin(), voices_.end(), [&](const auto& v) {
+            return v.second.samples == it->first;
+        });
         bool onOneShot = false;
         for (OneShot& o : oneShots_) {
             ALint bound = 0, state = AL_STOPPED;

@@ -20,7 +20,7 @@
 namespace platform::backend {
 
 class OpenAlDevice : public AudioDevice {
-public:
+  public:
     static constexpr int kOneShotVoices = 8;
 
     /// The system's default output. Without one (no sound card, no server) the failure is
@@ -46,7 +46,7 @@ public:
     /// AL sources now held for components (not counting the one-shot pool).
     std::size_t voiceCount() const { return voices_.size(); }
 
-private:
+  private:
     OpenAlDevice(void* device, void* context, bool loopback, int sampleRate);
     void makeCurrent() const;
     unsigned bufferFor(const AudioClip& clip);

@@ -37,7 +37,9 @@ void stitchRings(MeshData& mesh, std::uint32_t first, int rings, int ringSize) {
     }
 }
 
-glm::vec3 around(float angle) { return {std::cos(angle), 0.0f, -std::sin(angle)}; }
+glm::vec3 around(float angle) {
+    return {std::cos(angle), 0.0f, -std::sin(angle)};
+}
 
 /// A sphere of radius 0.5 whose upper half is raised by `lift` and lower half lowered by it.
 MeshData stretchedSphere(float lift, int slices, int stacks) {
@@ -47,8 +49,10 @@ MeshData stretchedSphere(float lift, int slices, int stacks) {
     int rings = 0;
     auto addRing = [&](float polar, float shift) {
         for (int s = 0; s <= slices; ++s) {
-            const float azimuth = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
-            const glm::vec3 n = around(azimuth) * std::sin(polar) + glm::vec3(0, std::cos(polar), 0);
+            const float azimuth =
+                glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
+            const glm::vec3 n =
+                around(azimuth) * std::sin(polar) + glm::vec3(0, std::cos(polar), 0);
             mesh.vertices.push_back({n * 0.5f + glm::vec3(0, shift, 0), n});
         }
         ++rings;
@@ -58,7 +62,8 @@ MeshData stretchedSphere(float lift, int slices, int stacks) {
         addRing(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(half), lift);
     // With a lift the equator is doubled: the band between the two copies is the capsule's side.
     for (int i = lift > 0.0f ? 0 : 1; i <= half; ++i)
-        addRing(glm::half_pi<float>() * (1.0f + static_cast<float>(i) / static_cast<float>(half)), -lift);
+        addRing(glm::half_pi<float>() * (1.0f + static_cast<float>(i) / static_cast<float>(half)),
+                -lift);
     stitchRings(mesh, 0, rings, ringSize);
     // The poles are rings of one repeated point: drop the triangles that have no area there.
     std::vector<std::uint32_t> kept;
@@ -88,7 +93,9 @@ MeshData boxMesh() {
     return mesh;
 }
 
-MeshData sphereMesh(int slices, int stacks) { return stretchedSphere(0.0f, slices, stacks); }
+MeshData sphereMesh(int slices, int stacks) {
+    return stretchedSphere(0.0f, slices, stacks);
+}
 
 MeshData capsuleMesh(float heightOverDiameter, int slices, int stacks) {
     const float lift = std::max(0.0f, heightOverDiameter - 1.0f) * 0.5f;
@@ -101,7 +108,8 @@ MeshData cylinderMesh(int slices) {
     const int ringSize = slices + 1;
     for (float y : {0.5f, -0.5f}) {
         for (int s = 0; s <= slices; ++s) {
-            const glm::vec3 n = around(glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices));
+            const glm::vec3 n =
+                around(glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices));
             mesh.vertices.push_back({n * 0.5f + glm::vec3(0, y, 0), n});
         }
     }
@@ -111,7 +119,8 @@ MeshData cylinderMesh(int slices) {
         const glm::vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
         mesh.vertices.push_back({{0, y, 0}, n});
         for (int s = 0; s <= slices; ++s) {
-            const glm::vec3 r = around(glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices));
+            const glm::vec3 r =
+                around(glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices));
             mesh.vertices.push_back({r * 0.5f + glm::vec3(0, y, 0), n});
         }
         for (int s = 0; s < slices; ++s) {
@@ -141,11 +150,16 @@ MeshData wedgeMesh() {
 
 MeshData primitiveMesh(Primitive shape) {
     switch (shape) {
-        case Primitive::Box: return boxMesh();
-        case Primitive::Sphere: return sphereMesh();
-        case Primitive::Cylinder: return cylinderMesh();
-        case Primitive::Capsule: return capsuleMesh(2.0f);
-        case Primitive::Wedge: return wedgeMesh();
+        case Primitive::Box:
+            return boxMesh();
+        case Primitive::Sphere:
+            return sphereMesh();
+        case Primitive::Cylinder:
+            return cylinderMesh();
+        case Primitive::Capsule:
+            return capsuleMesh(2.0f);
+        case Primitive::Wedge:
+            return wedgeMesh();
     }
     return boxMesh();
 }

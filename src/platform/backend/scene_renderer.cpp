@@ -148,7 +148,9 @@ GLuint link(bool es, std::initializer_list<const char*> vertex,
     return program;
 }
 
-const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* byteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 // Mesh keys: one per shape, capsules one per proportion in steps of 1/20.
 constexpr int kCapsuleSteps = 20;
@@ -161,7 +163,8 @@ int meshKey(Primitive shape, float capsuleRatio) {
 /// The camera looks along its transform's +z with +x to the right of the screen (the game's
 /// left-handed frame); GL's eye space looks down -z, so the view mirrors z.
 glm::mat4 viewOf(const Transform& t) {
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
@@ -173,9 +176,12 @@ SceneRenderer::SceneRenderer(bool openGlEs) {
     meshProgram_ = link(openGlEs, {kMeshVertex}, {kLighting, kMeshFragment});
     particleProgram_ = link(openGlEs, {kParticleVertex}, {kLighting, kParticleFragment});
     auto uniforms = [](GLuint p) {
-        return Uniforms{glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uCameraPosition"),
-                        glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uLightColor"),
-                        glGetUniformLocation(p, "uAmbient"),        glGetUniformLocation(p, "uFogColor"),
+        return Uniforms{glGetUniformLocation(p, "uViewProjection"),
+                        glGetUniformLocation(p, "uCameraPosition"),
+                        glGetUniformLocation(p, "uLightDirection"),
+                        glGetUniformLocation(p, "uLightColor"),
+                        glGetUniformLocation(p, "uAmbient"),
+                        glGetUniformLocation(p, "uFogColor"),
                         glGetUniformLocation(p, "uFog")};
     };
     mesh_ = uniforms(meshProgram_);
@@ -225,15 +231,19 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
     glGenBuffers(1, &m.indexBuffer);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          byteOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          byteOffset(offsetof(MeshVertex, normal)));
     for (GLuint a = 2; a <= 9; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -276,7 +286,8 @@ void SceneRenderer::collect(Engine& engine) {
                     MeshInstance inst;
                     inst.model = glm::scale(glm::translate(t.localToWorld(), mr->offset), scale);
                     const glm::mat3 m3(inst.model);
-                    if (std::abs(glm::determinant(m3)) < 1e-12f) continue;  // squashed flat: nothing to see
+                    if (std::abs(glm::determinant(m3)) < 1e-12f)
+                        continue;  // squashed flat: nothing to see
                     const glm::mat3 n = glm::transpose(glm::inverse(m3));
                     inst.normal0 = n[0];
                     inst.normal1 = n[1];
@@ -286,7 +297,8 @@ void SceneRenderer::collect(Engine& engine) {
                     groups[&meshFor(mr->shape, ratio)].push_back(inst);
                 } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                     for (const Particle& p : ps->particles()) {
-                        const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+                        const float life =
+                            p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
                         glm::vec4 color = ps->color;
                         color.a *= 1.0f - life;  // fades out as it ages
                         particles_.push_back({glm::vec4(p.position, ps->size), color});
@@ -296,8 +308,8 @@ void SceneRenderer::collect(Engine& engine) {
                     cameras_.push_back({cam->depth, viewOf(t),
                                         glm::perspective(glm::radians(cam->fieldOfView), aspect,
                                                          cam->nearClip, cam->farClip),
-                                        t.position(), r * glm::vec3(1, 0, 0), r * glm::vec3(0, 1, 0),
-                                        cam->clearWithSky});
+                                        t.position(), r * glm::vec3(1, 0, 0),
+                                        r * glm::vec3(0, 1, 0), cam->clearWithSky});
                 } else if (auto* rs = dynamic_cast<const RenderSettings*>(c.get())) {
                     // The open scene's look wins over one a kept-alive object carries.
                     if (isActiveScene && !settings_) settings_ = rs;
@@ -313,10 +325,12 @@ void SceneRenderer::collect(Engine& engine) {
 
 void SceneRenderer::drawMeshes(const std::map<const GpuMesh*, std::vector<MeshInstance>>& groups) {
     uploadScratch_.clear();
-    for (auto& [mesh, list] : groups) uploadScratch_.insert(uploadScratch_.end(), list.begin(), list.end());
+    for (auto& [mesh, list] : groups)
+        uploadScratch_.insert(uploadScratch_.end(), list.begin(), list.end());
     if (uploadScratch_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadScratch_.size() * sizeof(MeshInstance)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(uploadScratch_.size() * sizeof(MeshInstance)),
                  uploadScratch_.data(), GL_STREAM_DRAW);
     std::size_t first = 0;
     for (auto& [mesh, list] : groups) {
@@ -325,12 +339,17 @@ void SceneRenderer::drawMeshes(const std::map<const GpuMesh*, std::vector<MeshIn
         const std::size_t base = first * sizeof(MeshInstance);
         constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
         for (GLuint col = 0; col < 4; ++col)
-            glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                                  byteOffset(base + offsetof(MeshInstance, model) + col * sizeof(glm::vec4)));
-        glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, normal0)));
-        glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, normal1)));
-        glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, normal2)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, color)));
+            glVertexAttribPointer(
+                2 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                byteOffset(base + offsetof(MeshInstance, model) + col * sizeof(glm::vec4)));
+        glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, stride,
+                              byteOffset(base + offsetof(MeshInstance, normal0)));
+        glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride,
+                              byteOffset(base + offsetof(MeshInstance, normal1)));
+        glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride,
+                              byteOffset(base + offsetof(MeshInstance, normal2)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                              byteOffset(base + offsetof(MeshInstance, color)));
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(list.size()));
         ++stats_.drawCalls;
@@ -347,11 +366,14 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::ve
     glUniform3fv(particleUp_, 1, glm::value_ptr(up));
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)),
                  particles_.data(), GL_STREAM_DRAW);
     constexpr auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ParticleInstance, positionSize)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(offsetof(ParticleInstance, positionSize)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(offsetof(ParticleInstance, color)));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);  // a quad has no back to hide
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
@@ -381,8 +403,9 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 size) {
         return;
     }
 
-    const glm::vec3 light = glm::length(look.lightDirection) > 0.0f ? glm::normalize(look.lightDirection)
-                                                                     : glm::vec3(0, -1, 0);
+    const glm::vec3 light = glm::length(look.lightDirection) > 0.0f
+                                ? glm::normalize(look.lightDirection)
+                                : glm::vec3(0, -1, 0);
     const float fogRange = look.fogEnd - look.fogStart;
     const glm::vec2 fog{look.fogStart, fogRange > 1e-3f ? 1.0f / fogRange : 0.0f};
     for (GLuint p : {meshProgram_, particleProgram_}) {

@@ -18,12 +18,12 @@
 namespace platform {
 class Engine;
 class RenderSettings;
-}
+}  // namespace platform
 
 namespace platform::backend {
 
 class SceneRenderer {
-public:
+  public:
     /// Compiles the shaders and uploads the primitive meshes; throws std::runtime_error when the
     /// driver refuses a shader.
     explicit SceneRenderer(bool openGlEs);
@@ -44,7 +44,7 @@ public:
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     struct GpuMesh {
         unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
         int indexCount = 0;
@@ -65,7 +65,8 @@ private:
     const GpuMesh& meshFor(Primitive shape, float capsuleRatio);
     void collect(Engine& engine);
     void drawMeshes(const std::map<const GpuMesh*, std::vector<MeshInstance>>& groups);
-    void drawParticles(const glm::mat4& viewProjection, const glm::vec3& right, const glm::vec3& up);
+    void drawParticles(const glm::mat4& viewProjection, const glm::vec3& right,
+                       const glm::vec3& up);
 
     unsigned meshProgram_ = 0, particleProgram_ = 0;
     unsigned instanceBuffer_ = 0, particleBuffer_ = 0, quadBuffer_ = 0, particleVao_ = 0;

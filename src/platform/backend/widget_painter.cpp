@@ -40,7 +40,9 @@ ImU32 packed(glm::vec4 c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)));
 }
 
-glm::vec4 faded(glm::vec4 c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+glm::vec4 faded(glm::vec4 c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 }  // namespace
 
@@ -84,7 +86,8 @@ void WidgetPainter::fillBox(ImDrawList& list, glm::vec4 r, glm::vec4 color, floa
                        packed(color), rounding * s.y);
 }
 
-void WidgetPainter::frameBox(ImDrawList& list, glm::vec4 r, glm::vec4 color, float thickness, float rounding) {
+void WidgetPainter::frameBox(ImDrawList& list, glm::vec4 r, glm::vec4 color, float thickness,
+                             float rounding) {
     if (color.a <= 0.0f) return;
     const glm::vec2 s = window_ / kReferenceCanvas;
     const float t = std::max(1.0f, thickness * s.y);
@@ -103,14 +106,16 @@ void WidgetPainter::text(ImDrawList& list, glm::vec4 r, std::string_view content
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
         const std::size_t end = content.find('\n', start);
-        lines.push_back(content.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        lines.push_back(content.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
     const float lineHeight = pixels;
     float y = (r.y + r.w * 0.5f) * s.y - lineHeight * static_cast<float>(lines.size()) * 0.5f;
     for (std::string_view line : lines) {
-        const ImVec2 size = font->CalcTextSizeA(pixels, 1e9f, 0.0f, line.data(), line.data() + line.size());
+        const ImVec2 size =
+            font->CalcTextSizeA(pixels, 1e9f, 0.0f, line.data(), line.data() + line.size());
         const float x = (r.x + r.z * 0.5f) * s.x - size.x * 0.5f;
         list.AddText(font, pixels, ImVec2(std::floor(x), std::floor(y)), packed(color), line.data(),
                      line.data() + line.size());
@@ -118,7 +123,8 @@ void WidgetPainter::text(ImDrawList& list, glm::vec4 r, std::string_view content
     }
 }
 
-void WidgetPainter::button(ImDrawList& list, glm::vec4 r, float alpha, bool pressed, bool interactable) {
+void WidgetPainter::button(ImDrawList& list, glm::vec4 r, float alpha, bool pressed,
+                           bool interactable) {
     const float dim = interactable ? 1.0f : 0.5f;
     fillBox(list, r, faded(pressed ? kButtonPressed : kButtonFill, alpha * dim), 10.0f);
     frameBox(list, r, faded(kButtonEdge, alpha * dim), 3.0f, 10.0f);
@@ -134,9 +140,12 @@ void WidgetPainter::paintWidgets(ImDrawList& list, Engine& engine,
             text(list, r, t->text, t->fontSize, faded(t->color, v.alpha));
         } else if (auto* slider = dynamic_cast<const Slider*>(&v.widget)) {
             const float range = slider->maxValue - slider->minValue;
-            const float f = range > 0.0f ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+            const float f =
+                range > 0.0f ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f)
+                             : 0.0f;
             fillBox(list, r, faded(kSliderTrack, v.alpha), r.w * 0.5f);
-            if (f > 0.0f) fillBox(list, {r.x, r.y, r.z * f, r.w}, faded(kSliderFill, v.alpha), r.w * 0.5f);
+            if (f > 0.0f)
+                fillBox(list, {r.x, r.y, r.z * f, r.w}, faded(kSliderFill, v.alpha), r.w * 0.5f);
         } else if (auto* b = dynamic_cast<const Button*>(&v.widget)) {
             button(list, r, v.alpha, held && held(*b), b->interactable);
         }
@@ -147,8 +156,12 @@ void WidgetPainter::paintWidgets(ImDrawList& list, Engine& engine,
 void WidgetPainter::paintGui(ImDrawList& list, const std::vector<gui::Command>& commands) {
     for (const gui::Command& c : commands) {
         switch (c.kind) {
-            case gui::Command::Kind::Box: fillBox(list, c.rect, c.color); break;
-            case gui::Command::Kind::Label: text(list, c.rect, c.text, c.fontSize, c.color); break;
+            case gui::Command::Kind::Box:
+                fillBox(list, c.rect, c.color);
+                break;
+            case gui::Command::Kind::Label:
+                text(list, c.rect, c.text, c.fontSize, c.color);
+                break;
             case gui::Command::Kind::Button:
                 button(list, c.rect, 1.0f, false, true);
                 text(list, c.rect, c.text, c.fontSize, glm::vec4(1.0f));
@@ -172,11 +185,13 @@ void WidgetPainter::paintAds(ImDrawList& list, const AdLayout& ads) {
         const glm::vec4 all{0.0f, 0.0f, kReferenceCanvas.x, kReferenceCanvas.y};
         fillBox(list, all, {0.03f, 0.03f, 0.06f, 0.96f});
         const bool rewarded = *ads.fullScreen == AdKind::Rewarded;
-        text(list, {0, 200, kReferenceCanvas.x, 140}, rewarded ? "WATCH AND WIN" : "STUNT TRIALS", 96.0f, kAdFill);
+        text(list, {0, 200, kReferenceCanvas.x, 140}, rewarded ? "WATCH AND WIN" : "STUNT TRIALS",
+             96.0f, kAdFill);
         std::string line = "Our house ad";
         if (rewarded)
-            line = ads.rewardSecondsLeft > 0 ? "Reward in " + std::to_string(ads.rewardSecondsLeft) + " s"
-                                             : "Reward earned - close to collect";
+            line = ads.rewardSecondsLeft > 0
+                       ? "Reward in " + std::to_string(ads.rewardSecondsLeft) + " s"
+                       : "Reward earned - close to collect";
         text(list, {0, 360, kReferenceCanvas.x, 80}, line, 40.0f, glm::vec4(1.0f));
         button(list, ads.closeButton, 1.0f, false, true);
         text(list, ads.closeButton, "X", 44.0f, glm::vec4(1.0f));

@@ -17,14 +17,14 @@ struct ImFont;
 namespace platform {
 class Engine;
 class Button;
-}
+}  // namespace platform
 
 namespace platform::backend {
 
 struct AdLayout;
 
 class WidgetPainter {
-public:
+  public:
     /// Adds the fonts to the current ImGui context (before its first frame).
     WidgetPainter();
 
@@ -33,16 +33,20 @@ public:
 
     /// The widgets of the open scene, then of the kept-alive objects. `held` tells which buttons
     /// a pointer holds down (drawn pressed).
-    void paintWidgets(ImDrawList& list, Engine& engine, const std::function<bool(const Button&)>& held);
+    void paintWidgets(ImDrawList& list, Engine& engine,
+                      const std::function<bool(const Button&)>& held);
     void paintGui(ImDrawList& list, const std::vector<gui::Command>& commands);
     void paintAds(ImDrawList& list, const AdLayout& ads);
 
-private:
+  private:
     void fillBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float rounding = 0.0f);
-    void frameBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float thickness, float rounding = 0.0f);
+    void frameBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float thickness,
+                  float rounding = 0.0f);
     /// Text centred in the rect, each line on its own; `fontSize` in reference pixels.
-    void text(ImDrawList& list, glm::vec4 canvasRect, std::string_view text, float fontSize, glm::vec4 color);
-    void button(ImDrawList& list, glm::vec4 canvasRect, float alpha, bool pressed, bool interactable);
+    void text(ImDrawList& list, glm::vec4 canvasRect, std::string_view text, float fontSize,
+              glm::vec4 color);
+    void button(ImDrawList& list, glm::vec4 canvasRect, float alpha, bool pressed,
+                bool interactable);
     const ImFont* fontFor(float pixels) const;
 
     glm::vec2 window_{1280.0f, 720.0f};

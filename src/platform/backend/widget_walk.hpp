@@ -10,14 +10,14 @@ namespace platform {
 class Engine;
 class Widget;
 class Button;
-}
+}  // namespace platform
 
 namespace platform::backend {
 
 struct WidgetVisit {
     const Widget& widget;
-    float alpha;                  // product of the CanvasGroups above and on its object
-    const Button* insideButton;   // the nearest Button on this object or above, if any
+    float alpha;                 // product of the CanvasGroups above and on its object
+    const Button* insideButton;  // the nearest Button on this object or above, if any
 };
 
 void walkWidgets(Engine& engine, const std::function<void(const WidgetVisit&)>& visit);

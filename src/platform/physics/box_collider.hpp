@@ -6,7 +6,7 @@
 namespace platform {
 
 class BoxCollider final : public Behaviour<BoxCollider, Collider> {
-public:
+  public:
     /// Full edge lengths.
     glm::vec3 size{1.0f};
 

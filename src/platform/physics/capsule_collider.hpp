@@ -7,7 +7,7 @@
 namespace platform {
 
 class CapsuleCollider final : public Behaviour<CapsuleCollider, Collider> {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     /// The long axis: 0 = x, 1 = y, 2 = z.

@@ -10,14 +10,18 @@ namespace platform {
 Ref<RigidBody> Collider::attachedRigidbody() const {
     if (!hasOwner()) return {};
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (RigidBody* rb = t->gameObject().getComponent<RigidBody>(); rb && rb->enabled()) return rb;
+        if (RigidBody* rb = t->gameObject().getComponent<RigidBody>(); rb && rb->enabled())
+            return rb;
     return {};
 }
 
-void Collider::onEnable() { PhysicsWorld::of(gameObject().scene()).state().addCollider(*this); }
+void Collider::onEnable() {
+    PhysicsWorld::of(gameObject().scene()).state().addCollider(*this);
+}
 
 void Collider::onDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene())) w->state().removeCollider(handle().serial);
+    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
+        w->state().removeCollider(handle().serial);
 }
 
 void Collider::onDestroy() {
@@ -25,9 +29,10 @@ void Collider::onDestroy() {
         auto& state = w->state();
         state.removeCollider(handle().serial);
         // Ignored pairs name colliders by serial, which is never reused: forget this one's.
-        std::erase_if(state.ignoredPairs, [s = handle().serial](const physics_internal::PairKey& k) {
-            return k.a == s || k.b == s;
-        });
+        std::erase_if(state.ignoredPairs,
+                      [s = handle().serial](const physics_internal::PairKey& k) {
+                          return k.a == s || k.b == s;
+                      });
     }
 }
 

@@ -30,7 +30,7 @@ struct ColliderShape {
 };
 
 class Collider : public Component {
-public:
+  public:
     /// Reports overlaps instead of colliding.
     bool isTrigger = false;
     /// The shape's centre in the object's local space.

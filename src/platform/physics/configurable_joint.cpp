@@ -11,7 +11,9 @@ namespace {
 void setMotion(JointAxes& a, int i, JointMotion motion, float lower, float upper) {
     const auto k = static_cast<std::size_t>(i);
     switch (motion) {
-        case JointMotion::Locked: a.lower[k] = a.upper[k] = 0.0f; break;
+        case JointMotion::Locked:
+            a.lower[k] = a.upper[k] = 0.0f;
+            break;
         case JointMotion::Limited:
             a.lower[k] = std::min(lower, upper);
             a.upper[k] = std::max(lower, upper);
@@ -25,7 +27,9 @@ void setMotion(JointAxes& a, int i, JointMotion motion, float lower, float upper
 
 void setDrive(JointAxes& a, int i, JointMotion motion, const JointDrive& drive, float target) {
     // A locked motion has nothing to drive.
-    if (motion == JointMotion::Locked || (drive.positionSpring <= 0.0f && drive.positionDamper <= 0.0f)) return;
+    if (motion == JointMotion::Locked ||
+        (drive.positionSpring <= 0.0f && drive.positionDamper <= 0.0f))
+        return;
     const auto k = static_cast<std::size_t>(i);
     a.spring[k] = true;
     a.stiffness[k] = drive.positionSpring;
@@ -35,7 +39,9 @@ void setDrive(JointAxes& a, int i, JointMotion motion, const JointDrive& drive, 
 
 }  // namespace
 
-glm::vec3 ConfigurableJoint::currentPosition() const { return {measure(0), measure(1), measure(2)}; }
+glm::vec3 ConfigurableJoint::currentPosition() const {
+    return {measure(0), measure(1), measure(2)};
+}
 
 JointAxes ConfigurableJoint::axes() const {
     JointAxes a;
@@ -43,7 +49,8 @@ JointAxes ConfigurableJoint::axes() const {
     setMotion(a, 0, xMotion, -d, d);
     setMotion(a, 1, yMotion, -d, d);
     setMotion(a, 2, zMotion, -d, d);
-    setMotion(a, 3, angularXMotion, glm::radians(lowAngularXLimit), glm::radians(highAngularXLimit));
+    setMotion(a, 3, angularXMotion, glm::radians(lowAngularXLimit),
+              glm::radians(highAngularXLimit));
     // The middle angle of the joint's x-y-z order cannot pass a right angle.
     const float y = glm::radians(std::clamp(std::abs(angularYLimit), 0.0f, 89.0f));
     setMotion(a, 4, angularYMotion, -y, y);

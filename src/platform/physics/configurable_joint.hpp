@@ -19,7 +19,7 @@ struct JointDrive {
 };
 
 class ConfigurableJoint final : public Behaviour<ConfigurableJoint, Joint> {
-public:
+  public:
     JointMotion xMotion = JointMotion::Free;
     JointMotion yMotion = JointMotion::Free;
     JointMotion zMotion = JointMotion::Free;

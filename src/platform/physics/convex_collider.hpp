@@ -9,7 +9,7 @@
 namespace platform {
 
 class ConvexCollider final : public Behaviour<ConvexCollider, Collider> {
-public:
+  public:
     std::vector<glm::vec3> points;
 
     ColliderShape shape() const override {

@@ -6,7 +6,7 @@
 namespace platform {
 
 class CylinderCollider final : public Behaviour<CylinderCollider, Collider> {
-public:
+  public:
     float radius = 0.5f;
     float height = 1.0f;
     /// The axis of the cylinder: 0 = x, 1 = y, 2 = z.

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-float HingeJoint::angle() const { return glm::degrees(measure(3)); }
+float HingeJoint::angle() const {
+    return glm::degrees(measure(3));
+}
 
 JointAxes HingeJoint::axes() const {
     JointAxes a;  // everything locked (lower == upper == 0) ...

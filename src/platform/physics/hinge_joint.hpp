@@ -24,7 +24,7 @@ struct JointSpring {
 };
 
 class HingeJoint final : public Behaviour<HingeJoint, Joint> {
-public:
+  public:
     std::optional<JointLimits> limits;
     std::optional<JointSpring> spring;
 

@@ -9,7 +9,8 @@ namespace platform {
 void Joint::breakJoint() {
     broken_ = true;
     if (!hasOwner()) return;
-    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene())) w->state().dropConstraint(handle().serial);
+    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
+        w->state().dropConstraint(handle().serial);
 }
 
 float Joint::measure(int motion) const {
@@ -23,14 +24,21 @@ float Joint::measure(int motion) const {
                       : -reg->constraint->getAngle(motion - 3);
 }
 
-void Joint::onEnable() { PhysicsWorld::of(gameObject().scene()).state().addJoint(*this); }
-
-void Joint::onDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene())) w->state().removeJoint(handle().serial);
+void Joint::onEnable() {
+    PhysicsWorld::of(gameObject().scene()).state().addJoint(*this);
 }
 
-void Joint::onDestroy() { onDisable(); }
+void Joint::onDisable() {
+    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
+        w->state().removeJoint(handle().serial);
+}
 
-void Joint::remapRefs(const RefRemap& map) { remap(connectedBody, map); }
+void Joint::onDestroy() {
+    onDisable();
+}
+
+void Joint::remapRefs(const RefRemap& map) {
+    remap(connectedBody, map);
+}
 
 }  // namespace platform

@@ -35,7 +35,7 @@ struct JointAxes {
 };
 
 class Joint : public Component {
-public:
+  public:
     /// The other body; empty ties this body to the world.
     Ref<RigidBody> connectedBody;
     /// The joint's origin in this object's local space.
@@ -59,11 +59,11 @@ public:
     void onDestroy() override;
     void remapRefs(const RefRemap& map) override;
 
-protected:
+  protected:
     /// The constraint's current reading of one motion (metres or radians), 0 when not in a world.
     float measure(int motion) const;
 
-private:
+  private:
     bool broken_ = false;
 };
 

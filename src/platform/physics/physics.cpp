@@ -36,7 +36,9 @@ Settings& settings() {
     return s;
 }
 
-bool validIndex(int layer) { return layer >= 0 && layer < Physics::kLayerCount; }
+bool validIndex(int layer) {
+    return layer >= 0 && layer < Physics::kLayerCount;
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ std::uint32_t Physics::getMask(std::initializer_list<std::string_view> names) {
 
 void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!validIndex(layerA) || !validIndex(layerB)) {
-        log::error("Physics: ignoreLayerCollision({}, {}): layers run from 0 to 31", layerA, layerB);
+        log::error("Physics: ignoreLayerCollision({}, {}): layers run from 0 to 31", layerA,
+                   layerB);
         return;
     }
     auto& rows = settings().collides;
@@ -101,11 +104,15 @@ bool Physics::getIgnoreLayerCollision(int layerA, int layerB) {
 
 bool Physics::layersCollide(int layerA, int layerB) {
     if (!validIndex(layerA) || !validIndex(layerB)) return false;
-    return (settings().collides[static_cast<std::size_t>(layerA)] >> static_cast<unsigned>(layerB)) & 1u;
+    return (settings().collides[static_cast<std::size_t>(layerA)] >>
+            static_cast<unsigned>(layerB)) &
+           1u;
 }
 
 void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
-    PhysicsWorld::of(a.gameObject().scene()).state().setIgnored(a.handle().serial, b.handle().serial, ignore);
+    PhysicsWorld::of(a.gameObject().scene())
+        .state()
+        .setIgnored(a.handle().serial, b.handle().serial, ignore);
 }
 
 bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) {
@@ -116,7 +123,8 @@ bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) {
 bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                       std::uint32_t layerMask, RaycastHit* hit) {
     PhysicsWorld* w = PhysicsWorld::find(engine().scenes().active());
-    return w && w->state().raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers, hit);
+    return w &&
+           w->state().raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers, hit);
 }
 
 void Physics::restoreDefaults() {

@@ -29,13 +29,14 @@
 namespace platform {
 
 class Physics {
-public:
+  public:
     static constexpr int kLayerCount = 32;
     static constexpr int kDefaultLayer = 0;
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr std::uint32_t kAllLayers = 0xffffffffu;
     /// Every layer but "Ignore Raycast".
-    static constexpr std::uint32_t kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
+    static constexpr std::uint32_t kDefaultRaycastLayers =
+        kAllLayers & ~(1u << kIgnoreRaycastLayer);
     /// Longer rays are cut to this (an unbounded ray is this long).
     static constexpr float kMaxRayLength = 100000.0f;
 

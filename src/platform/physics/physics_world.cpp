@@ -64,7 +64,8 @@ void WorldState::step(float dt) {
         if (!reg->inWorld || reg->kinematic()) continue;
         btRigidBody& b = *reg->body;
         const RigidBody& rb = *reg->component;
-        b.setLinearVelocity((b.getLinearVelocity() + toBt(reg->pendingAcceleration * dt)) * b.getLinearFactor());
+        b.setLinearVelocity((b.getLinearVelocity() + toBt(reg->pendingAcceleration * dt)) *
+                            b.getLinearFactor());
         b.setAngularVelocity((b.getAngularVelocity() + toBt(reg->pendingAngularAcceleration * dt)) *
                              b.getAngularFactor());
         reg->pendingAcceleration = glm::vec3(0.0f);
@@ -117,18 +118,26 @@ PhysicsWorld& PhysicsWorld::of(Scene& scene) {
     return scene.addSystem<PhysicsWorld>(scene.name());
 }
 
-PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.system<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) {
+    return scene.system<PhysicsWorld>();
+}
 
 PhysicsWorld::PhysicsWorld(std::string sceneName)
     : state_(std::make_unique<physics_internal::WorldState>(std::move(sceneName))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::fixedStep(float dt) { state_->step(dt); }
+void PhysicsWorld::fixedStep(float dt) {
+    state_->step(dt);
+}
 
-void PhysicsWorld::sync() { state_->sync(false); }
+void PhysicsWorld::sync() {
+    state_->sync(false);
+}
 
-std::uint64_t PhysicsWorld::stepCount() const { return state_->steps; }
+std::uint64_t PhysicsWorld::stepCount() const {
+    return state_->steps;
+}
 
 PhysicsWorld::Counts PhysicsWorld::counts() {
     state_->sync(false);

@@ -5,7 +5,7 @@
 //      made, edited fields applied, kinematic bodies and static colliders moved to their
 //      Transforms, dynamic bodies whose Transform was moved by game code teleported
 //   2. one Bullet step of dt, gravity (0, -9.81, 0)
-//   3. dynamic bodies' world poses written to their Transforms
+//   3. dynamic bodies' world poses written to their Transforms (parents' first)
 //   4. trigger exits, trigger enters, then collision enters, delivered as plain data to the
 //      components on each collider's object and on its body's object, each call through the
 //      fault boundary. Disabled components hear them too (a handler may enable its own
@@ -31,7 +31,7 @@ struct WorldState;
 }
 
 class PhysicsWorld final : public SceneSystem {
-public:
+  public:
     static constexpr float kGravityY = -9.81f;
     /// Solver passes per step.
     static constexpr int kSolverIterations = 30;
@@ -66,7 +66,7 @@ public:
     /// The Bullet side, for the physics sources only (physics/world_state.hpp).
     physics_internal::WorldState& state() { return *state_; }
 
-private:
+  private:
     std::unique_ptr<physics_internal::WorldState> state_;
 };
 

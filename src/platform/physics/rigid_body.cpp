@@ -63,11 +63,17 @@ void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
     if (!reg) return;
     btRigidBody& b = *reg->body;
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(toBt(force)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(toBt(force)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(toBt(force));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(toBt(force));
+            break;
         // Added to the velocity just before the step: the same as integrating it over the step,
         // without going through the mass and back.
-        case ForceMode::Acceleration: reg->pendingAcceleration += force; break;
+        case ForceMode::Acceleration:
+            reg->pendingAcceleration += force;
+            break;
         case ForceMode::VelocityChange:
             b.setLinearVelocity(b.getLinearVelocity() + toBt(force) * b.getLinearFactor());
             break;
@@ -83,9 +89,15 @@ void RigidBody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (!reg) return;
     btRigidBody& b = *reg->body;
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(toBt(torque)); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(toBt(torque)); break;
-        case ForceMode::Acceleration: reg->pendingAngularAcceleration += torque; break;
+        case ForceMode::Force:
+            b.applyTorque(toBt(torque));
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(toBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            reg->pendingAngularAcceleration += torque;
+            break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + toBt(torque) * b.getAngularFactor());
             break;
@@ -96,7 +108,8 @@ void RigidBody::addRelativeTorque(const glm::vec3& torque, ForceMode mode) {
     if (hasOwner()) addTorque(transform().rotation() * torque, mode);
 }
 
-void RigidBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {
+void RigidBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                                   ForceMode mode) {
     BodyReg* reg = simulated(*this);
     if (!reg) return;
     const glm::vec3 arm = position - toGlm(reg->body->getCenterOfMassPosition());
@@ -104,12 +117,17 @@ void RigidBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& posi
     addTorque(glm::cross(arm, force), mode);
 }
 
-void RigidBody::onEnable() { PhysicsWorld::of(gameObject().scene()).state().addBody(*this); }
-
-void RigidBody::onDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene())) w->state().removeBody(handle().serial);
+void RigidBody::onEnable() {
+    PhysicsWorld::of(gameObject().scene()).state().addBody(*this);
 }
 
-void RigidBody::onDestroy() { onDisable(); }
+void RigidBody::onDisable() {
+    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
+        w->state().removeBody(handle().serial);
+}
+
+void RigidBody::onDestroy() {
+    onDisable();
+}
 
 }  // namespace platform

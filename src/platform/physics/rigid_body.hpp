@@ -10,8 +10,8 @@
 // The fields take effect at the next step, or at once when a velocity or force call needs them
 // (so unfreezing rotation and then adding a torque in the same fixedUpdate works). Velocities and
 // forces act on the live body: on a body that is not in a world (inactive object, disabled
-// component) they read zero and do nothing. Sleeping is off, so the same inputs always give the
-// same trajectory.
+// component) they read zero and do nothing, and a kinematic body takes no forces or set
+// velocities. Sleeping is off, so the same inputs always give the same trajectory.
 
 #include <cstdint>
 #include <optional>
@@ -53,8 +53,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
                                              static_cast<std::uint8_t>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<std::uint8_t>(a) &
-                                             static_cast<std::uint8_t>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(
+        ~static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(RigidbodyConstraints::FreezeAll));
 }
 /// True when every bit of `flags` is set in `set`.
 constexpr bool hasAll(RigidbodyConstraints set, RigidbodyConstraints flags) {
@@ -62,7 +62,7 @@ constexpr bool hasAll(RigidbodyConstraints set, RigidbodyConstraints flags) {
 }
 
 class RigidBody final : public Behaviour<RigidBody> {
-public:
+  public:
     /// Kilograms; must be positive (a non-positive mass is used as 1e-3 and logged).
     float mass = 1.0f;
     /// Linear drag: each step the velocity is scaled by max(0, 1 - drag * dt).
@@ -81,7 +81,9 @@ public:
 
     /// Sets or clears all three rotation freezes.
     void setFreezeRotation(bool freeze);
-    bool freezeRotation() const { return hasAll(constraints, RigidbodyConstraints::FreezeRotation); }
+    bool freezeRotation() const {
+        return hasAll(constraints, RigidbodyConstraints::FreezeRotation);
+    }
 
     /// World velocity of the centre of mass (m/s).
     glm::vec3 velocity() const;

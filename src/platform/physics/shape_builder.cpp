@@ -36,9 +36,12 @@ int axisOf(int direction, std::string_view owner) {
 float crossScale(const glm::vec3& scale, int axis) {
     const glm::vec3 s = glm::abs(scale);
     switch (axis) {
-        case 0: return std::max(s.y, s.z);
-        case 2: return std::max(s.x, s.y);
-        default: return std::max(s.x, s.z);
+        case 0:
+            return std::max(s.y, s.z);
+        case 2:
+            return std::max(s.x, s.y);
+        default:
+            return std::max(s.x, s.z);
     }
 }
 
@@ -49,9 +52,15 @@ BuiltShape capsule(const ShapeKey& key, std::string_view owner) {
     const float cylinder = std::max(0.0f, h - 2.0f * r);
     BuiltShape built;
     switch (axis) {
-        case 0: built.shape = std::make_unique<btCapsuleShapeX>(r, cylinder); break;
-        case 2: built.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder); break;
-        default: built.shape = std::make_unique<btCapsuleShape>(r, cylinder); break;
+        case 0:
+            built.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            break;
+        case 2:
+            built.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            break;
+        default:
+            built.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            break;
     }
     built.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
     return built;
@@ -65,9 +74,15 @@ BuiltShape cylinder(const ShapeKey& key, std::string_view owner) {
     half[axis] = h * 0.5f;
     BuiltShape built;
     switch (axis) {
-        case 0: built.shape = std::make_unique<btCylinderShapeX>(toBt(half)); break;
-        case 2: built.shape = std::make_unique<btCylinderShapeZ>(toBt(half)); break;
-        default: built.shape = std::make_unique<btCylinderShape>(toBt(half)); break;
+        case 0:
+            built.shape = std::make_unique<btCylinderShapeX>(toBt(half));
+            break;
+        case 2:
+            built.shape = std::make_unique<btCylinderShapeZ>(toBt(half));
+            break;
+        default:
+            built.shape = std::make_unique<btCylinderShape>(toBt(half));
+            break;
     }
     built.volume = kPi * r * r * h;
     return built;
@@ -119,8 +134,10 @@ ShapeKey keyOf(const ColliderShape& shape, const glm::vec3& scale) {
 bool sameShape(const ShapeKey& key, const ColliderShape& shape, const glm::vec3& scale) {
     if (key.kind != shape.kind || key.scale != scale) return false;
     switch (shape.kind) {
-        case ColliderShape::Kind::Box: return key.size == shape.size;
-        case ColliderShape::Kind::Sphere: return key.radius == shape.radius;
+        case ColliderShape::Kind::Box:
+            return key.size == shape.size;
+        case ColliderShape::Kind::Sphere:
+            return key.radius == shape.radius;
         case ColliderShape::Kind::Capsule:
         case ColliderShape::Kind::Cylinder:
             return key.radius == shape.radius && key.height == shape.height &&
@@ -151,9 +168,12 @@ BuiltShape buildShape(const ShapeKey& key, std::string_view owner) {
             built.volume = 4.0f / 3.0f * kPi * r * r * r;
             return built;
         }
-        case ColliderShape::Kind::Capsule: return capsule(key, owner);
-        case ColliderShape::Kind::Cylinder: return cylinder(key, owner);
-        case ColliderShape::Kind::Convex: return hull(key, owner);
+        case ColliderShape::Kind::Capsule:
+            return capsule(key, owner);
+        case ColliderShape::Kind::Cylinder:
+            return cylinder(key, owner);
+        case ColliderShape::Kind::Convex:
+            return hull(key, owner);
     }
     return hull(key, owner);
 }

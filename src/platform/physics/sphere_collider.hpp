@@ -7,7 +7,7 @@
 namespace platform {
 
 class SphereCollider final : public Behaviour<SphereCollider, Collider> {
-public:
+  public:
     float radius = 0.5f;
 
     ColliderShape shape() const override {

@@ -25,13 +25,14 @@ namespace platform::physics_internal {
 // --- filtering ------------------------------------------------------------------------------
 
 bool mayMeet(const Actor& a, const Actor& b) {
-    if (a.body == 0 && b.body == 0) return false;  // static with static
+    if (a.body == 0 && b.body == 0) return false;       // static with static
     if (a.body != 0 && a.body == b.body) return false;  // a body with its own triggers
     const bool trigger = a.kind == Actor::Kind::Trigger || b.kind == Actor::Kind::Trigger;
     return trigger || a.dynamic || b.dynamic;  // kinematic and static solids never meet
 }
 
-bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                         btBroadphaseProxy* proxy1) const {
     const Actor* a = actorOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
     const Actor* b = actorOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
     return a && b && mayMeet(*a, *b);
@@ -61,7 +62,8 @@ bool WorldState::partsMeet(const Actor& x, const Part& a, const Actor& y, const 
     if (trigger && x.body && y.body && x.body != y.body) {
         const BodyReg* bx = findBody(x.body);
         const BodyReg* by = findBody(y.body);
-        if (bx && by && bx->body && by->body && !bx->body->checkCollideWith(by->body.get())) return false;
+        if (bx && by && bx->body && by->body && !bx->body->checkCollideWith(by->body.get()))
+            return false;
     }
     return true;
 }
@@ -101,51 +103,53 @@ glm::vec3 velocityBefore(const WorldState& state, const Ref<RigidBody>& body) {
     return reg->kinematic() ? toGlm(reg->body->getLinearVelocity()) : reg->velocityBeforeStep;
 }
 
-using Hook = void (*)(Component&, Collider& other);
-
-/// Calls `hook` on the components of `self`'s object and, when different, of its body's object,
-/// with `other` as the argument. False when the world went away during a call.
-bool deliverTrigger(const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
-                    const Ref<RigidBody>& selfBody, const Ref<Collider>& other, const char* name,
-                    Hook hook) {
+/// Calls `call` through the fault boundary on each component of `self`'s object and, when
+/// different, of its body's object. `call` returns false when the event has lost its other side.
+/// False when the world went away during a call.
+template <class Call>
+bool deliver(const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
+             const Ref<RigidBody>& selfBody, const char* hook, Call call) {
     Collider* mine = self.get();
     if (!mine) return true;
     Ref<GameObject> targets[2] = {Ref<GameObject>(mine->gameObject()), {}};
     if (RigidBody* b = selfBody.get(); b && &b->gameObject() != &mine->gameObject())
         targets[1] = Ref<GameObject>(b->gameObject());
     for (const Ref<GameObject>& target : targets) {
+        // Index walk, re-checked: a handler may add components or hide the object.
         for (std::size_t i = 0;; ++i) {
             GameObject* object = target.get();
             if (!object || !object->activeInHierarchy() || i >= object->components().size()) break;
             Component* c = object->components()[i].get();
-            Collider* theirs = other.get();
-            if (!theirs) return true;  // the other side went during an earlier call
             if (!c->alive()) continue;
-            guarded(c, name, [&] { hook(*c, *theirs); });
+            bool goOn = true;
+            guarded(c, hook, [&] { goOn = call(*c); });
             if (alive.expired()) return false;
+            if (!goOn) return true;
         }
     }
     return true;
 }
 
+bool deliverTrigger(const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
+                    const Ref<RigidBody>& selfBody, const Ref<Collider>& other, bool enter) {
+    return deliver(alive, self, selfBody, enter ? "onTriggerEnter" : "onTriggerExit",
+                   [&](Component& c) {
+                       Collider* theirs = other.get();
+                       if (!theirs) return false;  // gone during an earlier call
+                       if (enter)
+                           c.onTriggerEnter(*theirs);
+                       else
+                           c.onTriggerExit(*theirs);
+                       return true;
+                   });
+}
+
 bool deliverCollision(const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
                       const Ref<RigidBody>& selfBody, const Collision& collision) {
-    Collider* mine = self.get();
-    if (!mine) return true;
-    Ref<GameObject> targets[2] = {Ref<GameObject>(mine->gameObject()), {}};
-    if (RigidBody* b = selfBody.get(); b && &b->gameObject() != &mine->gameObject())
-        targets[1] = Ref<GameObject>(b->gameObject());
-    for (const Ref<GameObject>& target : targets) {
-        for (std::size_t i = 0;; ++i) {
-            GameObject* object = target.get();
-            if (!object || !object->activeInHierarchy() || i >= object->components().size()) break;
-            Component* c = object->components()[i].get();
-            if (!c->alive()) continue;
-            guarded(c, "onCollisionEnter", [&] { c->onCollisionEnter(collision); });
-            if (alive.expired()) return false;
-        }
-    }
-    return true;
+    return deliver(alive, self, selfBody, "onCollisionEnter", [&](Component& c) {
+        c.onCollisionEnter(collision);
+        return true;
+    });
 }
 
 bool contains(const std::vector<PairKey>& sorted, const PairKey& key) {
@@ -153,8 +157,9 @@ bool contains(const std::vector<PairKey>& sorted, const PairKey& key) {
 }
 
 bool contains(const std::vector<std::pair<PairKey, PairSides>>& sorted, const PairKey& key) {
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
-                                     [](const auto& entry, const PairKey& k) { return entry.first < k; });
+    const auto it =
+        std::lower_bound(sorted.begin(), sorted.end(), key,
+                         [](const auto& entry, const PairKey& k) { return entry.first < k; });
     return it != sorted.end() && it->first == key;
 }
 
@@ -238,7 +243,8 @@ void WorldState::collectAndDeliverEvents() {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
         const Actor* x = actorOf(m->getBody0());
         const Actor* y = actorOf(m->getBody1());
-        if (!x || !y || x->kind == Actor::Kind::Trigger || y->kind == Actor::Kind::Trigger) continue;
+        if (!x || !y || x->kind == Actor::Kind::Trigger || y->kind == Actor::Kind::Trigger)
+            continue;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& point = m->getContactPoint(p);
             const Part* a = x->part(point.m_index0);
@@ -253,7 +259,8 @@ void WorldState::collectAndDeliverEvents() {
             const glm::vec3 towardsX = toGlm(point.m_normalWorldOnB);
             const glm::vec3 normal = a->serial < b->serial ? towardsX : -towardsX;
             ContactPoint cp;
-            cp.point = (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB())) * 0.5f;
+            cp.point =
+                (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB())) * 0.5f;
             cp.normal = normal;
             cp.separation = point.getDistance();
             cp.thisCollider = touch.sides.a;
@@ -265,15 +272,13 @@ void WorldState::collectAndDeliverEvents() {
 
     // Game code from here on: it may destroy objects, add bodies or unload the scene.
     const std::weak_ptr<bool> live = alive;
-    const Hook exit = [](Component& c, Collider& other) { c.onTriggerExit(other); };
-    const Hook enter = [](Component& c, Collider& other) { c.onTriggerEnter(other); };
-    for (const PairSides& s : exits) {
-        if (!deliverTrigger(live, s.a, s.bodyA, s.b, "onTriggerExit", exit)) return;
-        if (!deliverTrigger(live, s.b, s.bodyB, s.a, "onTriggerExit", exit)) return;
+    for (const PairSides& p : exits) {
+        if (!deliverTrigger(live, p.a, p.bodyA, p.b, false)) return;
+        if (!deliverTrigger(live, p.b, p.bodyB, p.a, false)) return;
     }
-    for (const PairSides& s : enters) {
-        if (!deliverTrigger(live, s.a, s.bodyA, s.b, "onTriggerEnter", enter)) return;
-        if (!deliverTrigger(live, s.b, s.bodyB, s.a, "onTriggerEnter", enter)) return;
+    for (const PairSides& p : enters) {
+        if (!deliverTrigger(live, p.a, p.bodyA, p.b, true)) return;
+        if (!deliverTrigger(live, p.b, p.bodyB, p.a, true)) return;
     }
     for (const Touch& t : began) {
         const Collision forA = sideOf(*this, t, true);

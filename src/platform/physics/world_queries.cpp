@@ -15,7 +15,9 @@ namespace platform::physics_internal {
 
 namespace {
 
-bool onMask(std::uint32_t mask, int layer) { return (mask >> static_cast<unsigned>(layer)) & 1u; }
+bool onMask(std::uint32_t mask, int layer) {
+    return (mask >> static_cast<unsigned>(layer)) & 1u;
+}
 
 struct NearestHit final : btCollisionWorld::RayResultCallback {
     std::uint32_t mask = 0;
@@ -32,7 +34,8 @@ struct NearestHit final : btCollisionWorld::RayResultCallback {
         return false;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         const Actor* a = actorOf(r.m_collisionObject);
         // A compound's child hit names the child in the triangle index.
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -43,8 +46,9 @@ struct NearestHit final : btCollisionWorld::RayResultCallback {
         m_collisionObject = r.m_collisionObject;
         actor = a;
         part = p;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -55,7 +59,8 @@ bool WorldState::raycast(const glm::vec3& origin, const glm::vec3& direction, fl
                          std::uint32_t layerMask, bool hitTriggers, RaycastHit* hit) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f)) return false;
-    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+        return false;
     const float distance = std::min(maxDistance, Physics::kMaxRayLength);
     const glm::vec3 to = origin + direction / length * distance;
 

@@ -137,7 +137,7 @@ struct JointReg {
     Ref<Joint> component;
     std::uint64_t serial = 0;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-    std::uint64_t own = 0;        // the bodies it was made between (connected 0: the world)
+    std::uint64_t own = 0;  // the bodies it was made between (connected 0: the world)
     std::uint64_t connected = 0;
     bool collisionsOff = false;
     // The joint's frame in its own object's frame and in the connected object's frame (or in the
@@ -158,7 +158,9 @@ struct PairKey {
     std::uint64_t b = 0;
     auto operator<=>(const PairKey&) const = default;
 };
-inline PairKey pairKey(std::uint64_t x, std::uint64_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+inline PairKey pairKey(std::uint64_t x, std::uint64_t y) {
+    return x < y ? PairKey{x, y} : PairKey{y, x};
+}
 
 /// The two sides of a pair as they were when it was seen (a = lower serial).
 struct PairSides {
@@ -173,20 +175,21 @@ struct WorldState;
 /// per point each step makes changes apply to pairs already touching, and to single colliders
 /// inside a compound body.
 class FilteredWorld final : public btDiscreteDynamicsWorld {
-public:
+  public:
     FilteredWorld(WorldState& state, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                   btConstraintSolver* solver, btCollisionConfiguration* configuration)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), state_(state) {}
     void performDiscreteCollisionDetection() override;
 
-private:
+  private:
     WorldState& state_;
 };
 
 /// Keeps pairs that can never matter out of the broadphase (static with static, a body with its
 /// own triggers, kinematic with static solids).
 struct PairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override;
 };
 
 struct WorldState {
@@ -254,7 +257,7 @@ struct WorldState {
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  std::uint32_t layerMask, bool hitTriggers, RaycastHit* hit);
 
-private:
+  private:
     void placeColliders();
     void unplace(ColliderReg& reg);
     void makeLooseActor(ColliderReg& reg);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -67,13 +66,15 @@ float bulletDamping(float drag) {
 
 btVector3 linearFactor(RigidbodyConstraints c) {
     using C = RigidbodyConstraints;
-    return {hasAll(c, C::FreezePositionX) ? 0.0f : 1.0f, hasAll(c, C::FreezePositionY) ? 0.0f : 1.0f,
+    return {hasAll(c, C::FreezePositionX) ? 0.0f : 1.0f,
+            hasAll(c, C::FreezePositionY) ? 0.0f : 1.0f,
             hasAll(c, C::FreezePositionZ) ? 0.0f : 1.0f};
 }
 
 btVector3 angularFactor(RigidbodyConstraints c) {
     using C = RigidbodyConstraints;
-    return {hasAll(c, C::FreezeRotationX) ? 0.0f : 1.0f, hasAll(c, C::FreezeRotationY) ? 0.0f : 1.0f,
+    return {hasAll(c, C::FreezeRotationX) ? 0.0f : 1.0f,
+            hasAll(c, C::FreezeRotationY) ? 0.0f : 1.0f,
             hasAll(c, C::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
@@ -91,13 +92,19 @@ btMatrix3x3 jointBasis(glm::vec3 axis, glm::vec3 secondary) {
                        secondary.z, third.z);
 }
 
-btTransform objectPose(const Transform& t) { return toBt(t.position(), t.rotation()); }
+btTransform objectPose(const Transform& t) {
+    return toBt(t.position(), t.rotation());
+}
 
-btTransform shifted(const glm::vec3& com) { return btTransform(btQuaternion::getIdentity(), toBt(-com)); }
+btTransform shifted(const glm::vec3& com) {
+    return btTransform(btQuaternion::getIdentity(), toBt(-com));
+}
 
 }  // namespace
 
-int validLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+int validLayer(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
 
 // --- registration ---------------------------------------------------------------------------
 
@@ -271,8 +278,8 @@ void WorldState::placeColliders() {
 
         const ColliderShape shape = collider->shape();
         const bool shapeChanged = !reg.placed || !sameShape(reg.key, shape, scale);
-        const bool moved = solidPart && (localPosition != reg.localPosition ||
-                                         localRotation != reg.localRotation);
+        const bool moved =
+            solidPart && (localPosition != reg.localPosition || localRotation != reg.localRotation);
         const int layer = validLayer(object.layer);
         reg.bodiesVersion = bodiesVersion;
         reg.ancestry = ancestry;
@@ -332,7 +339,8 @@ void WorldState::makeLooseActor(ColliderReg& reg) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (reg.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     // A trigger riding on a body is moved every step, like a kinematic object.
-    if (reg.body) flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (reg.body)
+        flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
     collision->setCollisionFlags(flags);
     // A static collider sleeps, as Bullet's static bodies do: its bounding box is updated only
     // when it moves (syncPoses), and the other side of any pair it is in is awake.
@@ -367,7 +375,8 @@ void WorldState::applySettings(BodyReg& body) {
     if (!rb) return;
     BodySettings& s = body.settings;
     // Kind, mass and centre of mass shape the whole body: rebuild it.
-    if (rb->isKinematic != s.kinematic || rb->mass != s.mass || rb->centerOfMass != s.centerOfMass) {
+    if (rb->isKinematic != s.kinematic || rb->mass != s.mass ||
+        rb->centerOfMass != s.centerOfMass) {
         if (!body.dirty) markDirty(body);
         return;  // rebuildBody applies the rest
     }
@@ -424,8 +433,9 @@ void WorldState::rebuildBody(BodyReg& body) {
 
     float mass = rb->mass;
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
-        if (mass != body.settings.mass)
-            log::warn("Physics: RigidBody on {}: mass {} is not positive; using 0.001", object.name, mass);
+        if (!body.body || rb->mass != body.settings.mass)  // once per value
+            log::warn("Physics: RigidBody on {}: mass {} is not positive; using 0.001", object.name,
+                      mass);
         mass = 0.001f;
     }
 
@@ -440,8 +450,9 @@ void WorldState::rebuildBody(BodyReg& body) {
         btVector3 local(0, 0, 0);
         p->built.shape->calculateLocalInertia(share, local);
         const glm::mat3 r = glm::mat3_cast(p->localRotation);
-        glm::mat3 own = r * glm::mat3(glm::vec3(local.x(), 0, 0), glm::vec3(0, local.y(), 0),
-                                      glm::vec3(0, 0, local.z())) *
+        glm::mat3 own = r *
+                        glm::mat3(glm::vec3(local.x(), 0, 0), glm::vec3(0, local.y(), 0),
+                                  glm::vec3(0, 0, local.z())) *
                         glm::transpose(r);
         const glm::vec3 d = p->localPosition + p->localRotation * p->built.centroid - com;
         own += share * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
@@ -473,7 +484,8 @@ void WorldState::rebuildBody(BodyReg& body) {
         }
     }
     btRigidBody& b = *body.body;
-    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.setCollisionFlags(flags);
     b.setActivationState(DISABLE_DEACTIVATION);
@@ -507,7 +519,8 @@ void WorldState::rebuildBody(BodyReg& body) {
     const Transform& t = object.transform();
     body.writtenPosition = t.position();
     body.writtenRotation = t.rotation();
-    const btTransform pose = toBt(body.writtenPosition, body.writtenRotation) * btTransform(btQuaternion::getIdentity(), toBt(com));
+    const btTransform pose = toBt(body.writtenPosition, body.writtenRotation) *
+                             btTransform(btQuaternion::getIdentity(), toBt(com));
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);
 
@@ -564,7 +577,8 @@ void WorldState::syncJoints() {
         const bool toWorld = joint->connectedBody.handle().serial == 0;
         RigidBody* otherBody = toWorld ? nullptr : joint->connectedBody.get();
         BodyReg* connected = otherBody ? findBody(otherBody->handle().serial) : nullptr;
-        const bool ready = own->inWorld && (toWorld || (connected && connected->inWorld)) && connected != own;
+        const bool ready =
+            own->inWorld && (toWorld || (connected && connected->inWorld)) && connected != own;
         if (!ready) {
             removeConstraint(reg);
             continue;
@@ -581,7 +595,8 @@ void WorldState::syncJoints() {
         } else if (reg.ownComVersion != own->comVersion ||
                    (connected && reg.connectedComVersion != connected->comVersion)) {
             // A body's centre of mass moved: the same frames, measured from the new origin.
-            const btTransform a = connected ? shifted(connected->com) * reg.frameInConnected : reg.frameInConnected;
+            const btTransform a =
+                connected ? shifted(connected->com) * reg.frameInConnected : reg.frameInConnected;
             reg.constraint->setFrames(a, shifted(own->com) * reg.frameInOwn);
             reg.ownComVersion = own->comVersion;
             if (connected) reg.connectedComVersion = connected->comVersion;
@@ -631,16 +646,20 @@ void WorldState::makeConstraint(JointReg& reg, Joint& joint, BodyReg& own, BodyR
         reg.frameInOwn = frame;
         const btTransform worldFrame = objectPose(t) * frame;
         reg.frameInConnected =
-            connected ? objectPose(connected->component->gameObject().transform()).inverse() * worldFrame : worldFrame;
+            connected
+                ? objectPose(connected->component->gameObject().transform()).inverse() * worldFrame
+                : worldFrame;
         reg.framed = true;
     }
     const btTransform frameB = shifted(own.com) * reg.frameInOwn;
-    const btTransform frameA = connected ? shifted(connected->com) * reg.frameInConnected : reg.frameInConnected;
+    const btTransform frameA =
+        connected ? shifted(connected->com) * reg.frameInConnected : reg.frameInConnected;
     btRigidBody& a = connected ? *connected->body : btTypedConstraint::getFixedBody();
     // The connected body is A and this body B, so the constraint measures this body's motion
     // relative to the other: the position the game reads and targets (angles are flipped, see
     // syncJoints).
-    reg.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(a, *own.body, frameA, frameB, RO_XYZ);
+    reg.constraint =
+        std::make_unique<btGeneric6DofSpring2Constraint>(a, *own.body, frameA, frameB, RO_XYZ);
     reg.own = own.serial;
     reg.connected = connected ? connected->serial : 0;
     reg.collisionsOff = !joint.enableCollision;
@@ -668,7 +687,8 @@ void WorldState::syncPoses() {
         if (position == body->writtenPosition && rotation == body->writtenRotation) continue;
         // A kinematic body follows its Transform (Bullet derives its velocity from the move);
         // a dynamic one moved by game code is teleported, keeping its velocity.
-        const btTransform pose = toBt(position, rotation) * btTransform(btQuaternion::getIdentity(), toBt(body->com));
+        const btTransform pose =
+            toBt(position, rotation) * btTransform(btQuaternion::getIdentity(), toBt(body->com));
         body->body->setWorldTransform(pose);
         if (!body->kinematic()) body->body->setInterpolationWorldTransform(pose);
         body->writtenPosition = position;
@@ -677,7 +697,8 @@ void WorldState::syncPoses() {
     // Static colliders and triggers: placeColliders has just read where their Transforms are.
     for (auto& [serial, reg] : colliders) {
         if (!reg->object) continue;
-        if (reg->targetPosition == reg->worldPosition && reg->targetRotation == reg->worldRotation) continue;
+        if (reg->targetPosition == reg->worldPosition && reg->targetRotation == reg->worldRotation)
+            continue;
         reg->object->setWorldTransform(toBt(reg->targetPosition, reg->targetRotation));
         world.updateSingleAabb(reg->object.get());
         reg->worldPosition = reg->targetPosition;

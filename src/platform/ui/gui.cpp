@@ -22,7 +22,9 @@ Recording& recording() {
     return r;
 }
 
-std::uint64_t currentFrame() { return Engine::exists() ? engine().time().frameCount() : 0; }
+std::uint64_t currentFrame() {
+    return Engine::exists() ? engine().time().frameCount() : 0;
+}
 
 std::vector<Command>& thisFrame() {
     Recording& r = recording();
@@ -45,12 +47,17 @@ void box(CanvasRect rect, glm::vec4 color) {
 }
 
 void label(CanvasRect rect, std::string text, float fontSize, glm::vec4 color) {
-    thisFrame().push_back({.kind = Command::Kind::Label, .rect = rect, .text = std::move(text),
-                           .color = color, .fontSize = fontSize});
+    thisFrame().push_back({.kind = Command::Kind::Label,
+                           .rect = rect,
+                           .text = std::move(text),
+                           .color = color,
+                           .fontSize = fontSize});
 }
 
 bool button(CanvasRect rect, std::string text, float fontSize) {
-    thisFrame().push_back({.kind = Command::Kind::Button, .rect = rect, .text = std::move(text),
+    thisFrame().push_back({.kind = Command::Kind::Button,
+                           .rect = rect,
+                           .text = std::move(text),
                            .fontSize = fontSize});
     if (!Engine::exists()) return false;
     for (const Touch& t : engine().input().touches())

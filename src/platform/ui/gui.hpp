@@ -25,7 +25,8 @@ struct Command {
 /// A filled box.
 void box(CanvasRect rect, glm::vec4 color);
 /// Text centred in `rect`.
-void label(CanvasRect rect, std::string text, float fontSize = 24.0f, glm::vec4 color = glm::vec4(1.0f));
+void label(CanvasRect rect, std::string text, float fontSize = 24.0f,
+           glm::vec4 color = glm::vec4(1.0f));
 /// A button; true on the frame a touch ends on it (a tap or a mouse click).
 bool button(CanvasRect rect, std::string text, float fontSize = 24.0f);
 

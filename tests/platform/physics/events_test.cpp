@@ -38,7 +38,8 @@ TEST_F(PhysicsEvents, TriggerEnterAndExitReachTheColliderObjectAndItsBodyObjectO
     find("Rider").getComponent<RigidBody>()->setVelocity({5, 0, 0});  // 0.1 m a step
 
     steps(30);  // in at about step 18, still inside at 30
-    EXPECT_THAT(take(), ElementsAre("Zone: enter Sensor", "Sensor: enter Zone", "Rider: enter Zone"));
+    EXPECT_THAT(take(),
+                ElementsAre("Zone: enter Sensor", "Sensor: enter Zone", "Rider: enter Zone"));
     steps(30);  // out at about step 43
     EXPECT_THAT(take(), ElementsAre("Zone: exit Sensor", "Sensor: exit Zone", "Rider: exit Zone"));
     steps(10);
@@ -58,8 +59,8 @@ TEST_F(PhysicsEvents, TriggerRidingOnABodyMeetsStaticGroundButNotItsOwnBody) {
         sensor.addComponent<Recorder>();
     });
     steps(80);
-    EXPECT_THAT(only(take(), "enter"),
-                ElementsAre("Ground: enter Sensor", "Sensor: enter Ground", "Pelvis: enter Ground"));
+    EXPECT_THAT(only(take(), "enter"), ElementsAre("Ground: enter Sensor", "Sensor: enter Ground",
+                                                   "Pelvis: enter Ground"));
     // The trigger has no contact response: the solid ball carries the body.
     EXPECT_NEAR(find("Pelvis").transform().position().y, 0.3f, 0.02f);
 }

@@ -51,9 +51,14 @@ TEST_F(PhysicsFiltering, LayerMatrixAndIgnoredPairsDecideContactsAndTriggers) {
         });
         auto& ballCollider = *find("Ball").getComponent<Collider>();
         switch (c.setting) {
-            case Setting::None: break;
-            case Setting::BallGroundLayers: Physics::ignoreLayerCollision(groundLayer, ballLayer); break;
-            case Setting::UnrelatedLayers: Physics::ignoreLayerCollision(ballLayer, otherLayer); break;
+            case Setting::None:
+                break;
+            case Setting::BallGroundLayers:
+                Physics::ignoreLayerCollision(groundLayer, ballLayer);
+                break;
+            case Setting::UnrelatedLayers:
+                Physics::ignoreLayerCollision(ballLayer, otherLayer);
+                break;
             case Setting::BallGroundPair:
                 Physics::ignoreCollision(ballCollider, *find("Ground").getComponent<Collider>());
                 break;

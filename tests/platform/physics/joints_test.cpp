@@ -40,8 +40,9 @@ class PhysicsJoints : public PhysicsTest {
 
 TEST_F(PhysicsJoints, RemovingAJointFreesItsBodies) {
     enum class Removal { Destroy, Break, Disable };
-    const std::pair<const char*, Removal> cases[] = {
-        {"destroyed", Removal::Destroy}, {"broken", Removal::Break}, {"disabled", Removal::Disable}};
+    const std::pair<const char*, Removal> cases[] = {{"destroyed", Removal::Destroy},
+                                                     {"broken", Removal::Break},
+                                                     {"disabled", Removal::Disable}};
     for (const auto& [name, removal] : cases) {
         SCOPED_TRACE(name);
         openScene(name, [](Scene& s) { axleAndLoad(s, false); });
@@ -52,9 +53,15 @@ TEST_F(PhysicsJoints, RemovingAJointFreesItsBodies) {
 
         auto& joint = *find("Load").getComponent<ConfigurableJoint>();
         switch (removal) {
-            case Removal::Destroy: engine().destroy(joint); break;
-            case Removal::Break: joint.breakJoint(); break;
-            case Removal::Disable: joint.setEnabled(false); break;
+            case Removal::Destroy:
+                engine().destroy(joint);
+                break;
+            case Removal::Break:
+                joint.breakJoint();
+                break;
+            case Removal::Disable:
+                joint.setEnabled(false);
+                break;
         }
         steps(30);
         EXPECT_EQ(world().counts().joints, 1);
@@ -167,14 +174,16 @@ TEST_F(PhysicsJoints, ACopiedTreeIsJointedToItsOwnBodies) {
     GameObject& copy = engine().instantiate(find("Rig"), glm::vec3(0, 0, 5), glm::quat(1, 0, 0, 0));
     GameObject& copyA = copy.transform().find("A")->gameObject();
     GameObject& copyB = copy.transform().find("B")->gameObject();
-    EXPECT_EQ(copyB.getComponent<HingeJoint>()->connectedBody.get(), copyA.getComponent<RigidBody>());
+    EXPECT_EQ(copyB.getComponent<HingeJoint>()->connectedBody.get(),
+              copyA.getComponent<RigidBody>());
     steps(1);
     EXPECT_EQ(world().counts().joints, 2);
     // Pulling the copy's A drags the copy's B along, not the template's.
     copyA.getComponent<RigidBody>()->setVelocity({0, 2, 0});
     steps(20);
     EXPECT_GT(copyB.transform().position().y, 3.02f);
-    EXPECT_NEAR(glm::distance(copyA.transform().position(), copyB.transform().position()), 1.0f, 0.01f);
+    EXPECT_NEAR(glm::distance(copyA.transform().position(), copyB.transform().position()), 1.0f,
+                0.01f);
     EXPECT_EQ(find("B").transform().position(), glm::vec3(1, 3, 0));
 }
 

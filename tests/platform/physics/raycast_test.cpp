@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "physics_fixture.hpp"
 
 namespace physics_test {
@@ -26,8 +28,10 @@ TEST_F(PhysicsRaycast, MasksDistanceAndTheTriggersSettingPickTheNearestCollider)
         {"plain", 0, false, true, Physics::kDefaultRaycastLayers, 100, 4.5f},
         {"too short", 0, false, true, Physics::kDefaultRaycastLayers, 4.4f, -1},
         {"just long enough", 0, false, true, Physics::kDefaultRaycastLayers, 4.6f, 4.5f},
-        {"unbounded", 0, false, true, Physics::kDefaultRaycastLayers, std::numeric_limits<float>::infinity(), 4.5f},
-        {"ignore raycast layer, default mask", 2, false, true, Physics::kDefaultRaycastLayers, 100, 7.5f},
+        {"unbounded", 0, false, true, Physics::kDefaultRaycastLayers,
+         std::numeric_limits<float>::infinity(), 4.5f},
+        {"ignore raycast layer, default mask", 2, false, true, Physics::kDefaultRaycastLayers, 100,
+         7.5f},
         {"ignore raycast layer, every layer", 2, false, true, all, 100, 4.5f},
         {"ragdoll layer, ragdoll mask", 9, false, true, Physics::getMask({"Ragdoll"}), 100, 4.5f},
         {"ragdoll layer, default only", 9, false, true, Physics::getMask({"Default"}), 100, 7.5f},
@@ -44,7 +48,8 @@ TEST_F(PhysicsRaycast, MasksDistanceAndTheTriggersSettingPickTheNearestCollider)
         });
         Physics::queriesHitTriggers = c.hitTriggers;
         platform::RaycastHit hit;
-        const bool hitSomething = Physics::raycast({0, 0.3f, 0.2f}, {2, 0, 0}, c.maxDistance, c.mask, &hit);
+        const bool hitSomething =
+            Physics::raycast({0, 0.3f, 0.2f}, {2, 0, 0}, c.maxDistance, c.mask, &hit);
         ASSERT_EQ(hitSomething, c.expected >= 0);
         if (!hitSomething) continue;
         EXPECT_NEAR(hit.distance, c.expected, 1e-4f);
@@ -54,6 +59,85 @@ TEST_F(PhysicsRaycast, MasksDistanceAndTheTriggersSettingPickTheNearestCollider)
         const char* expectedObject = c.expected < 5 ? "Wall" : "Back";
         EXPECT_EQ(hit.collider.get(), find(expectedObject).getComponent<Collider>());
         EXPECT_TRUE(hit.rigidbody.empty());
+    }
+}
+
+TEST_F(PhysicsRaycast, EachShapeSitsWhereItsFieldsSay) {
+    using platform::CapsuleCollider;
+    using platform::ConvexCollider;
+    using platform::CylinderCollider;
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> make;
+        float top;  // where a ray straight down onto the object's origin meets it
+    };
+    auto capsule = [](float r, float h, int direction) {
+        return [=](GameObject& o) {
+            auto& c = o.addComponent<CapsuleCollider>();
+            c.radius = r;
+            c.height = h;
+            c.direction = direction;
+        };
+    };
+    auto cylinder = [](float r, float h, int direction) {
+        return [=](GameObject& o) {
+            auto& c = o.addComponent<CylinderCollider>();
+            c.radius = r;
+            c.height = h;
+            c.direction = direction;
+        };
+    };
+    const Case cases[] = {
+        {"box",
+         [](GameObject& o) {
+             o.addComponent<BoxCollider>().size = {2, 1, 2};
+         },
+         0.5f},
+        {"box off centre",
+         [](GameObject& o) {
+             o.addComponent<BoxCollider>().center = {0, 1, 0};
+         },
+         1.5f},
+        {"box on a scaled object",
+         [](GameObject& o) {
+             o.transform().localScale = {1, 3, 1};
+             o.addComponent<BoxCollider>();
+         },
+         1.5f},
+        {"box on a turned object",
+         [](GameObject& o) {
+             o.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+             o.addComponent<BoxCollider>().size = {2, 1, 1};
+         },
+         1.0f},
+        {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>().radius = 0.7f; }, 0.7f},
+        {"sphere takes the largest scale",
+         [](GameObject& o) {
+             o.transform().localScale = {2, 1, 1};
+             o.addComponent<SphereCollider>();
+         },
+         1.0f},
+        {"upright capsule, height end to end", capsule(0.3f, 2, 1), 1.0f},
+        {"lying capsule", capsule(0.3f, 2, 0), 0.3f},
+        {"capsule shorter than its width is a ball", capsule(0.3f, 0.4f, 1), 0.3f},
+        {"upright cylinder", cylinder(0.5f, 1.6f, 1), 0.8f},
+        {"wheel along z", cylinder(0.5f, 0.2f, 2), 0.5f},
+        {"hull, plus its margin",
+         [](GameObject& o) {
+             auto& hull = o.addComponent<ConvexCollider>();
+             for (float x : {-0.5f, 0.5f})
+                 for (float y : {-0.5f, 0.5f})
+                     for (float z : {-0.5f, 0.5f}) hull.points.push_back({x, y, z});
+         },
+         0.51f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScene(c.name, [&](Scene& s) { c.make(s.createObject("Shape")); });
+        platform::RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, &hit));
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
     }
 }
 

@@ -95,8 +95,10 @@ TEST_F(PhysicsBodies, FreezeFlagsHoldTheirAxesAgainstForcesAndGravity) {
         {"position y", C::FreezePositionY, {false, true, false}, {false, false, false}},
         {"position z", C::FreezePositionZ, {false, false, true}, {false, false, false}},
         {"all rotation", C::FreezeRotation, {false, false, false}, {true, true, true}},
-        {"planar", C::FreezePositionZ | C::FreezeRotationX | C::FreezeRotationY,
-         {false, false, true}, {true, true, false}},
+        {"planar",
+         C::FreezePositionZ | C::FreezeRotationX | C::FreezeRotationY,
+         {false, false, true},
+         {true, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +167,8 @@ TEST_F(PhysicsBodies, MaximumAngularVelocityCapsEveryStep) {
             EXPECT_NEAR(glm::length(wheel.angularVelocity()), limit, 1e-3f * limit);
             // The turn during the step was taken at the capped rate too.
             const float turned = glm::eulerAngles(find("Wheel").transform().rotation()).z - before;
-            EXPECT_LE(std::abs(std::remainder(turned, 2 * glm::pi<float>())), limit * 0.02f + 1e-4f);
+            EXPECT_LE(std::abs(std::remainder(turned, 2 * glm::pi<float>())),
+                      limit * 0.02f + 1e-4f);
         }
     }
 }

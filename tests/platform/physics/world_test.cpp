@@ -21,8 +21,8 @@ void tumble(Scene& s) {
     ground(s);
     GameObject* previous = nullptr;
     for (int i = 0; i < 5; ++i) {
-        GameObject& link = box(s, "Link" + std::to_string(i), {i * 0.6f, 3 + i * 0.3f, 0},
-                               {0.5f, 0.2f, 0.3f});
+        GameObject& link =
+            box(s, "Link" + std::to_string(i), {i * 0.6f, 3 + i * 0.3f, 0}, {0.5f, 0.2f, 0.3f});
         link.transform().localRotation = glm::angleAxis(0.3f * i, glm::vec3(0.2f, 0.5f, 1));
         link.addComponent<RigidBody>().mass = 1.0f + i;
         if (previous) {
@@ -50,7 +50,8 @@ TEST_F(PhysicsWorldTest, TheSameSetupSteppedTwiceGivesBitIdenticalPoses) {
         for (const auto& o : engine().scenes().active().objects()) {
             const glm::vec3 p = o->transform().position();
             const glm::quat q = o->transform().rotation();
-            for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) bits.push_back(std::bit_cast<std::uint32_t>(f));
+            for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
+                bits.push_back(std::bit_cast<std::uint32_t>(f));
         }
         return bits;
     };
@@ -132,10 +133,16 @@ TEST_F(PhysicsWorldTest, EditedCollidersAreRebuiltAtTheNextStep) {
         });
         steps(10);
         switch (c.edit) {
-            case Edit::GroundBecomesTrigger: find("Ground").getComponent<BoxCollider>()->isTrigger = true; break;
-            case Edit::BallGrows: find("Ball").getComponent<SphereCollider>()->radius = 1.0f; break;
+            case Edit::GroundBecomesTrigger:
+                find("Ground").getComponent<BoxCollider>()->isTrigger = true;
+                break;
+            case Edit::BallGrows:
+                find("Ball").getComponent<SphereCollider>()->radius = 1.0f;
+                break;
             // Its top rises 0.4 m into the resting ball, which is pushed out on top.
-            case Edit::GroundMovesUp: find("Ground").transform().localPosition.y += 0.4f; break;
+            case Edit::GroundMovesUp:
+                find("Ground").transform().localPosition.y += 0.4f;
+                break;
         }
         steps(60);
         const float y = find("Ball").transform().position().y;

@@ -1,0 +1,228 @@
+#include "app/input_script.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace game {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+/// A finite number, the whole word; false otherwise.
+bool number(const std::string& word, double& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stod(word, &used);
+        return used == word.size() && std::isfinite(value);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+class LineReader {
+  public:
+    LineReader(const std::string& source, int line, std::vector<std::string> words)
+        : source_(source), line_(line), words_(std::move(words)) {}
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw InputScriptError(source_ + ":" + std::to_string(line_) + ": " + what);
+    }
+    std::size_t size() const { return words_.size(); }
+    const std::string& word(std::size_t i) const { return words_[i]; }
+    void expectCount(std::size_t min, std::size_t max, const char* form) const {
+        if (words_.size() < min || words_.size() > max)
+            fail(std::string("expected '") + form + "'");
+    }
+    float coordinate(std::size_t i) const {
+        double v = 0.0;
+        if (!number(words_[i], v) || v < 0.0 || v > 100000.0)
+            fail("'" + words_[i] + "' is not a screen coordinate in pixels");
+        return static_cast<float>(v);
+    }
+
+  private:
+    const std::string& source_;
+    int line_;
+    std::vector<std::string> words_;
+};
+
+}  // namespace
+
+InputScript InputScript::parse(std::istream& text, const std::string& source) {
+    InputScript script;
+    double last = 0.0;
+    bool fingerDown = false;
+    int lineNumber = 0;
+    for (std::string raw; std::getline(text, raw);) {
+        ++lineNumber;
+        if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::vector<std::string> words = wordsOf(raw);
+        if (words.empty()) continue;
+        const LineReader r(source, lineNumber, std::move(words));
+        if (r.size() < 2) r.fail("expected a time and an action, for example '2.5 key down left'");
+
+        InputEvent e;
+        e.line = lineNumber;
+        if (!number(r.word(0), e.time) || e.time < 0.0)
+            r.fail("'" + r.word(0) + "' is not a time in seconds");
+        if (e.time < last)
+            r.fail("time " + r.word(0) + " comes before the line above it; times never go back");
+        last = e.time;
+
+        const std::string& action = r.word(1);
+        if (action == "key") {
+            r.expectCount(4, 4, "TIME key down|up NAME");
+            if (r.word(2) == "down")
+                e.kind = Kind::KeyDown;
+            else if (r.word(2) == "up")
+                e.kind = Kind::KeyUp;
+            else
+                r.fail("a key goes 'down' or 'up', not '" + r.word(2) + "'");
+            e.name = r.word(3);
+        } else if (action == "touch" || action == "mouse") {
+            r.expectCount(3, 5, "TIME touch down|move X Y, or TIME touch up");
+            const std::string& phase = r.word(2);
+            if (phase == "down" || phase == "move") {
+                r.expectCount(5, 5, "TIME touch down|move X Y");
+                e.kind = phase == "down" ? Kind::TouchDown : Kind::TouchMove;
+            } else if (phase == "up") {
+                if (r.size() == 4) r.fail("expected 'TIME touch up' or 'TIME touch up X Y'");
+                e.kind = Kind::TouchUp;
+            } else {
+                r.fail("a touch goes 'down', 'move' or 'up', not '" + phase + "'");
+            }
+            if (r.size() == 5) {
+                e.point = {r.coordinate(3), r.coordinate(4)};
+                e.hasPoint = true;
+            }
+            if (e.kind == Kind::TouchDown && fingerDown) r.fail("the finger is down already");
+            if (e.kind != Kind::TouchDown && !fingerDown) r.fail("no finger is down");
+            fingerDown = e.kind != Kind::TouchUp;
+        } else if (action == "tilt") {
+            r.expectCount(3, 3, "TIME tilt X (-1 to 1)");
+            double t = 0.0;
+            if (!number(r.word(2), t) || t < -1.0 || t > 1.0)
+                r.fail("tilt '" + r.word(2) + "' is not a number from -1 to 1");
+            e.kind = Kind::Tilt;
+            e.tilt = static_cast<float>(t);
+        } else if (action == "click" || action == "press" || action == "release") {
+            r.expectCount(3, 3, "TIME click|press|release NAME");
+            e.kind = action == "click"   ? Kind::Click
+                     : action == "press" ? Kind::Press
+                                         : Kind::Release;
+            e.name = r.word(2);
+        } else {
+            r.fail("unknown action '" + action +
+                   "' (expected key, touch, mouse, tilt, click, press or release)");
+        }
+        script.events_.push_back(std::move(e));
+    }
+    return script;
+}
+
+InputScript InputScript::load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw InputScriptError(file.string() + ": cannot read the input file");
+    return parse(in, file.string());
+}
+
+namespace {
+
+platform::Button* buttonNamed(platform::Engine& engine, const std::string& name, int line) {
+    platform::GameObject* object = engine.find(name);
+    platform::Button* button = object ? object->getComponent<platform::Button>() : nullptr;
+    if (!button || !button->interactable || !button->isActiveAndEnabled()) {
+        platform::log::warn("Input line {}: no button '{}' to press in scene '{}'", line, name,
+                            engine.scenes().activeName());
+        return nullptr;
+    }
+    return button;
+}
+
+}  // namespace
+
+void InputScript::playDue(platform::Engine& engine, double now) {
+    platform::Input& input = engine.input();
+    // Last frame's finger: a lift was seen for one frame, a new or moved finger now rests.
+    bool touchChanged = false;
+    if (touchActive_) {
+        if (touch_.phase == platform::TouchPhase::Ended) {
+            touchActive_ = false;
+            touchChanged = true;
+        } else {
+            touch_.phase = platform::TouchPhase::Stationary;
+            touch_.deltaPosition = glm::vec2(0.0f);
+        }
+    }
+    bool touchPlayed = false;
+    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
+        const InputEvent& e = events_[next_];
+        const bool touchEvent =
+            e.kind == Kind::TouchDown || e.kind == Kind::TouchMove || e.kind == Kind::TouchUp;
+        // One finger change a frame, so that the game sees each phase.
+        if (touchEvent && touchPlayed) break;
+        ++next_;
+        switch (e.kind) {
+            case Kind::KeyDown:
+                input.setKey(e.name, true);
+                break;
+            case Kind::KeyUp:
+                input.setKey(e.name, false);
+                break;
+            case Kind::TouchDown:
+                touch_ = {.fingerId = 0,
+                          .position = e.point,
+                          .deltaPosition = {0.0f, 0.0f},
+                          .phase = platform::TouchPhase::Began};
+                touchActive_ = true;
+                break;
+            case Kind::TouchMove:
+            case Kind::TouchUp:
+                if (e.hasPoint) {
+                    touch_.deltaPosition = e.point - touch_.position;
+                    touch_.position = e.point;
+                }
+                touch_.phase = e.kind == Kind::TouchUp ? platform::TouchPhase::Ended
+                                                       : platform::TouchPhase::Moved;
+                break;
+            case Kind::Tilt: {
+                glm::vec3 a = input.acceleration();
+                a.x = e.tilt;
+                input.setAcceleration(a);
+                break;
+            }
+            case Kind::Click:
+                if (auto* b = buttonNamed(engine, e.name, e.line)) b->click();
+                break;
+            case Kind::Press:
+                if (auto* b = buttonNamed(engine, e.name, e.line)) b->press();
+                break;
+            case Kind::Release:
+                if (auto* b = buttonNamed(engine, e.name, e.line)) b->release();
+                break;
+        }
+        if (touchEvent) touchPlayed = touchChanged = true;
+    }
+    // The scripted finger is the only touch while it is down (the desktop's own pointer is
+    // dropped for those frames); without one the other sources' touches stay as they are.
+    if (touchActive_)
+        input.setTouches({touch_});
+    else if (touchChanged)
+        input.setTouches({});
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "menus/final_game_over.hpp"
+
+#include "menus/results_screen.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/deployment_settings.hpp"
+#include "progress/keys.hpp"
+#include "progress/scene_names.hpp"
+#include "services/ads_plugin_script.hpp"
+
+namespace game {
+
+using platform::engine;
+
+void FinalGameOver::awake() {
+    if (engine().store().getInt(keys::kLevel) == keys::kLevelCount) nextbtn->setActive(false);
+}
+
+void FinalGameOver::start() {
+    results::open(*this);
+}
+
+void FinalGameOver::playOnce(const platform::ClipRef& clip) {
+    auto* source = gameObject().getComponent<platform::AudioSource>();
+    if (!source) throw platform::MissingReferenceError("the results screen has no AudioSource");
+    source->playOneShot(clip);
+}
+
+void FinalGameOver::playCrashSound() {
+    playOnce(CrashClip);
+}
+void FinalGameOver::playCompleteSound() {
+    playOnce(levelCompleteClip);
+}
+
+void FinalGameOver::Next() {
+    auto& store = engine().store();
+    if (store.getInt(keys::kLevel) > keys::kLevelCount - 1) return;
+    requestInterstitial();
+    loading->setActive(true);
+    const int next = store.getInt(keys::kLevel) + 1;
+    store.setInt(keys::kLevel, next);
+    store.setInt(keys::kCheckPoint, 0);
+    startSequence(results::loadWithBar(scenes::level(next), loadingbar));
+}
+
+void FinalGameOver::Restart() {
+    loading->setActive(true);
+    requestInterstitial();
+    auto& store = engine().store();
+    store.setInt(keys::kCheckPoint, 0);
+    const int level = store.getInt(keys::kLevel);
+    platform::log::info("{}", level);
+    startSequence(results::loadWithBar(scenes::level(level), loadingbar));
+}
+
+void FinalGameOver::mainMenu() {
+    loading->setActive(true);
+    requestInterstitial();
+    engine().store().setInt(keys::kCheckPoint, 0);
+    startSequence(results::loadWithBar(scenes::kMainmenu, loadingbar));
+}
+
+void FinalGameOver::ReSpawnButton() {
+    // The level's own respawn reloads the open scene; from here that is the stored level, and
+    // the stored checkpoint puts the bike where the player last got to.
+    loading->setActive(true);
+    startSequence(
+        results::loadWithBar(scenes::level(engine().store().getInt(keys::kLevel)), loadingbar));
+}
+
+void FinalGameOver::rateusnow() {
+    engine().app().openURL(deploymentSettings().storePage);
+    engine().store().setInt(keys::kRateUs, 1);
+    dialog->setActive(false);
+}
+
+void FinalGameOver::rateuslater() {
+    dialog->setActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "menus/final_game_over1.hpp"
+
+#include "menus/results_screen.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
+#include "progress/run_result.hpp"
+#include "progress/scene_names.hpp"
+
+namespace game {
+
+using platform::engine;
+
+platform::Ref<FinalGameOver1> FinalGameOver1::instance;
+
+void FinalGameOver1::awake() {
+    instance = this;
+    if (engine().store().getInt(keys::kLevel) == keys::kLevelCount)
+        NextButtonSkip->setActive(false);
+}
+
+void FinalGameOver1::start() {
+    results::open(*this);
+    // A skipped course level opens the next one without the completed-level comparison.
+    auto& store = engine().store();
+    const int level = store.getInt(keys::kLevel);
+    if (store.getString(keys::kGameOver) == gameover::kLevelSkipped &&
+        level <= keys::kLevelCount - 1) {
+        skippedLevelText->text = "You Have Skip Level No " + std::to_string(level);
+        store.setInt(keys::kUnlockedLevel, store.getInt(keys::kUnlockedLevel) + 1);
+        levelSkippedDialog->setActive(true);
+    }
+}
+
+void FinalGameOver1::playOnce(const platform::ClipRef& clip) {
+    auto* source = gameObject().getComponent<platform::AudioSource>();
+    if (!source) throw platform::MissingReferenceError("the results screen has no AudioSource");
+    source->playOneShot(clip);
+}
+
+void FinalGameOver1::playCrashSound() {
+    playOnce(CrashClip);
+}
+void FinalGameOver1::playCompleteSound() {
+    playOnce(levelCompleteClip);
+}
+
+void FinalGameOver1::Next() {
+    auto& store = engine().store();
+    if (store.getInt(keys::kLevel) > keys::kLevelCount - 1) return;
+    loading->setActive(true);
+    store.setInt(keys::kLevel, store.getInt(keys::kLevel) + 1);
+    store.setInt(keys::kCheckPoint, 0);
+    startSequence(loadCourse());
+}
+
+platform::Sequence FinalGameOver1::loadCourse() {
+    auto load = engine().scenes().loadSceneAsync(scenes::kGameplay);
+    loading->setActive(true);
+    while (!load->isDone()) co_await platform::nextFrame();
+}
+
+void FinalGameOver1::Restart() {
+    // "CheckPoint" stays: the course starts again where the stored checkpoint puts it.
+    loading->setActive(true);
+    startSequence(loadAfterWait(scenes::kGameplay));
+    engine().time().setTimeScale(1.0f);
+}
+
+void FinalGameOver1::mainMenu() {
+    loading->setActive(true);
+    engine().time().setTimeScale(1.0f);
+    startSequence(loadAfterWait(scenes::kMainmenu));
+}
+
+platform::Sequence FinalGameOver1::loadAfterWait(const char* scene) {
+    co_await platform::wait(2.0);
+    engine().scenes().loadScene(scene);
+}
+
+void FinalGameOver1::rateuslater() {
+    dialog->setActive(false);
+}
+
+}  // namespace game

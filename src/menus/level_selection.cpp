@@ -1,0 +1,129 @@
+#include "menus/level_selection.hpp"
+
+#include <charconv>
+
+#include "menus/menu_common.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
+#include "progress/scene_names.hpp"
+
+namespace game {
+
+using platform::engine;
+using platform::Sequence;
+
+void Levelselection::onEnable() {
+    auto& store = engine().store();
+    store.setInt(keys::kUnlockedLevel, kOpenLevels);
+    if (store.getInt(keys::kVehicle) == 0) store.setInt(keys::kVehicle, 1);
+    unlockLevelNum = store.getInt(keys::kUnlockedLevel);
+    levelNum = 1;
+    pageNo = 1;
+    unlockLevels(unlockLevelNum);
+}
+
+void Levelselection::update() {
+    // Frame-counted on purpose: the bar creeps while the 1-s hand-over runs.
+    if (check) loadingbar->setValue(loadingbar->value() + 1.0f);
+}
+
+void Levelselection::unlockLevels(int num) {
+    for (int i = 0; i < num && i < static_cast<int>(levelButton.size()); ++i) {
+        auto& children = levelButton[static_cast<std::size_t>(i)]->transform().children();
+        if (children.empty())
+            throw platform::MissingReferenceError("level button " + std::to_string(i + 1) +
+                                                  " has no lock image");
+        children.front()->gameObject().setActive(false);
+    }
+}
+
+void Levelselection::playClickSound() {
+    menus::playOnce(*this, click);
+}
+
+void Levelselection::LoadLevel(const std::string& levelName) {
+    playClickSound();
+    int number = 0;
+    const char* first = levelName.data();
+    const char* last = first + levelName.size();
+    auto [end, ec] = std::from_chars(first, last, number);
+    if (ec != std::errc{} || end != last) {
+        platform::log::warn("Level selection: '{}' is not a level number", levelName);
+        return;
+    }
+    levelNum = number;
+    platform::log::info("{}", levelNum);
+    engine().store().setInt(keys::kLevel, levelNum);
+    lockDialog->setActive(unlockLevelNum < levelNum);
+    nextButtonFunction();
+}
+
+void Levelselection::selectlevel() {
+    auto& store = engine().store();
+    store.setInt(keys::kLevel, levelNum);
+    store.setInt(keys::kCheckPoint, 0);
+    if (unlockLevelNum < levelNum) {
+        platform::log::info("{}", levelNum);
+        lockDialog->setActive(true);
+    } else {
+        lockDialog->setActive(false);
+    }
+    nextButtonFunction();
+}
+
+void Levelselection::nextButtonFunction() {
+    playClickSound();
+    engine().store().setInt(keys::kCheckPoint, 0);
+    if (unlockLevelNum < levelNum) {
+        lockDialog->setActive(true);
+        return;
+    }
+    loading->setActive(true);
+    startSequence(loadLevelScene(levelNum));
+}
+
+Sequence Levelselection::loadLevelScene(int number) {
+    auto load = engine().scenes().loadSceneAsync(scenes::level(number));
+    load->allowSceneActivation = true;
+    while (true) {
+        loadingbar->setValue(load->progress() * 100.0f);
+        if (load->isDone()) break;
+        co_await platform::nextFrame();
+    }
+}
+
+void Levelselection::OkButtonClick() {
+    playClickSound();
+    lockDialog->setActive(false);
+}
+
+void Levelselection::BackButton() {
+    playClickSound();
+    loading->setActive(true);
+    check = true;
+    startSequence(backToMenu());
+}
+
+Sequence Levelselection::backToMenu() {
+    co_await platform::wait(kBackSeconds);
+    // Showing the menu's script object counts one more opening of the main menu.
+    mainMenuScript->setActive(true);
+    mainMenuPanel->setActive(true);
+    levelSelectionScript->setActive(false);
+    levelSelectionPanel->setActive(false);
+    loading->setActive(false);
+    check = false;
+}
+
+void Levelselection::unlocklevelbutton() {
+    playClickSound();
+    auto& store = engine().store();
+    store.setInt(keys::kUnlockedLevel, store.getInt(keys::kUnlockedLevel) + 1);
+    unlockLevelNum = store.getInt(keys::kUnlockedLevel);
+    unlockLevels(unlockLevelNum);
+}
+
+}  // namespace game

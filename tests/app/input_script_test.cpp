@@ -1,0 +1,175 @@
+// Input files: what each line means, what the engine sees when it is played, and a clear error
+// naming the line for each kind of bad line.
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "app/input_script.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/widgets.hpp"
+#include "support/test_engine.hpp"
+
+namespace {
+
+using game::InputEvent;
+using game::InputScript;
+using game::InputScriptError;
+using Kind = InputEvent::Kind;
+
+InputScript parse(const std::string& text) {
+    std::istringstream in(text);
+    return InputScript::parse(in, "ride.txt");
+}
+
+TEST(InputFile, ReadsEveryKindOfLine) {
+    const InputScript s = parse(
+        "# warm-up\n"
+        "\n"
+        "2.5 key down left\n"
+        "3.0 key up left   # let go\n"
+        "4 touch down 640 360\n"
+        "4.1 touch move 700 360\n"
+        "4.2 touch up\n"
+        "4.5 mouse down 10 20\n"
+        "4.6 mouse up 12 20\n"
+        "5 tilt -0.3\n"
+        "6 click NextButton\n"
+        "6 press Throttle\n"
+        "6.2 release Throttle\n");
+    const auto& e = s.events();
+    ASSERT_EQ(e.size(), 11u);
+    struct Want {
+        double time;
+        int line;
+        Kind kind;
+        const char* name;
+    };
+    const Want want[] = {
+        {2.5, 3, Kind::KeyDown, "left"},      {3.0, 4, Kind::KeyUp, "left"},
+        {4.0, 5, Kind::TouchDown, ""},        {4.1, 6, Kind::TouchMove, ""},
+        {4.2, 7, Kind::TouchUp, ""},          {4.5, 8, Kind::TouchDown, ""},
+        {4.6, 9, Kind::TouchUp, ""},          {5.0, 10, Kind::Tilt, ""},
+        {6.0, 11, Kind::Click, "NextButton"}, {6.0, 12, Kind::Press, "Throttle"},
+        {6.2, 13, Kind::Release, "Throttle"},
+    };
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i));
+        EXPECT_DOUBLE_EQ(e[i].time, want[i].time);
+        EXPECT_EQ(e[i].line, want[i].line);
+        EXPECT_EQ(e[i].kind, want[i].kind);
+        EXPECT_EQ(e[i].name, want[i].name);
+    }
+    EXPECT_EQ(e[3].point, glm::vec2(700, 360));
+    EXPECT_FALSE(e[4].hasPoint);
+    EXPECT_TRUE(e[6].hasPoint);
+    EXPECT_FLOAT_EQ(e[7].tilt, -0.3f);
+}
+
+TEST(InputFile, EachBadLineIsAnErrorNamingItsLine) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"1 key down left\nsoon key up left\n", "ride.txt:2: 'soon' is not a time"},
+        {"-1 tilt 0\n", "ride.txt:1: '-1' is not a time"},
+        {"1e999 tilt 0\n", "'1e999' is not a time"},
+        {"2 key down left\n1 key up left\n", "ride.txt:2: time 1 comes before the line above"},
+        {"1\n", "ride.txt:1: expected a time and an action"},
+        {"1 jump\n", "ride.txt:1: unknown action 'jump'"},
+        {"1 key left\n", "ride.txt:1: expected 'TIME key down|up NAME'"},
+        {"1 key sideways left\n", "a key goes 'down' or 'up', not 'sideways'"},
+        {"1 key down left right\n", "expected 'TIME key down|up NAME'"},
+        {"1 touch down 640\n", "ride.txt:1: expected 'TIME touch down|move X Y'"},
+        {"1 touch down 640 abc\n", "'abc' is not a screen coordinate"},
+        {"1 touch down -5 10\n", "'-5' is not a screen coordinate"},
+        {"1 touch tap 1 2\n", "a touch goes 'down', 'move' or 'up', not 'tap'"},
+        {"1 touch up 5\n", "expected 'TIME touch up' or 'TIME touch up X Y'"},
+        {"1 touch move 1 2\n", "ride.txt:1: no finger is down"},
+        {"1 touch down 1 2\n2 touch up\n3 touch up\n", "ride.txt:3: no finger is down"},
+        {"1 touch down 1 2\n2 mouse down 1 2\n", "ride.txt:2: the finger is down already"},
+        {"1 tilt\n", "expected 'TIME tilt X (-1 to 1)'"},
+        {"1 tilt 1.5\n", "tilt '1.5' is not a number from -1 to 1"},
+        {"1 tilt left\n", "tilt 'left' is not a number"},
+        {"1 click\n", "ride.txt:1: expected 'TIME click|press|release NAME'"},
+        {"1 press Next Button\n", "expected 'TIME click|press|release NAME'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputScriptError& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(c.says));
+        }
+    }
+}
+
+TEST(InputFile, MissingFileIsAnError) {
+    EXPECT_THROW(InputScript::load("/no/such/dir/ride.txt"), InputScriptError);
+}
+
+class PlayedInput : public testing_support::EngineTest {
+  protected:
+    /// Plays `script` over `count` headless frames, as the run loop does.
+    void play(InputScript& script, int count) {
+        for (int i = 0; i < count; ++i) {
+            script.playDue(engine(), engine().time().unscaledTime());
+            frames(1);
+            seen_.push_back(engine().input().touches());
+            keys_.push_back(engine().input().getKey("left"));
+        }
+    }
+    std::vector<std::vector<platform::Touch>> seen_;
+    std::vector<bool> keys_;
+};
+
+TEST_F(PlayedInput, EventsArriveOnTheFrameOfTheirTimeAndTheFingerGoesThroughItsPhases) {
+    openScene("Empty", [](platform::Scene& s) { s.createObject("Nothing"); });
+    InputScript script = parse(
+        "0.05 key down left\n"
+        "0.1 key up left\n"
+        "0.1 touch down 100 200\n"
+        "0.1 touch move 150 200\n"  // the same frame: seen on the next one
+        "0.2 touch up\n"
+        "0.3 tilt 0.4\n");
+    play(script, 24);
+    // Frame k starts at k/60 s: 0.05 s is frame 3, 0.1 s frame 6.
+    EXPECT_FALSE(keys_[2]);
+    EXPECT_TRUE(keys_[3]);
+    EXPECT_FALSE(keys_[6]);
+    using P = platform::TouchPhase;
+    ASSERT_EQ(seen_[6].size(), 1u);
+    EXPECT_EQ(seen_[6][0].phase, P::Began);
+    EXPECT_EQ(seen_[6][0].position, glm::vec2(100, 200));
+    ASSERT_EQ(seen_[7].size(), 1u);
+    EXPECT_EQ(seen_[7][0].phase, P::Moved);
+    EXPECT_EQ(seen_[7][0].deltaPosition, glm::vec2(50, 0));
+    EXPECT_EQ(seen_[8][0].phase, P::Stationary);
+    ASSERT_EQ(seen_[12].size(), 1u);
+    EXPECT_EQ(seen_[12][0].phase, P::Ended);
+    EXPECT_EQ(seen_[12][0].position, glm::vec2(150, 200));
+    EXPECT_TRUE(seen_[13].empty());
+    EXPECT_FLOAT_EQ(engine().input().acceleration().x, 0.4f);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(PlayedInput, ButtonsAreReachedByObjectName) {
+    std::vector<std::string> calls;
+    openScene("Buttons", [&](platform::Scene& s) {
+        auto& b = s.createObject("Go").addComponent<platform::Button>();
+        b.onClick.add("click", [&] { calls.push_back("click"); });
+        b.onPress.add("press", [&] { calls.push_back("press"); });
+        b.onRelease.add("release", [&] { calls.push_back("release"); });
+    });
+    InputScript script = parse("0 press Go\n0.05 release Go\n0.1 click Go\n0.1 click Missing\n");
+    play(script, 10);
+    // A release after a press is a click, as with a finger.
+    EXPECT_THAT(calls,
+                testing::ElementsAre("press", "release", "click", "press", "release", "click"));
+    EXPECT_TRUE(log_.contains("Input line 4: no button 'Missing'"));
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The splash and the main menu: the rate question on every third opening across launches, the
+// play button's delay, the exit dialog on the back key, the ads asked for on arrival and the
+// interstitial on the way to the garage from the second visit on.
+
+#include "menu_fixture.hpp"
+#include "platform/input/input.hpp"
+#include "progress/deployment_settings.hpp"
+#include "progress/keys.hpp"
+#include "services/ads_plugin_script.hpp"
+
+namespace {
+
+using game::AdsPluginScript;
+using game::MainMenu;
+namespace keys = game::keys;
+
+class MainMenuTest : public menu_testing::MenuTest {};
+
+TEST_F(MainMenuTest, SplashMovesOnToTheMenuAfterFourSeconds) {
+    registerGameScenes();
+    ASSERT_TRUE(engine().scenes().switchNow(engine().scenes().buildList().front()));
+    seconds(3.9);
+    EXPECT_NE(engine().scenes().activeName(), game::scenes::kMainmenu);
+    seconds(0.3);
+    EXPECT_EQ(engine().scenes().activeName(), game::scenes::kMainmenu);
+    EXPECT_TRUE(shown("MainMenuPanel"));
+    EXPECT_EQ(log_.errors(), 0);
+}
+
+TEST_F(MainMenuTest, RateDialogOnEveryThirdOpeningAcrossLaunches) {
+    for (int opening = 1; opening <= 7; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        relaunchIntoMenu();
+        EXPECT_EQ(shown("RateUsDialog"), opening % 3 == 0);
+        EXPECT_EQ(stored(keys::kShowRateDialog), opening + 1);
+    }
+}
+
+TEST_F(MainMenuTest, ComingBackFromThePanelsCountsAsAnOpening) {
+    openMenu();  // opening 1
+    goToLevels();
+    press("LevelBackButton");
+    seconds(1.1);  // opening 2
+    ASSERT_TRUE(shown("MainMenuPanel"));
+    EXPECT_FALSE(shown("RateUsDialog"));
+    goToGarage();
+    press("GarageBackButton");
+    seconds(1.1);  // opening 3
+    EXPECT_TRUE(shown("MainMenuPanel"));
+    EXPECT_TRUE(shown("RateUsDialog"));
+    EXPECT_EQ(stored(keys::kShowRateDialog), 4);
+}
+
+TEST_F(MainMenuTest, RatingOnceSilencesTheQuestionForGood) {
+    store().setInt(keys::kShowRateDialog, 3);
+    openMenu();
+    ASSERT_TRUE(shown("RateUsDialog"));
+    press("RateNowButton");
+    EXPECT_EQ(stored(keys::kAlreadyRated), 1);
+    EXPECT_FALSE(shown("RateUsDialog"));
+    ASSERT_FALSE(engine().app().openedLinks().empty());
+    EXPECT_EQ(engine().app().openedLinks().back(), game::deploymentSettings().storePage);
+    // Every later opening that would have asked, including after relaunches, stays quiet.
+    for (int launch = 0; launch < 6; ++launch) {
+        relaunchIntoMenu();
+        EXPECT_FALSE(shown("RateUsDialog")) << "count " << stored(keys::kShowRateDialog) - 1;
+    }
+}
+
+TEST_F(MainMenuTest, PlayButtonAppearsFourSecondsAfterTheFirstFrame) {
+    openMenu();
+    EXPECT_FALSE(shown("PlayButton"));
+    seconds(3.8);
+    EXPECT_FALSE(shown("PlayButton"));
+    seconds(0.3);
+    ASSERT_TRUE(shown("PlayButton"));
+    press("PlayButton");
+    EXPECT_TRUE(shown("GarageDialogue"));
+    press("DialogMenuButton");
+    seconds(4.1);
+    EXPECT_FALSE(shown("GarageDialogue"));
+    EXPECT_TRUE(shown("MainMenuPanel"));
+}
+
+TEST_F(MainMenuTest, HeldBackKeyKeepsTheExitDialogUp) {
+    openMenu();
+    engine().input().setKey("escape", true);
+    frames(1);
+    ASSERT_TRUE(shown("ExitDialog"));
+    press("ExitNoButton");
+    frames(1);
+    EXPECT_TRUE(shown("ExitDialog")) << "still held: the dialog comes straight back";
+    engine().input().setKey("escape", false);
+    frames(1);
+    press("ExitNoButton");
+    frames(1);
+    EXPECT_FALSE(shown("ExitDialog"));
+    EXPECT_FALSE(engine().app().quitRequested());
+
+    press("QuitButton");
+    press("ExitYesButton");
+    EXPECT_TRUE(engine().app().quitRequested());
+}
+
+TEST_F(MainMenuTest, ArrivalAsksForEveryAdAndShowsTheBanner) {
+    sdk().settings.loadDelaySeconds = 0.1;
+    openMenu();
+    seconds(0.3);
+    EXPECT_TRUE(sdk().bannerVisible());
+    EXPECT_TRUE(sdk().interstitialLoaded());
+    EXPECT_TRUE(sdk().rewardedLoaded());
+    EXPECT_TRUE(log_.contains("Ads: second network interstitial loaded"));
+    EXPECT_EQ(engine().time().timeScale(), 1.0f);
+}
+
+TEST_F(MainMenuTest, GarageInterstitialFromTheSecondVisitOfALaunch) {
+    openMenu();
+    ASSERT_TRUE(AdsPluginScript::instance);
+    const auto requests = [] { return AdsPluginScript::instance->interstitialRequests(); };
+    goToGarage();
+    EXPECT_EQ(requests(), 0) << "the first visit after launch shows none";
+    EXPECT_TRUE(MainMenu::isfirsttimeplay);
+    press("GarageBackButton");
+    seconds(1.1);
+    goToGarage();
+    EXPECT_EQ(requests(), 1);
+
+    // Back from a level the process is the same: still an interstitial.
+    engine().scenes().loadScene(game::scenes::kMainmenu);
+    frames(2);
+    goToGarage();
+    EXPECT_EQ(requests(), 2);
+
+    // A new launch starts interstitial-free again.
+    relaunchIntoMenu();
+    goToGarage();
+    EXPECT_EQ(AdsPluginScript::instance->interstitialRequests(), 0);
+}
+
+TEST_F(MainMenuTest, LinksComeFromTheSettings) {
+    openMenu();
+    const auto& settings = game::deploymentSettings();
+    ASSERT_FALSE(settings.developerPage.empty());
+    press("MoreGamesButton");
+    press("FacebookButton");
+    const auto& links = engine().app().openedLinks();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0], settings.developerPage);
+    EXPECT_EQ(links[1], settings.socialPage);
+    EXPECT_EQ(log_.errors(), 0) << "every link is one the opener accepts";
+}
+
+TEST_F(MainMenuTest, LevelSelectionHidesTheMoreGamesStripForTheVisit) {
+    openMenu();
+    ASSERT_TRUE(shown("MoreAppsPanel"));
+    goToLevels();
+    EXPECT_FALSE(shown("MainMenuPanel"));
+    EXPECT_FALSE(shown("MainMenuScript"));
+    EXPECT_FALSE(shown("MoreAppsPanel"));
+    EXPECT_FALSE(shown("Loading"));
+}
+
+}  // namespace
