@@ -239,6 +239,89 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Level1InItsWindow, testing::ValuesIn(kSizes),
                                     std::to_string(p.param.height);
                          });
 
+// --- the menus and the results, each in its window --------------------------------------------
+
+/// A button as the desktop draws it: a light frame round a dark face, its caption inside.
+void expectButton(const Screenshot& s, float left, float top, float width, float height) {
+    constexpr float kFrame = 0.85f;
+    const float r = left + width, b = top + height;
+    EXPECT_GT(lineShare(s, left - 1, top + 12, left + 5, b - 12, true, kFrame), 0.9f) << "left edge";
+    EXPECT_GT(lineShare(s, r - 5, top + 12, r + 1, b - 12, true, kFrame), 0.9f) << "right edge";
+    EXPECT_LT(mean(s.region(left + 8, top + 8, left + 22, top + 20)).luminance(), 0.45f) << "face";
+    EXPECT_GT(brightShare(s.region(left + 40, top + 20, r - 40, b - 20)), 0.04f) << "caption";
+}
+
+struct MenuShot {
+    const char* name;
+    std::vector<std::string> args;       // besides --screenshot and --store
+    std::vector<std::string> storeSets;  // "set-int KEY N" / "set-text KEY TEXT" before the run
+    const char* input;                   // an input file's text, or nullptr
+    float left, top, width, height;      // the button that must be drawn
+};
+
+const MenuShot kMenuShots[] = {
+    {"MainMenu", {"--seconds", "9"}, {}, nullptr, 300, 432, 320, 76},  // GarageButton
+    {"Garage", {"--seconds", "10.5"}, {}, "5 click GarageButton\n", 1060, 625, 200, 70},  // NEXT
+    {"Results",
+     {"--scene", "Game Over", "--seconds", "2"},
+     {"set-int Level 2", "set-int Earning 150", "set-int Time 37", "set-text GameOver LevelComplete"},
+     nullptr, 760, 495, 200, 70},  // NextButton on the level-complete panel
+};
+
+class MenusInTheirWindow : public ::testing::TestWithParam<MenuShot> {
+  protected:
+    static inline testing_support::TempDir* dir = nullptr;
+    static inline std::map<std::string, GameRun> runs;
+
+    static void SetUpTestSuite() {
+        dir = new testing_support::TempDir;
+        std::vector<std::future<std::pair<std::string, GameRun>>> started;
+        for (const MenuShot& m : kMenuShots) {
+            started.push_back(std::async(std::launch::async, [&m] {
+                const std::string name = m.name;
+                const std::string store = (dir->path() / (name + ".db")).string();
+                for (const std::string& set : m.storeSets) {
+                    std::istringstream words(set);
+                    std::vector<std::string> args{"store"};
+                    for (std::string w; words >> w;) args.push_back(w);
+                    args.push_back("--store");
+                    args.push_back(store);
+                    runGame(args, dir->path() / (name + ".set.log"));
+                }
+                std::vector<std::string> args = m.args;
+                if (m.input) {
+                    const auto file = dir->path() / (name + ".input");
+                    std::ofstream(file) << m.input;
+                    args.push_back("--input");
+                    args.push_back(file.string());
+                }
+                args.insert(args.end(), {std::string("--screenshot"),
+                                         (dir->path() / (name + ".png")).string(),
+                                         std::string("--store"), store});
+                return std::pair{name, runGame(args, dir->path() / (name + ".log"))};
+            }));
+        }
+        for (auto& f : started) runs.insert(f.get());
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+};
+
+TEST_P(MenusInTheirWindow, DrawsItsScreenWithItsButtons) {
+    const MenuShot& m = GetParam();
+    const GameRun& run = runs.at(m.name);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const Screenshot s(dir->path() / (std::string(m.name) + ".png"));
+    ASSERT_TRUE(s.loaded());
+    EXPECT_GT(s.distinctColours(), 30u) << "a drawn screen, not a blank frame";
+    expectButton(s, m.left, m.top, m.width, m.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenusInTheirWindow, testing::ValuesIn(kMenuShots),
+                         [](const testing::TestParamInfo<MenuShot>& p) { return p.param.name; });
+
 // --- without pixels ---------------------------------------------------------------------------
 
 TEST(ScreenshotWithoutPixels, IsRefusedOrReportedAsAFailure) {
