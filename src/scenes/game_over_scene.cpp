@@ -114,15 +114,8 @@ void buildGameOverScene(Scene& scene) {
         .onClick.add(s, "rateuslater", &FinalGameOver::rateuslater);
     screen.dialog = dialog;
 
-    GameObject& loading =
-        ui::panel(scene, &canvas, "Loading", {.size = {1280, 720}}, kBackdrop, false);
-    ui::label(scene, &loading, "LoadingText", {.offset = {0, -40}, .size = {400, 60}}, "LOADING...",
-              40.0f);
-    GameObject& bar = scene.createObject("LoadingBar", &loading);
-    auto& slider = bar.addComponent<platform::Slider>();
-    slider.rect = ui::rectOf({.offset = {0, 40}, .size = {600, 24}});
-    slider.minValue = 0.0f;
-    slider.maxValue = 100.0f;
+    auto [loading, loadingText, slider] = ui::loadingPanel(scene, &canvas, kBackdrop);
+    (void)loadingText;
     screen.loading = loading;
     screen.loadingbar = slider;
 }

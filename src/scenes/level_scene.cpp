@@ -82,13 +82,9 @@ LevelWidgets buildWidgets(Scene& scene, const LevelData& level, FreeModeGameMana
     ui::button(scene, w.pauseMenu, "Menu", {.offset = {0, 110}, .size = {280, 64}}, "MENU")
         .onClick.add(m, "Menu", &FreeModeGameManager::Menu);
 
-    w.loading = &ui::panel(scene, &canvas, "Loading", {.size = {1280, 720}}, {0.02f, 0.02f, 0.04f, 1.0f}, false);
-    ui::label(scene, w.loading, "LoadingText", {.offset = {0, -40}, .size = {400, 60}}, "LOADING...", 40.0f);
-    GameObject& bar = scene.createObject("LoadingBar", w.loading);
-    w.loadingBar = &bar.addComponent<platform::Slider>();
-    w.loadingBar->rect = ui::rectOf({.offset = {0, 40}, .size = {600, 24}});
-    w.loadingBar->minValue = 0.0f;
-    w.loadingBar->maxValue = 100.0f;
+    auto loading = ui::loadingPanel(scene, &canvas, {0.02f, 0.02f, 0.04f, 1.0f});
+    w.loading = &loading.panel;
+    w.loadingBar = &loading.bar;
     return w;
 }
 

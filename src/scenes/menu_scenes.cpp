@@ -249,16 +249,10 @@ MenuObjects buildMainPanel(Scene& scene, Ref<MainMenu> menu) {
 
 /// The loading panel every hand-over of the menu shows; created last so it covers the rest.
 void buildLoading(Scene& scene, MenuObjects& m) {
-    m.loading = &ui::panel(scene, m.canvas, "Loading", {.size = {1280, 720}},
-                           {0.02f, 0.02f, 0.04f, 1.0f}, false);
-    auto& text = ui::label(scene, m.loading, "LoadingText", {.offset = {0, -50}, .size = {500, 60}},
-                           "LOADING...", 44.0f);
-    text.color = kAccent;
-    GameObject& bar = scene.createObject("LoadingBar", m.loading);
-    m.loadingBar = &bar.addComponent<platform::Slider>();
-    m.loadingBar->rect = ui::rectOf({.offset = {0, 30}, .size = {640, 26}});
-    m.loadingBar->minValue = 0.0f;
-    m.loadingBar->maxValue = 100.0f;
+    auto loading = ui::loadingPanel(scene, m.canvas, {0.02f, 0.02f, 0.04f, 1.0f});
+    loading.text.color = kAccent;
+    m.loading = &loading.panel;
+    m.loadingBar = &loading.bar;
     m.loading->addComponent<LoadingBarReset>().bar = *m.loadingBar;
 }
 

@@ -32,4 +32,16 @@ platform::Button& button(platform::Scene& scene, platform::GameObject* parent, s
     return b;
 }
 
+LoadingPanel loadingPanel(platform::Scene& scene, platform::GameObject* parent, glm::vec4 backdrop) {
+    platform::GameObject& panel = ui::panel(scene, parent, "Loading", {.size = {1280, 720}}, backdrop, false);
+    platform::Text& text =
+        label(scene, &panel, "LoadingText", {.offset = {0, -40}, .size = {500, 60}}, "LOADING...", 40.0f);
+    platform::GameObject& barObject = scene.createObject("LoadingBar", &panel);
+    auto& bar = barObject.addComponent<platform::Slider>();
+    bar.rect = rectOf({.offset = {0, 40}, .size = {600, 24}});
+    bar.minValue = 0.0f;
+    bar.maxValue = 100.0f;
+    return {panel, text, bar};
+}
+
 }  // namespace game::ui

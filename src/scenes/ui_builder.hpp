@@ -29,4 +29,13 @@ platform::Text& label(platform::Scene& scene, platform::GameObject* parent, std:
 platform::Button& button(platform::Scene& scene, platform::GameObject* parent, std::string name,
                          Place place, std::string caption);
 
+/// The loading panel every scene hand-over shows: a full-screen backdrop (hidden at first) with
+/// "LOADING..." and the progress bar "LoadingBar" (0 to 100).
+struct LoadingPanel {
+    platform::GameObject& panel;
+    platform::Text& text;
+    platform::Slider& bar;
+};
+LoadingPanel loadingPanel(platform::Scene& scene, platform::GameObject* parent, glm::vec4 backdrop);
+
 }  // namespace game::ui
