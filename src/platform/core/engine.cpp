@@ -105,19 +105,16 @@ void Engine::forEachActive(const char* hook, void (Component::*fn)()) {
 }
 
 void Engine::forEachActiveIn(Scene& scene, const char* hook, void (Component::*fn)()) {
-    // Objects made during the pass wait for the next one; destroyed ones are skipped.
-    const auto& objects = scene.objects();
-    const std::size_t count = objects.size();
-    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
-        GameObject& o = *objects[i];
-        if (!o.activeInHierarchy()) continue;
-        const auto& components = o.components();
-        const std::size_t n = components.size();
-        for (std::size_t j = 0; j < n && j < components.size(); ++j) {
-            Component* c = components[j].get();
-            if (!c->isActiveAndEnabled() || !c->started_) continue;
-            guarded(c, hook, [&] { (c->*fn)(); });
-        }
+    // The scene's list of running components, taken as it stands when the pass begins: what a
+    // hook enables waits for the next pass; what it disables or destroys is skipped.
+    const std::uint64_t switches = scenes_.switchCount();
+    const std::vector<Component*>& running = scene.running();
+    const std::size_t count = running.size();
+    // A hook that switches scenes at once ends the pass: the old scene's list is gone.
+    for (std::size_t i = 0; i < count && scenes_.switchCount() == switches; ++i) {
+        Component* c = running[i];
+        if (!c->isActiveAndEnabled() || !c->started_) continue;
+        guarded(c, hook, [&] { (c->*fn)(); });
     }
 }
 

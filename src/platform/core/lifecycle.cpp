@@ -13,6 +13,11 @@ namespace platform {
 namespace {
 bool sceneLive(const GameObject& object) { return object.scene().live(); }
 
+/// Which components run the frame passes changed: the scene rebuilds its list before the next.
+void touched(const Component& c) {
+    if (c.hasOwner()) c.gameObject().scene().markRunningChanged();
+}
+
 std::vector<GameObject*> childObjects(GameObject& object) {
     std::vector<GameObject*> children;
     for (Transform* t : object.transform().children()) children.push_back(&t->gameObject());
@@ -33,6 +38,8 @@ void Lifecycle::activateTree(GameObject& object) {
         }
         if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && object.activeInHierarchy()) {
             c.enableCalled_ = true;
+        touched(c);
+            touched(c);
             if (!c.started_) engine().noteStartPending();
             guarded(&c, "onEnable", [&] { c.onEnable(); });
         }
@@ -47,6 +54,8 @@ void Lifecycle::deactivateTree(GameObject& object) {
         engine().sequences().stopOwner(c.handle());
         if (c.enableCalled_) {
             c.enableCalled_ = false;
+    touched(c);
+            touched(c);
             guarded(&c, "onDisable", [&] { c.onDisable(); });
         }
     }
@@ -62,6 +71,7 @@ void Lifecycle::enable(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_) {
         c.enableCalled_ = true;
+        touched(c);
         if (!c.started_) engine().noteStartPending();
         guarded(&c, "onEnable", [&] { c.onEnable(); });
     }
@@ -70,6 +80,7 @@ void Lifecycle::enable(Component& c) {
 void Lifecycle::disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
+    touched(c);
     guarded(&c, "onDisable", [&] { c.onDisable(); });
 }
 
@@ -77,6 +88,7 @@ void Lifecycle::startIfNeeded(Component& c) {
     if (c.started_ || c.destroyed_ || !c.enabled_ || !c.owner_ || !c.owner_->activeInHierarchy())
         return;
     c.started_ = true;
+    touched(c);
     guarded(&c, "start", [&] { c.start(); });
 }
 
@@ -85,6 +97,7 @@ void Lifecycle::destroyNow(Component& c) {
     engine().sequences().stopOwner(c.handle());
     disable(c);
     c.destroyed_ = true;
+    touched(c);
     if (c.owner_) c.owner_->scene().destroyedSinceFlush_ = true;
     if (c.awoken_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
     c.unregister();

@@ -60,6 +60,18 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return found;
 }
 
+const std::vector<Component*>& Scene::running() {
+    if (!runningChanged_) return running_;
+    runningChanged_ = false;
+    running_.clear();
+    for (auto& o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components_)
+            if (c->started_ && c->isActiveAndEnabled()) running_.push_back(c.get());
+    }
+    return running_;
+}
+
 void Scene::goLive() {
     live_ = true;
     const std::size_t count = objects_.size();
@@ -81,6 +93,7 @@ void Scene::unload() {
 void Scene::flushDestroyed() {
     if (!destroyedSinceFlush_) return;
     destroyedSinceFlush_ = false;
+    runningChanged_ = true;
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }),
@@ -106,6 +119,7 @@ void Scene::moveKeptAliveTo(Scene& target) {
             auto it = std::find_if(objects_.begin(), objects_.end(),
                                    [&](auto& p) { return p.get() == g; });
             g->scene_ = &target;
+            runningChanged_ = target.runningChanged_ = true;
             target.objects_.push_back(std::move(*it));
             objects_.erase(it);
         }

@@ -43,6 +43,11 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
 
+    /// The components that run the frame passes (active, enabled, started), in object order;
+    /// rebuilt only after something changed. Entries may have been destroyed since: check.
+    const std::vector<Component*>& running();
+    void markRunningChanged() { runningChanged_ = true; }
+
     template <class S, class... Args>
     S& addSystem(Args&&... args) {
         systems_.push_back(std::make_unique<S>(std::forward<Args>(args)...));
@@ -74,6 +79,8 @@ private:
     int buildIndex_;
     bool live_ = false;
     bool destroyedSinceFlush_ = false;  // nothing to flush most frames
+    bool runningChanged_ = true;
+    std::vector<Component*> running_;
     std::uint64_t framesRun_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
