@@ -9,6 +9,7 @@
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "progress/run_result.hpp"
+#include "progress/scene_loading.hpp"
 #include "progress/scene_names.hpp"
 #include "services/ads_plugin_script.hpp"
 
@@ -81,14 +82,8 @@ std::string FreeModeGameManager::timerText(float seconds) {
     return " " + std::to_string(wholeSeconds(seconds)) + " Sec";
 }
 
-void FreeModeGameManager::playOnce(const platform::ClipRef& clip) {
-    auto* source = gameObject().getComponent<platform::AudioSource>();
-    if (!source) throw platform::MissingReferenceError("the manager has no AudioSource");
-    source->playOneShot(clip);
-}
-
-void FreeModeGameManager::playClickSound() { playOnce(click); }
-void FreeModeGameManager::playCrashSound() { playOnce(CrashClip); }
+void FreeModeGameManager::playClickSound() { platform::playOneShotOn(*this, click); }
+void FreeModeGameManager::playCrashSound() { platform::playOneShotOn(*this, CrashClip); }
 
 void FreeModeGameManager::pauseFunction() {
     playClickSound();
@@ -169,17 +164,9 @@ Sequence FreeModeGameManager::CompleteWait() {
 Sequence FreeModeGameManager::GameOverActive() { return ending(0, false, gameover::kCrash); }
 Sequence FreeModeGameManager::TimerOverWait() { return ending(0, false, gameover::kTimeUp); }
 
-Sequence FreeModeGameManager::loadWithBar(std::string sceneName) {
-    auto load = engine().scenes().loadSceneAsync(sceneName);
-    load->allowSceneActivation = true;
-    while (true) {
-        loadingbar->setValue(load->progress() * 100.0f);
-        if (load->isDone()) break;
-        co_await platform::nextFrame();
-    }
+Sequence FreeModeGameManager::Wait() {
+    return loadSceneWithBar(engine().scenes().activeName(), loadingbar);
 }
-
-Sequence FreeModeGameManager::Wait() { return loadWithBar(engine().scenes().activeName()); }
-Sequence FreeModeGameManager::waitformenu() { return loadWithBar(scenes::kMainmenu); }
+Sequence FreeModeGameManager::waitformenu() { return loadSceneWithBar(scenes::kMainmenu, loadingbar); }
 
 }  // namespace game

@@ -83,8 +83,6 @@ public:
 private:
     void placeVehicle(int checkPoint);
     platform::Sequence ending(int earningValue, bool withTime, const char* result);
-    platform::Sequence loadWithBar(std::string sceneName);
-    void playOnce(const platform::ClipRef& clip);
 
     bool timeOverStarted_ = false;
 };

@@ -1,5 +1,7 @@
 #include "menus/final_game_over.hpp"
 
+#include "progress/scene_loading.hpp"
+
 #include "menus/results_screen.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
@@ -23,17 +25,11 @@ void FinalGameOver::start() {
     results::open(*this);
 }
 
-void FinalGameOver::playOnce(const platform::ClipRef& clip) {
-    auto* source = gameObject().getComponent<platform::AudioSource>();
-    if (!source) throw platform::MissingReferenceError("the results screen has no AudioSource");
-    source->playOneShot(clip);
-}
-
 void FinalGameOver::playCrashSound() {
-    playOnce(CrashClip);
+    platform::playOneShotOn(*this, CrashClip);
 }
 void FinalGameOver::playCompleteSound() {
-    playOnce(levelCompleteClip);
+    platform::playOneShotOn(*this, levelCompleteClip);
 }
 
 void FinalGameOver::Next() {
@@ -44,7 +40,7 @@ void FinalGameOver::Next() {
     const int next = store.getInt(keys::kLevel) + 1;
     store.setInt(keys::kLevel, next);
     store.setInt(keys::kCheckPoint, 0);
-    startSequence(results::loadWithBar(scenes::level(next), loadingbar));
+    startSequence(loadSceneWithBar(scenes::level(next), loadingbar));
 }
 
 void FinalGameOver::Restart() {
@@ -54,14 +50,14 @@ void FinalGameOver::Restart() {
     store.setInt(keys::kCheckPoint, 0);
     const int level = store.getInt(keys::kLevel);
     platform::log::info("{}", level);
-    startSequence(results::loadWithBar(scenes::level(level), loadingbar));
+    startSequence(loadSceneWithBar(scenes::level(level), loadingbar));
 }
 
 void FinalGameOver::mainMenu() {
     loading->setActive(true);
     requestInterstitial();
     engine().store().setInt(keys::kCheckPoint, 0);
-    startSequence(results::loadWithBar(scenes::kMainmenu, loadingbar));
+    startSequence(loadSceneWithBar(scenes::kMainmenu, loadingbar));
 }
 
 void FinalGameOver::ReSpawnButton() {
@@ -69,7 +65,7 @@ void FinalGameOver::ReSpawnButton() {
     // the stored checkpoint puts the bike where the player last got to.
     loading->setActive(true);
     startSequence(
-        results::loadWithBar(scenes::level(engine().store().getInt(keys::kLevel)), loadingbar));
+        loadSceneWithBar(scenes::level(engine().store().getInt(keys::kLevel)), loadingbar));
 }
 
 void FinalGameOver::rateusnow() {

@@ -47,7 +47,6 @@ class FinalGameOver : public platform::Behaviour<FinalGameOver> {
     void playCompleteSound();
 
   private:
-    void playOnce(const platform::ClipRef& clip);
 };
 
 }  // namespace game

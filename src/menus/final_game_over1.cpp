@@ -34,17 +34,11 @@ void FinalGameOver1::start() {
     }
 }
 
-void FinalGameOver1::playOnce(const platform::ClipRef& clip) {
-    auto* source = gameObject().getComponent<platform::AudioSource>();
-    if (!source) throw platform::MissingReferenceError("the results screen has no AudioSource");
-    source->playOneShot(clip);
-}
-
 void FinalGameOver1::playCrashSound() {
-    playOnce(CrashClip);
+    platform::playOneShotOn(*this, CrashClip);
 }
 void FinalGameOver1::playCompleteSound() {
-    playOnce(levelCompleteClip);
+    platform::playOneShotOn(*this, levelCompleteClip);
 }
 
 void FinalGameOver1::Next() {

@@ -44,7 +44,6 @@ class FinalGameOver1 : public platform::Behaviour<FinalGameOver1> {
     void playCompleteSound();
 
   private:
-    void playOnce(const platform::ClipRef& clip);
     platform::Sequence loadCourse();
     platform::Sequence loadAfterWait(const char* scene);
 };

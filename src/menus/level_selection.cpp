@@ -1,8 +1,10 @@
 #include "menus/level_selection.hpp"
 
+#include "progress/scene_loading.hpp"
+
 #include <charconv>
 
-#include "menus/menu_common.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -41,7 +43,7 @@ void Levelselection::unlockLevels(int num) {
 }
 
 void Levelselection::playClickSound() {
-    menus::playOnce(*this, click);
+    platform::playOneShotOn(*this, click);
 }
 
 void Levelselection::LoadLevel(const std::string& levelName) {
@@ -86,13 +88,7 @@ void Levelselection::nextButtonFunction() {
 }
 
 Sequence Levelselection::loadLevelScene(int number) {
-    auto load = engine().scenes().loadSceneAsync(scenes::level(number));
-    load->allowSceneActivation = true;
-    while (true) {
-        loadingbar->setValue(load->progress() * 100.0f);
-        if (load->isDone()) break;
-        co_await platform::nextFrame();
-    }
+    return loadSceneWithBar(scenes::level(number), loadingbar);
 }
 
 void Levelselection::OkButtonClick() {

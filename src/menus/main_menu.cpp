@@ -1,6 +1,6 @@
 #include "menus/main_menu.hpp"
 
-#include "menus/menu_common.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -61,7 +61,7 @@ Sequence MainMenu::BtnPlayWait() {
 }
 
 void MainMenu::playClickSound() {
-    menus::playOnce(*this, click);
+    platform::playOneShotOn(*this, click);
 }
 
 void MainMenu::ShowRateDialog() {

@@ -38,14 +38,4 @@ std::string earningText(int dollars) {
     return " $ " + std::to_string(dollars);
 }
 
-platform::Sequence loadWithBar(std::string scene, platform::Ref<platform::Slider> bar) {
-    auto load = engine().scenes().loadSceneAsync(scene);
-    load->allowSceneActivation = true;
-    while (true) {
-        bar->setValue(load->progress() * 100.0f);
-        if (load->isDone()) break;
-        co_await platform::nextFrame();
-    }
-}
-
 }  // namespace game::results

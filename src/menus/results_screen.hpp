@@ -27,9 +27,6 @@ platform::Text& textOn(const platform::Ref<platform::GameObject>& holder);
 std::string timeText(int seconds);
 std::string earningText(int dollars);
 
-/// Loads `scene` asynchronously, setting `bar` (0 to 100) to the progress on this frame and on
-/// every frame until the load is done.
-platform::Sequence loadWithBar(std::string scene, platform::Ref<platform::Slider> bar);
 
 /// The opening steps, in order, on either controller (their fields have the same names).
 template <class Screen>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menus/menu_common.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/game_object.hpp"
@@ -155,10 +155,10 @@ void GarageScreen::GiveReward() {
 }
 
 void GarageScreen::playClickSound() {
-    menus::playOnce(*this, click);
+    platform::playOneShotOn(*this, click);
 }
 void GarageScreen::SettingsClickSound() {
-    menus::playOnce(*this, SettingsClick);
+    platform::playOneShotOn(*this, SettingsClick);
 }
 
 void GarageScreen::hideModelsUpToShown() {
@@ -193,24 +193,11 @@ void VehicleSelection::start() {
 }
 
 std::optional<int> VehicleSelection::priceOf(int slot) const {
-    switch (slot) {
-        case 1:
-            return Vehicle2Price;
-        case 2:
-            return Vehicle3Price;
-        case 3:
-            return Vehicle4Price;
-        case 4:
-            return Vehicle5Price;
-        case 5:
-            return Vehicle6Price;
-        case 6:
-            return Vehicle7Price;
-        case 7:
-            return Vehicle8Price;
-        default:
-            return std::nullopt;
-    }
+    // Slot 0 is the bike everyone owns; slots 1 to 7 carry the prices of vehicles 2 to 8.
+    const int prices[] = {Vehicle2Price, Vehicle3Price, Vehicle4Price, Vehicle5Price,
+                          Vehicle6Price, Vehicle7Price, Vehicle8Price};
+    if (slot < 1 || slot > 7) return std::nullopt;
+    return prices[slot - 1];
 }
 
 void VehicleSelection::afterBrowse() {
@@ -285,18 +272,9 @@ void VehicleSelection::RewardFailOk() {
 // --- the compact garage ----------------------------------------------------------------------
 
 std::optional<int> vehicleselection1::priceOf(int slot) const {
-    switch (slot) {
-        case 1:
-            return Vehicle2Price;
-        case 2:
-            return Vehicle3Price;
-        case 3:
-            return Vehicle4Price;
-        case 4:
-            return Vehicle5Price;
-        default:
-            return std::nullopt;
-    }
+    const int prices[] = {Vehicle2Price, Vehicle3Price, Vehicle4Price, Vehicle5Price};
+    if (slot < 1 || slot > 4) return std::nullopt;
+    return prices[slot - 1];
 }
 
 void vehicleselection1::perFrame() {

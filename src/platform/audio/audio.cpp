@@ -1,6 +1,8 @@
 #include "platform/audio/audio_device.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 
 namespace platform {
@@ -41,6 +43,12 @@ void AudioSource::playOneShot(const ClipRef& one, float volumeScale) {
         return;
     }
     engine().audio().playOneShot(*this, *one, volume * volumeScale);
+}
+
+void playOneShotOn(const Component& owner, const ClipRef& clip) {
+    auto* source = owner.gameObject().getComponent<AudioSource>();
+    if (!source) throw MissingReferenceError(owner.className() + " has no AudioSource");
+    source->playOneShot(clip);
 }
 
 void AudioSource::awake() {

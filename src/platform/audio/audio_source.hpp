@@ -28,4 +28,8 @@ public:
     void onDisable() override;
 };
 
+/// Plays `clip` once on the AudioSource of `owner`'s object (how screens play their clicks).
+/// An object without one is scene content gone wrong: it throws, and the fault boundary logs it.
+void playOneShotOn(const Component& owner, const ClipRef& clip);
+
 }  // namespace platform
