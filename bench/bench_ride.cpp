@@ -32,7 +32,9 @@ std::unique_ptr<platform::Engine> openRide(const char* scene) {
     return engine;
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 /// Alternates a whole engine frame holding exactly one fixed step with a bare Bullet step of the
 /// same world, and reports both and their ratio.
@@ -64,7 +66,8 @@ void BM_TestTrackRide(benchmark::State& state) {
     for (auto _ : state) {
         auto engine = openRide("TestTrack");
         const auto start = Clock::now();
-        while (engine->scenes().activeName() != "Game Over" && engine->time().unscaledTime() < 120) {
+        while (engine->scenes().activeName() != "Game Over" &&
+               engine->time().unscaledTime() < 120) {
             engine->frame();
             game::Autopilot::attachToOpenScene();
         }

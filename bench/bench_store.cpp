@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder for one benchmark run, removed afterwards.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::random_device rd;
         path_ = fs::temp_directory_path() /
@@ -36,7 +36,7 @@ public:
 
     fs::path file(const char* name) const { return path_ / name; }
 
-private:
+  private:
     fs::path path_;
 };
 

@@ -1,4 +1,6 @@
 #include "app/game_app.hpp"
 #include "platform/backend/desktop.hpp"
 
-int main(int argc, char** argv) { return game::runGame(argc, argv, platform::backend::openDesktop); }
+int main(int argc, char** argv) {
+    return game::runGame(argc, argv, platform::backend::openDesktop);
+}

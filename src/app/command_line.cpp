@@ -33,7 +33,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                     return !t.empty() && t.size() <= 5 &&
                            t.find_first_not_of("0123456789") == std::string::npos;
                 };
-                if (x == std::string::npos || !number(res.substr(0, x)) || !number(res.substr(x + 1)))
+                if (x == std::string::npos || !number(res.substr(0, x)) ||
+                    !number(res.substr(x + 1)))
                     return "expected WIDTHxHEIGHT, for example 1280x720";
                 const int w = std::stoi(res.substr(0, x)), h = std::stoi(res.substr(x + 1));
                 if (w < 64 || h < 64 || w > 16384 || h > 16384)
@@ -44,7 +45,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--mute", o.mute, "Play without sound");
     app.add_option("--screenshot", o.screenshot,
                    "Write the last frame to this PNG file when the run stops (needs the window)");
-    app.add_flag("--frame-stats", o.frameStats, "Log frame times (median, 99th percentile) at the end");
+    app.add_flag("--frame-stats", o.frameStats,
+                 "Log frame times (median, 99th percentile) at the end");
 
     CLI::App* store = app.add_subcommand("store", "Read or change the progress store");
     store->require_subcommand(1);

@@ -17,12 +17,12 @@ struct GameOptions {
     enum class Command { Play, StoreDump, StoreSetInt, StoreSetText };
     Command command = Command::Play;
     bool headless = false;
-    bool autopilot = false;   // the autopilot rides the bike of each riding scene
-    std::string scene;        // empty: the splash
+    bool autopilot = false;  // the autopilot rides the bike of each riding scene
+    std::string scene;       // empty: the splash
     std::optional<double> seconds;
-    std::string untilScene;   // empty: no such stop
-    std::string storePath;    // empty: the default location
-    std::string inputFile;    // timed input to play (see input_script.hpp); empty: none
+    std::string untilScene;  // empty: no such stop
+    std::string storePath;   // empty: the default location
+    std::string inputFile;   // timed input to play (see input_script.hpp); empty: none
     // The window (ignored headless).
     bool fullscreen = false;
     int width = 1280;

@@ -35,9 +35,14 @@ int runStoreCommand(const GameOptions& o) {
                 std::visit([&](const auto& v) { std::cout << key << '=' << v << '\n'; }, value);
             }
             break;
-        case GameOptions::Command::StoreSetInt: store.setInt(o.key, o.intValue); break;
-        case GameOptions::Command::StoreSetText: store.setString(o.key, o.textValue); break;
-        default: break;
+        case GameOptions::Command::StoreSetInt:
+            store.setInt(o.key, o.intValue);
+            break;
+        case GameOptions::Command::StoreSetText:
+            store.setString(o.key, o.textValue);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -52,9 +57,12 @@ double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
 std::string frameTimeSummary(std::vector<double> ms) {
     if (ms.empty()) return "no frames";
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
-    return fmt::format("median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms over {} frames", at(0.5), at(0.99),
-                       ms.back(), ms.size());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
+    return fmt::format("median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms over {} frames", at(0.5),
+                       at(0.99), ms.back(), ms.size());
 }
 
 bool shouldStop(platform::Engine& engine, const GameOptions& o) {
@@ -94,7 +102,8 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop, c
             screenshotWritten = false;
         const Clock::time_point end = Clock::now();
         if (first)
-            platform::log::info("First frame on screen {:.0f} ms after launch", millisecondsBetween(launch, end));
+            platform::log::info("First frame on screen {:.0f} ms after launch",
+                                millisecondsBetween(launch, end));
         else
             frameMs.push_back(millisecondsBetween(start, end));
         first = false;
@@ -119,7 +128,8 @@ void chooseBikeForAutopilot(platform::ProgressStore& store) {
     store.setInt(keys::kVehicle, 1);
 }
 
-int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clock::time_point launch) {
+int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
+         Clock::time_point launch) {
     if (o.headless && !o.screenshot.empty()) {
         std::cerr << "--screenshot needs the window: a headless run has no pixels\n";
         return 2;
@@ -146,8 +156,9 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clo
     // as it wakes is heard.
     std::unique_ptr<platform::backend::Desktop> desktop;
     if (!o.headless && openDesktop)
-        desktop = openDesktop(engine, {.width = o.width, .height = o.height, .fullscreen = o.fullscreen,
-                                       .mute = o.mute});
+        desktop = openDesktop(
+            engine,
+            {.width = o.width, .height = o.height, .fullscreen = o.fullscreen, .mute = o.mute});
     const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
     if (!engine.scenes().switchNow(first)) {
         std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
@@ -177,7 +188,8 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop, Clo
                         engine.time().unscaledTime());
     if (o.frameStats) platform::log::info("Frame time: {}", frameTimeSummary(std::move(frameMs)));
     if (!o.screenshot.empty()) {
-        std::cerr << "No screenshot written to " << o.screenshot << ": there was no display, so no pixels\n";
+        std::cerr << "No screenshot written to " << o.screenshot
+                  << ": there was no display, so no pixels\n";
         return 1;
     }
     return 0;

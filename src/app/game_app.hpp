@@ -7,6 +7,7 @@ namespace game {
 
 /// The whole program; returns the exit status. `openDesktop` opens the window (the executable
 /// passes platform::backend::openDesktop); without one every run is headless.
-int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener openDesktop = nullptr);
+int runGame(int argc, const char* const* argv,
+            platform::backend::DesktopOpener openDesktop = nullptr);
 
 }  // namespace game

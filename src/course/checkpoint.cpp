@@ -7,7 +7,9 @@ namespace game {
 platform::Ref<platform::GameObject> Checkpoint::lastPoint;
 platform::Ref<Checkpoint> Checkpoint::instance;
 
-void Checkpoint::awake() { instance = this; }
+void Checkpoint::awake() {
+    instance = this;
+}
 
 void Checkpoint::Reset() {
     auto& scenes = platform::engine().scenes();

@@ -9,7 +9,7 @@
 namespace game {
 
 class Checkpoint : public platform::Behaviour<Checkpoint> {
-public:
+  public:
     /// The checkpoint volume passed last; empty until one is passed, and again once its scene
     /// is gone.
     static platform::Ref<platform::GameObject> lastPoint;

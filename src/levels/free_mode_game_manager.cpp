@@ -21,7 +21,9 @@ using platform::wait;
 
 platform::Ref<FreeModeGameManager> FreeModeGameManager::instance;
 
-void FreeModeGameManager::awake() { instance = this; }
+void FreeModeGameManager::awake() {
+    instance = this;
+}
 
 void FreeModeGameManager::start() {
     auto& store = engine().store();
@@ -82,8 +84,12 @@ std::string FreeModeGameManager::timerText(float seconds) {
     return " " + std::to_string(wholeSeconds(seconds)) + " Sec";
 }
 
-void FreeModeGameManager::playClickSound() { platform::playOneShotOn(*this, click); }
-void FreeModeGameManager::playCrashSound() { platform::playOneShotOn(*this, CrashClip); }
+void FreeModeGameManager::playClickSound() {
+    platform::playOneShotOn(*this, click);
+}
+void FreeModeGameManager::playCrashSound() {
+    platform::playOneShotOn(*this, CrashClip);
+}
 
 void FreeModeGameManager::pauseFunction() {
     playClickSound();
@@ -126,9 +132,15 @@ void FreeModeGameManager::Menu() {
     startSequence(waitformenu());
 }
 
-void FreeModeGameManager::LevelComplete() { startSequence(CompleteWait()); }
-void FreeModeGameManager::GameOver() { startSequence(GameOverActive()); }
-void FreeModeGameManager::TimeOver() { startSequence(TimerOverWait()); }
+void FreeModeGameManager::LevelComplete() {
+    startSequence(CompleteWait());
+}
+void FreeModeGameManager::GameOver() {
+    startSequence(GameOverActive());
+}
+void FreeModeGameManager::TimeOver() {
+    startSequence(TimerOverWait());
+}
 
 Sequence FreeModeGameManager::StartWait() {
     co_await wait(4.0);
@@ -161,12 +173,18 @@ Sequence FreeModeGameManager::ending(int earningValue, bool withTime, const char
 Sequence FreeModeGameManager::CompleteWait() {
     return ending(kLevelEarning, true, gameover::kLevelComplete);
 }
-Sequence FreeModeGameManager::GameOverActive() { return ending(0, false, gameover::kCrash); }
-Sequence FreeModeGameManager::TimerOverWait() { return ending(0, false, gameover::kTimeUp); }
+Sequence FreeModeGameManager::GameOverActive() {
+    return ending(0, false, gameover::kCrash);
+}
+Sequence FreeModeGameManager::TimerOverWait() {
+    return ending(0, false, gameover::kTimeUp);
+}
 
 Sequence FreeModeGameManager::Wait() {
     return loadSceneWithBar(engine().scenes().activeName(), loadingbar);
 }
-Sequence FreeModeGameManager::waitformenu() { return loadSceneWithBar(scenes::kMainmenu, loadingbar); }
+Sequence FreeModeGameManager::waitformenu() {
+    return loadSceneWithBar(scenes::kMainmenu, loadingbar);
+}
 
 }  // namespace game

@@ -17,7 +17,7 @@
 namespace game {
 
 class FreeModeGameManager : public platform::Behaviour<FreeModeGameManager> {
-public:
+  public:
     using ObjectRef = platform::Ref<platform::GameObject>;
 
     /// The manager of the level scene open now (not cleared when the scene is left).
@@ -80,7 +80,7 @@ public:
     /// The timer label's text for `seconds` left: " 45 Sec".
     static std::string timerText(float seconds);
 
-private:
+  private:
     void placeVehicle(int checkPoint);
     platform::Sequence ending(int earningValue, bool withTime, const char* result);
 

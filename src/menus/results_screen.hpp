@@ -27,7 +27,6 @@ platform::Text& textOn(const platform::Ref<platform::GameObject>& holder);
 std::string timeText(int seconds);
 std::string earningText(int dollars);
 
-
 /// The opening steps, in order, on either controller (their fields have the same names).
 template <class Screen>
 void open(Screen& s);

@@ -14,7 +14,7 @@ inline constexpr const char* kUnlockedLevel = "UnlockedLevel";  // highest open 
 inline constexpr const char* kCheckPoint = "CheckPoint";        // last checkpoint, 0 = start
 inline constexpr const char* kRateUs = "RateUs";                // 1 = results rate prompt is done
 inline constexpr const char* kShowRateDialog = "ShowRateDialog";  // main menu openings, from 1
-inline constexpr const char* kAlreadyRated = "AlreadyRated";    // 1 = main menu never asks again
+inline constexpr const char* kAlreadyRated = "AlreadyRated";      // 1 = main menu never asks again
 /// 0 when a run has stored its result, 1 once a results screen has added that run's "Earning" to
 /// "TotalEarning": reopening the results scene, or a second ending of the same run, pays nothing.
 inline constexpr const char* kRunPaid = "RunPaid";

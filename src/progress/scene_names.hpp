@@ -12,6 +12,8 @@ inline constexpr const char* kGameOver = "Game Over";
 inline constexpr const char* kTestTrack = "TestTrack";
 
 /// "Level" followed by the number, without leading zeros: level(3) is "Level3".
-inline std::string level(int number) { return "Level" + std::to_string(number); }
+inline std::string level(int number) {
+    return "Level" + std::to_string(number);
+}
 
 }  // namespace game::scenes

@@ -12,7 +12,7 @@ namespace game {
 class Motorcycle_Controller;
 
 class Autopilot : public platform::Behaviour<Autopilot> {
-public:
+  public:
     platform::Ref<Motorcycle_Controller> bike;
     float cruiseSpeed = 9.0f;     // m/s along the track
     float pitchDeadband = 0.05f;  // radians of pitch error left alone
@@ -23,7 +23,7 @@ public:
     /// Puts an autopilot on the bike of the open scene, if it has one (once per scene).
     static void attachToOpenScene();
 
-private:
+  private:
     /// Slope angle (radians) of the ground under the segment from x0 to x1 near height y.
     static bool slopeBelow(float x0, float x1, float y, float& angle, float& groundY);
 };

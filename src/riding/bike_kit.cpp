@@ -17,7 +17,9 @@ void GameOver::onCollisionEnter(const platform::Collision& collision) {
     platform::log::info("game Over");
 }
 
-void GameManager::start() { deathPanel->setActive(false); }
+void GameManager::start() {
+    deathPanel->setActive(false);
+}
 
 void GameManager::GameOver() {
     deathPanel->setActive(true);
@@ -49,7 +51,9 @@ void Player_Health::TakeDamage(float amnt) {
     healthBar->setValue(std::clamp(health, 0.0f, 100.0f));
 }
 
-void GUIManager::start() { SetBike(curBikeNo); }
+void GUIManager::start() {
+    SetBike(curBikeNo);
+}
 
 void GUIManager::SetBike(int bikeNo) {
     for (auto& bike : bikes) bike->setActive(false);

@@ -13,12 +13,12 @@ namespace game {
 
 /// Touching this object as the player loads "Game_Play".
 class GameOver : public platform::Behaviour<GameOver> {
-public:
+  public:
     void onCollisionEnter(const platform::Collision& collision) override;
 };
 
 class GameManager : public platform::Behaviour<GameManager> {
-public:
+  public:
     platform::Ref<platform::GameObject> deathPanel;
     bool pauseGame = false;
 
@@ -29,7 +29,7 @@ public:
 };
 
 class Player_Health : public platform::Behaviour<Player_Health> {
-public:
+  public:
     platform::Ref<GameManager> manager;
     platform::Ref<platform::Slider> healthBar;
     float health = 100.0f;
@@ -40,7 +40,7 @@ public:
 };
 
 class GUIManager : public platform::Behaviour<GUIManager> {
-public:
+  public:
     std::vector<platform::Ref<platform::GameObject>> bikes;
     int curBikeNo = 0;
 

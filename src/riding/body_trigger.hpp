@@ -13,17 +13,17 @@
 namespace game {
 
 class BodyTrigger : public platform::Behaviour<BodyTrigger> {
-public:
+  public:
     platform::ClipRef bonesCrackSound, hitSound, oohCrowdSound;
     platform::Ref<platform::AudioSource> bonesCrackSC, hitSC, oohCrowdSC;
-    platform::Ref<platform::Text> crashText;  // not used
+    platform::Ref<platform::Text> crashText;             // not used
     glm::vec4 winTextColor{1.0f}, crashTextColor{1.0f};  // not used
-    bool nextLevel = false;  // not used
+    bool nextLevel = false;                              // not used
 
     void start() override;
     void onTriggerEnter(platform::Collider& other) override;
 
-private:
+  private:
     platform::Ref<platform::AudioSource> addSource(const platform::ClipRef& clip);
 };
 

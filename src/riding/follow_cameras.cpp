@@ -44,13 +44,13 @@ float headingOf(const platform::Transform& transform) {
 }
 
 void chaseStep(platform::Transform& camera, const platform::Transform& target, float wantedHeading,
-               float distance, float height, float heightDamping, float rotationDamping,
-               float dt) {
+               float distance, float height, float heightDamping, float rotationDamping, float dt) {
     const glm::vec3 targetPos = target.position();
     const float wantedHeight = targetPos.y + height;
     const float heading = lerpAngle(headingOf(camera), wantedHeading, rotationDamping * dt);
     const glm::vec3 here = camera.position();
-    const float camHeight = here.y + (wantedHeight - here.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+    const float camHeight =
+        here.y + (wantedHeight - here.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
     const float rad = glm::radians(heading);
     glm::vec3 pos = targetPos - glm::vec3(std::sin(rad), 0.0f, std::cos(rad)) * distance;
     pos.y = camHeight;
@@ -58,7 +58,9 @@ void chaseStep(platform::Transform& camera, const platform::Transform& target, f
     camera.setRotation(lookRotation(targetPos - pos));
 }
 
-void SmoothFollow::start() { target = vehicleEntry(BikeTarget, "BikeTarget"); }
+void SmoothFollow::start() {
+    target = vehicleEntry(BikeTarget, "BikeTarget");
+}
 
 void SmoothFollow::lateUpdate() {
     platform::GameObject* t = target.get();
@@ -67,7 +69,9 @@ void SmoothFollow::lateUpdate() {
               heightDamping, rotationDamping, engine().time().deltaTime());
 }
 
-void CameraFollow2D::start() { cam = gameObject(); }
+void CameraFollow2D::start() {
+    cam = gameObject();
+}
 
 void CameraFollow2D::update() {
     platform::GameObject* t = target.get();
@@ -77,7 +81,9 @@ void CameraFollow2D::update() {
     c.setPosition({p.x, p.y, c.position().z});
 }
 
-void SmoothFollowCSharp::start() { target = vehicleEntry(vehicles, "vehicles"); }
+void SmoothFollowCSharp::start() {
+    target = vehicleEntry(vehicles, "vehicles");
+}
 
 void SmoothFollowCSharp::update() {
     platform::GameObject* t = target.get();

@@ -23,7 +23,7 @@ float headingOf(const platform::Transform& transform);
 
 /// The 3D chase camera on the main camera, run after the frame's other steps.
 class SmoothFollow : public platform::Behaviour<SmoothFollow> {
-public:
+  public:
     ObjectRef target;
     float distance = 10.0f;
     float height = 5.0f;
@@ -38,7 +38,7 @@ public:
 
 /// The side-view camera: copies the target's x and y, keeps its own depth.
 class CameraFollow2D : public platform::Behaviour<CameraFollow2D> {
-public:
+  public:
     ObjectRef target;
     ObjectRef cam;
 
@@ -48,7 +48,7 @@ public:
 
 /// A second chase camera, without the heading offset, run in the frame step.
 class SmoothFollowCSharp : public platform::Behaviour<SmoothFollowCSharp> {
-public:
+  public:
     ObjectRef target;
     float distance = 6.0f;
     float height = 1.5f;
@@ -62,7 +62,7 @@ public:
 
 /// Turns its object from `from`'s to `to`'s orientation over the first 1/speed seconds of play.
 class lerpcamera : public platform::Behaviour<lerpcamera> {
-public:
+  public:
     ObjectRef from;
     ObjectRef to;
     float speed = 0.1f;

@@ -8,7 +8,7 @@
 namespace game {
 
 class HUDFPS : public platform::Behaviour<HUDFPS> {
-public:
+  public:
     float updateInterval = 0.5f;
     float accum = 0.0f;
     int frames = 0;

@@ -33,7 +33,9 @@ constexpr float kBrakeTorque = 50.0f;
 constexpr float kTiltThreshold = 0.07f;
 constexpr float kProbeLength = 0.4f;
 
-float clampPitch(float p) { return std::clamp(p, 0.5f, 1.8f); }
+float clampPitch(float p) {
+    return std::clamp(p, 0.5f, 1.8f);
+}
 
 bool landscape() {
     auto o = engine().app().orientation;
@@ -184,7 +186,8 @@ void Motorcycle_Controller::carryOutCrash() {
     const int ragdoll = platform::Physics::nameToLayer("Ragdoll");
     platform::Physics::ignoreLayerCollision(moto, ragdoll, false);
     if (!is2D) {
-        for (Ref<platform::RigidBody>* part : {&body, &frontFork, &frontWheel, &rearFork, &rearWheel})
+        for (Ref<platform::RigidBody>* part :
+             {&body, &frontFork, &frontWheel, &rearFork, &rearWheel})
             (*part)->constraints = platform::RigidbodyConstraints::None;
     }
     isControllable = false;
@@ -263,8 +266,8 @@ void Motorcycle_Controller::leanStep(float dt) {
             const glm::vec3 lift =
                 frame.transform().up() * std::abs(ax) * wheelieStrength * glm::dot(v, v) / 100.0f;
             const glm::vec3 front = frontWheel->transform().position();
-            frame.addForceAtPosition(lift, {front.x, front.y - 0.5f, frame.transform().position().z},
-                                     ForceMode::Force);
+            frame.addForceAtPosition(
+                lift, {front.x, front.y - 0.5f, frame.transform().position().z}, ForceMode::Force);
         }
     } else if (right || CheckRotation == 2) {
         const float rate = inAir ? inAirRotationSpeed : groundedWeightFactor;
@@ -275,8 +278,8 @@ void Motorcycle_Controller::leanStep(float dt) {
 void Motorcycle_Controller::probeGround() {
     const glm::vec3 from = rearWheel->transform().position();
     const glm::vec3 down = -body->transform().up();
-    if (platform::Physics::raycast(from, down, kProbeLength, platform::Physics::kDefaultRaycastLayers,
-                                   &hit)) {
+    if (platform::Physics::raycast(from, down, kProbeLength,
+                                   platform::Physics::kDefaultRaycastLayers, &hit)) {
         platform::Collider* c = hit.collider.get();
         onGround = c && c->gameObject().tag == "Ground";
         inAir = false;

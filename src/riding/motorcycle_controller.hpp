@@ -20,7 +20,7 @@
 namespace game {
 
 class Motorcycle_Controller : public platform::Behaviour<Motorcycle_Controller> {
-public:
+  public:
     template <class T>
     using Ref = platform::Ref<T>;
 
@@ -77,7 +77,7 @@ public:
     /// Clears every static flag (a new launch; tests).
     static void resetStatics();
 
-private:
+  private:
     void gatherInput();
     void leanHips();
     void carryOutCrash();

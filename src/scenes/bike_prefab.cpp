@@ -113,7 +113,8 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, const char* name, 
     // The cylinder mesh stands along y: a child turns the look, not the body, onto the z axle.
     GameObject& rubber = scene.createObject(std::string(name) + "Tyre", &o);
     rubber.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-    look(rubber, Primitive::Cylinder, {def.wheelRadius * 2, 0.14f, def.wheelRadius * 2}, {0.08f, 0.08f, 0.08f});
+    look(rubber, Primitive::Cylinder, {def.wheelRadius * 2, 0.14f, def.wheelRadius * 2},
+         {0.08f, 0.08f, 0.08f});
     GameObject& hub = scene.createObject(std::string(name) + "Hub", &o);
     hub.transform().localPosition = {def.wheelRadius * 0.55f, 0.0f, 0.0f};
     look(hub, Primitive::Box, {0.12f, 0.05f, 0.16f}, {0.75f, 0.75f, 0.78f});  // shows it turning
@@ -133,15 +134,17 @@ const BikeSounds& bikeSounds() {
     return sounds;
 }
 
-Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def) {
+Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
+                                 const VehicleDef& def) {
     const float r = def.wheelRadius;
     const float half = def.wheelBase * 0.5f;
     const glm::vec3 rearAxle{-half, r, 0.0f};
     const glm::vec3 frontAxle{half, r, 0.0f};
     const glm::vec3 paint = def.color;
 
-    GameObject& frame = box(scene, vehicle, {"Frame", {0.0f, r + 0.44f, 0.0f}, def.frameMass, kMotorcycleLayer},
-                            {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
+    GameObject& frame =
+        box(scene, vehicle, {"Frame", {0.0f, r + 0.44f, 0.0f}, def.frameMass, kMotorcycleLayer},
+            {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
     auto& engineSound = frame.addComponent<platform::AudioSource>();
     engineSound.clip = bikeSounds().engine;
     engineSound.loop = true;
@@ -150,10 +153,16 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, co
 
     // The forks' boxes stop short of the axles, so the ground probe from the rear axle never
     // starts inside one.
-    GameObject& rearFork = box(scene, vehicle, {"RearFork", {(-half + 0.08f - 0.1f) * 0.5f, r + 0.08f, 0.0f}, def.forkMass, kMotorcycleLayer},
+    GameObject& rearFork = box(scene, vehicle,
+                               {"RearFork",
+                                {(-half + 0.08f - 0.1f) * 0.5f, r + 0.08f, 0.0f},
+                                def.forkMass,
+                                kMotorcycleLayer},
                                {half - 0.18f, 0.07f, 0.2f}, paint * 0.6f);
-    GameObject& frontFork = box(scene, vehicle, {"FrontFork", {half - 0.02f, r + 0.34f, 0.0f}, def.forkMass, kMotorcycleLayer},
-                                {0.07f, 0.42f, 0.2f}, {0.7f, 0.7f, 0.72f});
+    GameObject& frontFork =
+        box(scene, vehicle,
+            {"FrontFork", {half - 0.02f, r + 0.34f, 0.0f}, def.forkMass, kMotorcycleLayer},
+            {0.07f, 0.42f, 0.2f}, {0.7f, 0.7f, 0.72f});
     suspension(rearFork, frame, def);
     suspension(frontFork, frame, def);
     GameObject& rearWheel = wheel(scene, vehicle, "RearWheel", rearAxle, def, rearFork);
@@ -165,11 +174,14 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, co
     const glm::vec3 suit = def.riderColor;
     const float m = def.riderMass;  // shared out roughly as a person's weight is
     GameObject& rider = scene.createObject("Rider", &vehicle);
-    GameObject& pelvis = box(scene, rider, {"Pelvis", {-0.22f, seat + 0.08f, 0.0f}, m * 0.15f, kRagdollLayer},
-                             {0.26f, 0.18f, 0.3f}, suit);
-    GameObject& torso = box(scene, rider, {"Torso", {-0.14f, seat + 0.42f, 0.0f}, m * 0.34f, kRagdollLayer},
-                            {0.24f, 0.48f, 0.32f}, suit);
-    GameObject& head = part(scene, rider, {"Head", {-0.06f, seat + 0.82f, 0.0f}, m * 0.08f, kRagdollLayer});
+    GameObject& pelvis =
+        box(scene, rider, {"Pelvis", {-0.22f, seat + 0.08f, 0.0f}, m * 0.15f, kRagdollLayer},
+            {0.26f, 0.18f, 0.3f}, suit);
+    GameObject& torso =
+        box(scene, rider, {"Torso", {-0.14f, seat + 0.42f, 0.0f}, m * 0.34f, kRagdollLayer},
+            {0.24f, 0.48f, 0.32f}, suit);
+    GameObject& head =
+        part(scene, rider, {"Head", {-0.06f, seat + 0.82f, 0.0f}, m * 0.08f, kRagdollLayer});
     head.addComponent<platform::SphereCollider>().radius = 0.13f;
     look(head, Primitive::Sphere, glm::vec3(0.26f), {0.95f, 0.95f, 0.95f});
 
@@ -181,14 +193,22 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, co
     const glm::vec3 foot{0.0f, r + 0.12f, 0.0f};
     const glm::vec3 side{0.0f, 0.0f, 0.17f};
 
-    GameObject& lUpperArm = limb(scene, rider, "LeftUpperArm", shoulder + side, elbow + side, 0.05f, m * 0.04f, suit);
-    GameObject& rUpperArm = limb(scene, rider, "RightUpperArm", shoulder - side, elbow - side, 0.05f, m * 0.04f, suit);
-    GameObject& lLowerArm = limb(scene, rider, "LeftLowerArm", elbow + side, hand + side, 0.045f, m * 0.025f, skin);
-    GameObject& rLowerArm = limb(scene, rider, "RightLowerArm", elbow - side, hand - side, 0.045f, m * 0.025f, skin);
-    GameObject& lThigh = limb(scene, rider, "LeftUpperLeg", hip + side * 0.6f, knee + side * 0.6f, 0.07f, m * 0.09f, suit);
-    GameObject& rThigh = limb(scene, rider, "RightUpperLeg", hip - side * 0.6f, knee - side * 0.6f, 0.07f, m * 0.09f, suit);
-    GameObject& lShin = limb(scene, rider, "LeftLowerLeg", knee + side * 0.6f, foot + side * 0.6f, 0.055f, m * 0.055f, suit * 0.7f);
-    GameObject& rShin = limb(scene, rider, "RightLowerLeg", knee - side * 0.6f, foot - side * 0.6f, 0.055f, m * 0.055f, suit * 0.7f);
+    GameObject& lUpperArm =
+        limb(scene, rider, "LeftUpperArm", shoulder + side, elbow + side, 0.05f, m * 0.04f, suit);
+    GameObject& rUpperArm =
+        limb(scene, rider, "RightUpperArm", shoulder - side, elbow - side, 0.05f, m * 0.04f, suit);
+    GameObject& lLowerArm =
+        limb(scene, rider, "LeftLowerArm", elbow + side, hand + side, 0.045f, m * 0.025f, skin);
+    GameObject& rLowerArm =
+        limb(scene, rider, "RightLowerArm", elbow - side, hand - side, 0.045f, m * 0.025f, skin);
+    GameObject& lThigh = limb(scene, rider, "LeftUpperLeg", hip + side * 0.6f, knee + side * 0.6f,
+                              0.07f, m * 0.09f, suit);
+    GameObject& rThigh = limb(scene, rider, "RightUpperLeg", hip - side * 0.6f, knee - side * 0.6f,
+                              0.07f, m * 0.09f, suit);
+    GameObject& lShin = limb(scene, rider, "LeftLowerLeg", knee + side * 0.6f, foot + side * 0.6f,
+                             0.055f, m * 0.055f, suit * 0.7f);
+    GameObject& rShin = limb(scene, rider, "RightLowerLeg", knee - side * 0.6f, foot - side * 0.6f,
+                             0.055f, m * 0.055f, suit * 0.7f);
 
     // The body's own joints, so he falls like a person once let go.
     hinge(head, &torso, {-0.08f, seat + 0.68f, 0.0f}, -40, 40);

@@ -18,7 +18,7 @@ struct Pose {
 struct LevelData {
     int number = 0;
     std::string title;
-    float timeLimit = 0.0f;        // seconds
+    float timeLimit = 0.0f;         // seconds
     std::vector<Pose> spawnPoints;  // exactly 4: start, checkpoints 1-3
     /// Where the checkpoint volumes stand (their foot on the track): checkpoint 1, then 2. A
     /// level file without "checkpoints" has none.

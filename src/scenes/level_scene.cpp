@@ -4,17 +4,17 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/synth.hpp"
 #include "platform/render/animation.hpp"
-#include "progress/keys.hpp"
-#include "scenes/common_objects.hpp"
-#include "scenes/level_data.hpp"
-#include "scenes/level_checkpoints.hpp"
-#include "scenes/ui_builder.hpp"
-#include "scenes/bike_prefab.hpp"
-#include "scenes/terrain.hpp"
-#include "scenes/vehicle_data.hpp"
 #include "platform/render/camera.hpp"
+#include "progress/keys.hpp"
 #include "riding/follow_cameras.hpp"
 #include "riding/motorcycle_controller.hpp"
+#include "scenes/bike_prefab.hpp"
+#include "scenes/common_objects.hpp"
+#include "scenes/level_checkpoints.hpp"
+#include "scenes/level_data.hpp"
+#include "scenes/terrain.hpp"
+#include "scenes/ui_builder.hpp"
+#include "scenes/vehicle_data.hpp"
 
 namespace game {
 
@@ -57,24 +57,37 @@ LevelWidgets buildWidgets(Scene& scene, const LevelData& level, FreeModeGameMana
 
     // The riding buttons: the bike reads them as touch areas.
     w.controls = &ui::panel(scene, &canvas, "Controls", {.size = {1280, 720}}, kClear, false);
-    ui::button(scene, w.controls, "Brake", {.anchor = {0, 1}, .offset = {110, -110}, .size = {150, 150}}, "BRAKE");
-    ui::button(scene, w.controls, "Throttle", {.anchor = {1, 1}, .offset = {-110, -110}, .size = {150, 150}}, "GAS");
-    ui::button(scene, w.controls, "LeanBack", {.anchor = {0, 1}, .offset = {290, -110}, .size = {150, 150}}, "<");
-    ui::button(scene, w.controls, "LeanForward", {.anchor = {1, 1}, .offset = {-290, -110}, .size = {150, 150}}, ">");
+    ui::button(scene, w.controls, "Brake",
+               {.anchor = {0, 1}, .offset = {110, -110}, .size = {150, 150}}, "BRAKE");
+    ui::button(scene, w.controls, "Throttle",
+               {.anchor = {1, 1}, .offset = {-110, -110}, .size = {150, 150}}, "GAS");
+    ui::button(scene, w.controls, "LeanBack",
+               {.anchor = {0, 1}, .offset = {290, -110}, .size = {150, 150}}, "<");
+    ui::button(scene, w.controls, "LeanForward",
+               {.anchor = {1, 1}, .offset = {-290, -110}, .size = {150, 150}}, ">");
 
     w.objective = &ui::panel(scene, &canvas, "ObjectiveDialog", {.size = {640, 320}}, kPanelColor);
-    ui::label(scene, w.objective, "ObjectiveTitle", {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {600, 60}}, level.title, 40.0f);
+    ui::label(scene, w.objective, "ObjectiveTitle",
+              {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {600, 60}}, level.title, 40.0f);
     ui::label(scene, w.objective, "ObjectiveText", {.offset = {0, -10}, .size = {600, 80}},
               "Reach the finish before the time runs out.", 28.0f);
-    auto& ok = ui::button(scene, w.objective, "OK", {.anchor = {0.5f, 1.0f}, .offset = {0, -60}, .size = {180, 64}}, "OK");
+    auto& ok = ui::button(scene, w.objective, "OK",
+                          {.anchor = {0.5f, 1.0f}, .offset = {0, -60}, .size = {180, 64}}, "OK");
     ok.onClick.add(m, "objectiveok", &FreeModeGameManager::objectiveok);
 
-    w.three = &ui::label(scene, &canvas, "Three", {.offset = {0, -220}, .size = {200, 160}}, "3", 120.0f, false).gameObject();
-    w.two = &ui::label(scene, &canvas, "Two", {.offset = {0, -220}, .size = {200, 160}}, "2", 120.0f, false).gameObject();
-    w.one = &ui::label(scene, &canvas, "One", {.offset = {0, -220}, .size = {200, 160}}, "1", 120.0f, false).gameObject();
+    w.three = &ui::label(scene, &canvas, "Three", {.offset = {0, -220}, .size = {200, 160}}, "3",
+                         120.0f, false)
+                   .gameObject();
+    w.two = &ui::label(scene, &canvas, "Two", {.offset = {0, -220}, .size = {200, 160}}, "2",
+                       120.0f, false)
+                 .gameObject();
+    w.one = &ui::label(scene, &canvas, "One", {.offset = {0, -220}, .size = {200, 160}}, "1",
+                       120.0f, false)
+                 .gameObject();
 
     w.pauseMenu = &ui::panel(scene, &canvas, "PauseMenu", {.size = {480, 420}}, kPanelColor, false);
-    ui::label(scene, w.pauseMenu, "PausedTitle", {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {400, 60}}, "PAUSED", 44.0f);
+    ui::label(scene, w.pauseMenu, "PausedTitle",
+              {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {400, 60}}, "PAUSED", 44.0f);
     ui::button(scene, w.pauseMenu, "Resume", {.offset = {0, -50}, .size = {280, 64}}, "RESUME")
         .onClick.add(m, "resumeFunction", &FreeModeGameManager::resumeFunction);
     ui::button(scene, w.pauseMenu, "Restart", {.offset = {0, 30}, .size = {280, 64}}, "RESTART")
@@ -96,7 +109,9 @@ void buildRiding(Scene& scene, const LevelData& level);
 
 }  // namespace
 
-void buildLevelScene(Scene& scene, int number) { buildRiding(scene, loadLevelData(number)); }
+void buildLevelScene(Scene& scene, int number) {
+    buildRiding(scene, loadLevelData(number));
+}
 
 void buildRidingScene(Scene& scene, const std::string& levelFile) {
     buildRiding(scene, loadLevelFile(levelFile));
@@ -111,8 +126,9 @@ void buildMobileButtons(Scene& scene) {
         const char* name;
         glm::vec2 anchor, offset;
     };
-    for (const Area& a : {Area{"brake", {0, 1}, {110, -110}}, Area{"throttle", {1, 1}, {-110, -110}},
-                          Area{"left", {0, 1}, {290, -110}}, Area{"right", {1, 1}, {-290, -110}}}) {
+    for (const Area& a :
+         {Area{"brake", {0, 1}, {110, -110}}, Area{"throttle", {1, 1}, {-110, -110}},
+          Area{"left", {0, 1}, {290, -110}}, Area{"right", {1, 1}, {-290, -110}}}) {
         auto& t = scene.createObject(a.name, &buttons).addComponent<platform::TouchElement>();
         t.rect = ui::rectOf({.anchor = a.anchor, .offset = a.offset, .size = {150, 150}});
     }

@@ -2,9 +2,9 @@
 
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
+#include "scenes/game_over_scene.hpp"
 #include "scenes/level_scene.hpp"
 #include "scenes/menu_scenes.hpp"
-#include "scenes/game_over_scene.hpp"
 
 namespace game {
 
@@ -15,9 +15,8 @@ void registerScenes(platform::SceneManager& scenes) {
         scenes.registerScene(scenes::level(n), [n](platform::Scene& s) { buildLevelScene(s, n); });
     scenes.registerScene(scenes::kGameOver, buildGameOverScene);
     // Test scenes come after the game's own.
-    scenes.registerScene(scenes::kTestTrack, [](platform::Scene& s) {
-        buildRidingScene(s, "levels/testtrack.json");
-    });
+    scenes.registerScene(scenes::kTestTrack,
+                         [](platform::Scene& s) { buildRidingScene(s, "levels/testtrack.json"); });
 }
 
 }  // namespace game

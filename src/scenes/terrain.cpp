@@ -15,9 +15,9 @@ using platform::GameObject;
 
 namespace {
 
-constexpr float kDepth = 6.0f;   // solid ground reaches this far below the surface
-constexpr float kWidth = 5.0f;   // across the track (z)
-constexpr float kSkin = 0.12f;   // dirt skin thickness
+constexpr float kDepth = 6.0f;  // solid ground reaches this far below the surface
+constexpr float kWidth = 5.0f;  // across the track (z)
+constexpr float kSkin = 0.12f;  // dirt skin thickness
 constexpr float kSkinLift = 0.03f;
 constexpr float kGroundGrip = 0.9f;
 constexpr float kMaxPiece = 8.0f;
@@ -41,8 +41,8 @@ void flatGround(platform::Scene& scene, GameObject& parent, const std::string& n
     const float step = (x1 - x0) / static_cast<float>(pieces);
     for (int i = 0; i < pieces; ++i) {
         const std::string piece = pieces == 1 ? name : name + "." + std::to_string(i);
-        slab(scene, parent, piece.c_str(), x0 + step * static_cast<float>(i),
-             y, x0 + step * static_cast<float>(i + 1), y, color, dirt);
+        slab(scene, parent, piece.c_str(), x0 + step * static_cast<float>(i), y,
+             x0 + step * static_cast<float>(i + 1), y, color, dirt);
     }
 }
 
@@ -74,7 +74,9 @@ void slab(platform::Scene& scene, GameObject& parent, const char* name, float x0
         GameObject& slope = scene.createObject(std::string(name) + "Slope", &o);
         const float low = std::min(y0, y1), high = std::max(y0, y1);
         slope.transform().localPosition = {l * 0.5f, (low + high) * 0.5f, 0.0f};
-        if (y1 < y0) slope.transform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+        if (y1 < y0)
+            slope.transform().localRotation =
+                glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
         look(slope, platform::Primitive::Wedge, {l, high - low, kWidth}, color);
         GameObject& base = scene.createObject(std::string(name) + "Base", &o);
         base.transform().localPosition = {l * 0.5f, (low + bottom) * 0.5f, 0.0f};
@@ -148,7 +150,8 @@ void buildTrack(platform::Scene& scene, const TrackDef& track) {
         if (s.kind == TrackSegment::Kind::Flat)
             flatGround(scene, terrain, name, x, x + s.length, y, track.groundColor, s.dirt);
         else if (s.kind == TrackSegment::Kind::Ramp)
-            slab(scene, terrain, name.c_str(), x, y, x + s.length, y + s.rise, track.rampColor, false);
+            slab(scene, terrain, name.c_str(), x, y, x + s.length, y + s.rise, track.rampColor,
+                 false);
         x += s.length;
         y += s.rise;
     }

@@ -28,7 +28,7 @@ struct TrackSegment {
 struct TrackDef {
     float startX = -15.0f;  // where the ground begins, behind the start pose
     std::vector<TrackSegment> segments;
-    float runOut = 25.0f;   // flat ground after the finish
+    float runOut = 25.0f;  // flat ground after the finish
     glm::vec3 groundColor{0.42f, 0.32f, 0.22f};
     glm::vec3 rampColor{0.55f, 0.5f, 0.45f};
 };

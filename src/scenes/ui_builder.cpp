@@ -32,10 +32,12 @@ platform::Button& button(platform::Scene& scene, platform::GameObject* parent, s
     return b;
 }
 
-LoadingPanel loadingPanel(platform::Scene& scene, platform::GameObject* parent, glm::vec4 backdrop) {
-    platform::GameObject& panel = ui::panel(scene, parent, "Loading", {.size = {1280, 720}}, backdrop, false);
-    platform::Text& text =
-        label(scene, &panel, "LoadingText", {.offset = {0, -40}, .size = {500, 60}}, "LOADING...", 40.0f);
+LoadingPanel loadingPanel(platform::Scene& scene, platform::GameObject* parent,
+                          glm::vec4 backdrop) {
+    platform::GameObject& panel =
+        ui::panel(scene, parent, "Loading", {.size = {1280, 720}}, backdrop, false);
+    platform::Text& text = label(scene, &panel, "LoadingText",
+                                 {.offset = {0, -40}, .size = {500, 60}}, "LOADING...", 40.0f);
     platform::GameObject& barObject = scene.createObject("LoadingBar", &panel);
     auto& bar = barObject.addComponent<platform::Slider>();
     bar.rect = rectOf({.offset = {0, 40}, .size = {600, 24}});

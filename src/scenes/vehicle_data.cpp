@@ -38,7 +38,8 @@ VehicleDef readVehicle(const nlohmann::json& j) {
     v.suspensionDamper = j.at("suspensionDamper").get<float>();
     if (v.frameMass <= 0 || v.wheelMass <= 0 || v.forkMass <= 0 || v.riderMass <= 0 ||
         v.wheelRadius <= 0)
-        throw nlohmann::json::other_error::create(501, "masses and wheel radius must be positive", &j);
+        throw nlohmann::json::other_error::create(501, "masses and wheel radius must be positive",
+                                                  &j);
     return v;
 }
 

@@ -33,10 +33,18 @@ void AdsPluginScript::onAdEvent(const platform::AdEvent& event) {
     using Type = platform::AdEvent::Type;
     const char* kind = platform::adKindName(event.kind);
     switch (event.type) {
-        case Type::Loaded: log::info("Ads: {} loaded", kind); break;
-        case Type::FailedToLoad: log::info("Ads: {} failed to load: {}", kind, event.detail); break;
-        case Type::Opened: log::info("Ads: {} opened", kind); break;
-        case Type::Closed: log::info("Ads: {} closed", kind); break;
+        case Type::Loaded:
+            log::info("Ads: {} loaded", kind);
+            break;
+        case Type::FailedToLoad:
+            log::info("Ads: {} failed to load: {}", kind, event.detail);
+            break;
+        case Type::Opened:
+            log::info("Ads: {} opened", kind);
+            break;
+        case Type::Closed:
+            log::info("Ads: {} closed", kind);
+            break;
         case Type::Rewarded:
             log::info("Ads: {} rewarded {}", kind, event.detail);
             if (onRewardedAdComplete) onRewardedAdComplete();
@@ -44,15 +52,27 @@ void AdsPluginScript::onAdEvent(const platform::AdEvent& event) {
     }
 }
 
-void AdsPluginScript::RequestBanner() { engine().ads().loadBanner(); }
-void AdsPluginScript::ShowBanner() { engine().ads().showBanner(); }
-void AdsPluginScript::HideBanner() { engine().ads().hideBanner(); }
+void AdsPluginScript::RequestBanner() {
+    engine().ads().loadBanner();
+}
+void AdsPluginScript::ShowBanner() {
+    engine().ads().showBanner();
+}
+void AdsPluginScript::HideBanner() {
+    engine().ads().hideBanner();
+}
 void AdsPluginScript::RequestRectangle(platform::ScreenAnchor pos) {
     engine().ads().loadRectangle(pos);
 }
-void AdsPluginScript::ShowRectangleAd() { engine().ads().showRectangle(); }
-void AdsPluginScript::HideRectangleAd() { engine().ads().destroyRectangle(); }
-void AdsPluginScript::RequestInterstitial() { engine().ads().loadInterstitial(); }
+void AdsPluginScript::ShowRectangleAd() {
+    engine().ads().showRectangle();
+}
+void AdsPluginScript::HideRectangleAd() {
+    engine().ads().destroyRectangle();
+}
+void AdsPluginScript::RequestInterstitial() {
+    engine().ads().loadInterstitial();
+}
 
 void AdsPluginScript::ShowInterstitial() {
     ++interstitialRequests_;
@@ -64,9 +84,15 @@ void AdsPluginScript::ShowInterstitial() {
     ads.showInterstitial();
 }
 
-bool AdsPluginScript::isinterstitailaAvailable() const { return engine().ads().interstitialLoaded(); }
-void AdsPluginScript::DestroyInterstitial() { engine().ads().destroyInterstitial(); }
-void AdsPluginScript::CreateAndLoadRewardedAd() { engine().ads().loadRewarded(); }
+bool AdsPluginScript::isinterstitailaAvailable() const {
+    return engine().ads().interstitialLoaded();
+}
+void AdsPluginScript::DestroyInterstitial() {
+    engine().ads().destroyInterstitial();
+}
+void AdsPluginScript::CreateAndLoadRewardedAd() {
+    engine().ads().loadRewarded();
+}
 
 void AdsPluginScript::ShowRewardedAd() {
     auto& ads = engine().ads();
@@ -78,8 +104,12 @@ void AdsPluginScript::ShowRewardedAd() {
     ads.showRewarded();
 }
 
-void AdsPluginScript::RequestChartboost() { engine().ads().cacheSecondNetworkInterstitial(); }
-void AdsPluginScript::ShowChartBoost() { engine().ads().showSecondNetworkInterstitial(); }
+void AdsPluginScript::RequestChartboost() {
+    engine().ads().cacheSecondNetworkInterstitial();
+}
+void AdsPluginScript::ShowChartBoost() {
+    engine().ads().showSecondNetworkInterstitial();
+}
 
 void requestInterstitial() {
     if (auto* facade = AdsPluginScript::instance.get()) {

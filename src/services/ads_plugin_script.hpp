@@ -10,7 +10,7 @@
 namespace game {
 
 class AdsPluginScript : public platform::Behaviour<AdsPluginScript> {
-public:
+  public:
     /// The single live facade (empty until the first scene holding one has loaded).
     static platform::Ref<AdsPluginScript> instance;
     static platform::Ref<AdsPluginScript> Instance() { return instance; }
@@ -39,7 +39,7 @@ public:
     /// How many times ShowInterstitial was asked for (tests of the callers).
     int interstitialRequests() const { return interstitialRequests_; }
 
-private:
+  private:
     void startServices();
     void onAdEvent(const platform::AdEvent& event);
 

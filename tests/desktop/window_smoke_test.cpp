@@ -245,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Level1InItsWindow, testing::ValuesIn(kSizes),
 void expectButton(const Screenshot& s, float left, float top, float width, float height) {
     constexpr float kFrame = 0.85f;
     const float r = left + width, b = top + height;
-    EXPECT_GT(lineShare(s, left - 1, top + 12, left + 5, b - 12, true, kFrame), 0.9f) << "left edge";
+    EXPECT_GT(lineShare(s, left - 1, top + 12, left + 5, b - 12, true, kFrame), 0.9f)
+        << "left edge";
     EXPECT_GT(lineShare(s, r - 5, top + 12, r + 1, b - 12, true, kFrame), 0.9f) << "right edge";
     EXPECT_LT(mean(s.region(left + 8, top + 8, left + 22, top + 20)).luminance(), 0.45f) << "face";
     EXPECT_GT(brightShare(s.region(left + 40, top + 20, r - 40, b - 20)), 0.04f) << "caption";
@@ -264,8 +265,13 @@ const MenuShot kMenuShots[] = {
     {"Garage", {"--seconds", "10.5"}, {}, "5 click GarageButton\n", 1060, 625, 200, 70},  // NEXT
     {"Results",
      {"--scene", "Game Over", "--seconds", "2"},
-     {"set-int Level 2", "set-int Earning 150", "set-int Time 37", "set-text GameOver LevelComplete"},
-     nullptr, 760, 495, 200, 70},  // NextButton on the level-complete panel
+     {"set-int Level 2", "set-int Earning 150", "set-int Time 37",
+      "set-text GameOver LevelComplete"},
+     nullptr,
+     760,
+     495,
+     200,
+     70},  // NextButton on the level-complete panel
 };
 
 class MenusInTheirWindow : public ::testing::TestWithParam<MenuShot> {
@@ -295,9 +301,9 @@ class MenusInTheirWindow : public ::testing::TestWithParam<MenuShot> {
                     args.push_back("--input");
                     args.push_back(file.string());
                 }
-                args.insert(args.end(), {std::string("--screenshot"),
-                                         (dir->path() / (name + ".png")).string(),
-                                         std::string("--store"), store});
+                args.insert(args.end(),
+                            {std::string("--screenshot"), (dir->path() / (name + ".png")).string(),
+                             std::string("--store"), store});
                 return std::pair{name, runGame(args, dir->path() / (name + ".log"))};
             }));
         }

@@ -15,7 +15,8 @@ TEST_P(EveryLevel, AutopilotRidesItToTheFinish) {
     store().setInt("Level", level);
     store().setInt("Vehicle", 1);
     ASSERT_TRUE(engine().scenes().switchNow("Level" + std::to_string(level)));
-    for (int frame = 0; frame < 60 * 120 && engine().scenes().activeName() != "Game Over"; ++frame) {
+    for (int frame = 0; frame < 60 * 120 && engine().scenes().activeName() != "Game Over";
+         ++frame) {
         engine().frame();
         game::Autopilot::attachToOpenScene();
     }

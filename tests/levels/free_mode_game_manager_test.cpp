@@ -18,7 +18,7 @@ using game::FreeModeGameManager;
 using platform::GameObject;
 
 class LevelRun : public testing_support::EngineTest {
-protected:
+  protected:
     /// Opens "Level1" on a store holding `vehicle` and `checkPoint`, and runs its first frame.
     void openLevel(int vehicle = 1, int checkPoint = 0) {
         registerGameScenes();
@@ -172,8 +172,8 @@ TEST_F(LevelRun, StoredCheckpointChoosesTheStartPose) {
         bool controls;
     };
     const Case cases[] = {
-        {0, 0, true, true, false},   {1, 1, false, false, true}, {2, 2, false, false, true},
-        {3, 3, false, false, true},  {4, -1, false, true, false}, {-1, -1, false, true, false},
+        {0, 0, true, true, false},  {1, 1, false, false, true},  {2, 2, false, false, true},
+        {3, 3, false, false, true}, {4, -1, false, true, false}, {-1, -1, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("CheckPoint " + std::to_string(c.checkPoint));
@@ -255,8 +255,7 @@ TEST_F(LevelRun, TimerLabelShowsWholeSecondsLeft) {
         const char* text;
     };
     for (const Case& c : {Case{45.7f, " 45 Sec"}, Case{37.9f, " 37 Sec"}, Case{0.0f, " 0 Sec"},
-                          Case{-0.02f, " 0 Sec"}, Case{-1.5f, " -1 Sec"},
-                          Case{NAN, " 0 Sec"}}) {
+                          Case{-0.02f, " 0 Sec"}, Case{-1.5f, " -1 Sec"}, Case{NAN, " 0 Sec"}}) {
         EXPECT_EQ(FreeModeGameManager::timerText(c.seconds), c.text) << c.seconds;
     }
     openLevel();
@@ -297,8 +296,7 @@ TEST_F(LevelRun, StoredLevelOutOfRangeDoesNotCrash) {
 
 TEST_F(LevelRun, StartGateAnimationSwitchesOnAfterFourSeconds) {
     openLevel();
-    auto* gate =
-        engine().scenes().active().find("StartPoint")->getComponent<platform::Animation>();
+    auto* gate = engine().scenes().active().find("StartPoint")->getComponent<platform::Animation>();
     ASSERT_NE(gate, nullptr);
     seconds(3.9);
     EXPECT_FALSE(gate->enabled());

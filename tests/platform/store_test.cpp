@@ -81,7 +81,7 @@ int rawCount(const fs::path& p, const char* sql) {
 }
 
 class ProgressStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
         dir_ = fs::temp_directory_path() /
@@ -386,7 +386,7 @@ TEST_F(ProgressStoreTest, AStoreLockedByAnotherProcessIsNotTakenForABadOne) {
 }
 
 class EnvironmentGuard {
-public:
+  public:
     explicit EnvironmentGuard(const char* name) : name_(name) {
         if (const char* v = std::getenv(name)) saved_ = v;
     }
@@ -405,7 +405,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> saved_;
 };

@@ -21,8 +21,8 @@ namespace {
 using game::Motorcycle_Controller;
 using platform::GameObject;
 
-struct Yard {  // what the test yard holds
-    int vehicle = 0;        // entry of the catalogue: 0-7 motorbikes, 8-15 bicycles
+struct Yard {         // what the test yard holds
+    int vehicle = 0;  // entry of the catalogue: 0-7 motorbikes, 8-15 bicycles
     float groundTop = 0.0f;
     const char* groundTag = "ground";
     bool dirt = true;
@@ -34,7 +34,7 @@ struct Yard {  // what the test yard holds
 
 /// A bike alone on flat ground (or over nothing), with a camera that can follow it.
 class Bike : public testing_support::EngineTest {
-protected:
+  protected:
     void build() { build(Yard{}); }
     void build(Yard s) {
         setup_ = s;
@@ -42,7 +42,8 @@ protected:
             if (s.ground) {
                 game::TrackDef track;
                 track.startX = -40.0f;
-                track.segments = {{.kind = game::TrackSegment::Kind::Flat, .length = 200.0f, .dirt = s.dirt}};
+                track.segments = {
+                    {.kind = game::TrackSegment::Kind::Flat, .length = 200.0f, .dirt = s.dirt}};
                 game::buildTrack(scene, track);
                 for (auto& o : scene.objects())
                     if (o->tag == "ground") o->tag = s.groundTag;
@@ -61,8 +62,9 @@ protected:
             vehicle.transform().localRotation =
                 glm::angleAxis(glm::radians(s.roll), glm::vec3(0.0f, 0.0f, 1.0f));
             const auto& catalogue = game::vehicleCatalogue();
-            const auto& def = s.vehicle < 8 ? catalogue.motorbikes[static_cast<std::size_t>(s.vehicle)]
-                                            : catalogue.bicycles[static_cast<std::size_t>(s.vehicle - 8)];
+            const auto& def = s.vehicle < 8
+                                  ? catalogue.motorbikes[static_cast<std::size_t>(s.vehicle)]
+                                  : catalogue.bicycles[static_cast<std::size_t>(s.vehicle - 8)];
             auto& bike = game::buildBike(scene, vehicle, def);
             bike.is2D = s.is2D;
             follow.BikeTarget = {bike.body->gameObject()};

@@ -1,9 +1,9 @@
 // The rider's sensor in a real level scene: the finish ends the run as completed, the ground as a
 // crash, once.
 
+#include "riding/body_trigger.hpp"
 #include "levels/free_mode_game_manager.hpp"
 #include "platform/audio/audio_device.hpp"
-#include "riding/body_trigger.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/progress_store.hpp"
@@ -16,7 +16,7 @@ using game::Motorcycle_Controller;
 using platform::GameObject;
 
 class RiderSensor : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         registerGameScenes();
         store().setInt("Vehicle", 1);
@@ -65,7 +65,8 @@ TEST_F(RiderSensor, GroundDuringTheFinishWaitStillCrashesAndOnlyOnce) {
     const auto& manager = *game::FreeModeGameManager::instance;
     const std::size_t endings = engine().sequences().runningFor(manager.handle());
     // Throw the bike into a back flip while the finish wait runs: he lands on his head.
-    for (platform::RigidBody* b : collectBodies(bike().gameObject())) b->setVelocity({0.0f, 6.0f, 0.0f});
+    for (platform::RigidBody* b : collectBodies(bike().gameObject()))
+        b->setVelocity({0.0f, 6.0f, 0.0f});
     bike().body->setAngularVelocity({0.0f, 0.0f, 7.0f});
     for (int i = 0; i < 100 && !Motorcycle_Controller::crashed; ++i) frames(1);
     EXPECT_TRUE(Motorcycle_Controller::crash);
@@ -87,7 +88,8 @@ TEST_F(RiderSensor, GroundTaggedWithACapitalIsNoCrash) {
     ASSERT_NE(dirt, nullptr);
     auto* head = engine().find("HeadSensor");
     ASSERT_NE(head, nullptr);
-    head->getComponent<game::BodyTrigger>()->onTriggerEnter(*dirt->getComponent<platform::Collider>());
+    head->getComponent<game::BodyTrigger>()->onTriggerEnter(
+        *dirt->getComponent<platform::Collider>());
     EXPECT_FALSE(Motorcycle_Controller::crash);
 }
 

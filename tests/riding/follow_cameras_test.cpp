@@ -15,7 +15,7 @@ namespace {
 using platform::GameObject;
 
 class Cameras : public testing_support::EngineTest {
-protected:
+  protected:
     GameObject* bike = nullptr;
     GameObject* camera = nullptr;
     void build(const std::function<void(platform::Scene&)>& more = {}) {
@@ -148,7 +148,8 @@ TEST_F(Cameras, HudFpsIgnoresPausedFramesAndNeedsAText) {
     frames(16);
     EXPECT_EQ(text->text, "60.00 FPS");
     EXPECT_TRUE(log_.contains("UtilityFramesPerSecond needs a GUIText component!"));
-    EXPECT_FALSE(engine().scenes().active().find("NoText")->getComponent<game::HUDFPS>()->enabled());
+    EXPECT_FALSE(
+        engine().scenes().active().find("NoText")->getComponent<game::HUDFPS>()->enabled());
 }
 
 TEST_F(Cameras, CheckpointRegistryEmptiesWithItsSceneAndResetReloadsByPosition) {

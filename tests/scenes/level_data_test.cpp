@@ -12,7 +12,7 @@
 namespace {
 
 class LevelData : public testing_support::EngineTest {
-protected:
+  protected:
     /// Points the data folder at a temporary copy whose level 1 reads `json`.
     void writeLevel1(const std::string& json) {
         std::filesystem::create_directories(dir_.path() / "data/levels");
@@ -46,11 +46,13 @@ TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
     };
     const Case cases[] = {
         {"not JSON", "{ \"title\": ", "parse error"},
-        {"missing field", R"({"title": "x", "spawnPoints": )" + four + "}", "'timeLimit' not found"},
+        {"missing field", R"({"title": "x", "spawnPoints": )" + four + "}",
+         "'timeLimit' not found"},
         {"wrong type", R"({"title": "x", "timeLimit": "long", "spawnPoints": )" + four + "}",
          "(/timeLimit)"},
-        {"three spawns", R"({"title": "x", "timeLimit": 60, "spawnPoints": [)" + pose + "," +
-                             pose + "," + pose + "]}",
+        {"three spawns",
+         R"({"title": "x", "timeLimit": 60, "spawnPoints": [)" + pose + "," + pose + "," + pose +
+             "]}",
          "(/spawnPoints)"},
         {"bad position",
          R"({"title": "x", "timeLimit": 60, "spawnPoints": [)" + pose + "," +

@@ -1,8 +1,8 @@
 // The ads facade's entry points: one instance for the whole run, calls that return at once.
 
+#include "services/ads_plugin_script.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/services/local_ads_sdk.hpp"
-#include "services/ads_plugin_script.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using game::AdsPluginScript;
 
 class AdsFacade : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         auto build = [](platform::Scene& s) {
             s.createObject("AdsPlugin").addComponent<AdsPluginScript>();

@@ -1,13 +1,13 @@
 #include "support/test_engine.hpp"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
-#include "platform/store/progress_store.hpp"
-#include "platform/ui/widgets.hpp"
 #include "course/checkpoint.hpp"
 #include "menus/main_menu.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/store/progress_store.hpp"
+#include "platform/ui/widgets.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/scene_list.hpp"
 
@@ -44,18 +44,24 @@ EngineTest::EngineTest() : storePath_(dir_.path() / "progress.db") {
     engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = storePath_});
 }
 
-EngineTest::~EngineTest() { engine_.reset(); }
+EngineTest::~EngineTest() {
+    engine_.reset();
+}
 
-platform::ProgressStore& EngineTest::store() { return engine_->store(); }
+platform::ProgressStore& EngineTest::store() {
+    return engine_->store();
+}
 
 platform::Scene& EngineTest::openScene(const std::string& name,
-                                        std::function<void(platform::Scene&)> build) {
+                                       std::function<void(platform::Scene&)> build) {
     engine_->scenes().registerScene(name, std::move(build));
     EXPECT_TRUE(engine_->scenes().switchNow(name));
     return engine_->scenes().active();
 }
 
-void EngineTest::registerGameScenes() { game::registerScenes(engine_->scenes()); }
+void EngineTest::registerGameScenes() {
+    game::registerScenes(engine_->scenes());
+}
 
 void EngineTest::press(const std::string& objectName) {
     ASSERT_TRUE(platform::clickButton(objectName)) << "no button " << objectName;

@@ -16,24 +16,25 @@ namespace testing_support {
 
 /// A temporary folder, removed with everything in it when this goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest();
     ~EngineTest() override;
 
     platform::Engine& engine() { return *engine_; }
     platform::ProgressStore& store();
     /// Registers a scene built by `build` and switches to it at once.
-    platform::Scene& openScene(const std::string& name, std::function<void(platform::Scene&)> build);
+    platform::Scene& openScene(const std::string& name,
+                               std::function<void(platform::Scene&)> build);
     /// Registers the game's own scenes (splash, menu, levels, results).
     void registerGameScenes();
     /// Frames of 1/60 s.
@@ -47,7 +48,7 @@ protected:
     TempDir dir_;
     platform::log::LogCapture log_;
 
-private:
+  private:
     std::filesystem::path storePath_;
     std::unique_ptr<platform::Engine> engine_;
 };

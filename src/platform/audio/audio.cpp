@@ -16,7 +16,9 @@ void NullAudioDevice::play(const AudioSource& source) {
     playing_[source.handle().serial] = source.loop;
 }
 
-void NullAudioDevice::stop(const AudioSource& source) { playing_.erase(source.handle().serial); }
+void NullAudioDevice::stop(const AudioSource& source) {
+    playing_.erase(source.handle().serial);
+}
 
 bool NullAudioDevice::isPlaying(const AudioSource& source) const {
     auto it = playing_.find(source.handle().serial);
@@ -33,9 +35,13 @@ void AudioSource::play() {
     engine().audio().play(*this);
 }
 
-void AudioSource::stop() { engine().audio().stop(*this); }
+void AudioSource::stop() {
+    engine().audio().stop(*this);
+}
 
-bool AudioSource::isPlaying() const { return engine().audio().isPlaying(*this); }
+bool AudioSource::isPlaying() const {
+    return engine().audio().isPlaying(*this);
+}
 
 void AudioSource::playOneShot(const ClipRef& one, float volumeScale) {
     if (!one) {
@@ -55,6 +61,8 @@ void AudioSource::awake() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { engine().audio().stop(*this); }
+void AudioSource::onDisable() {
+    engine().audio().stop(*this);
+}
 
 }  // namespace platform

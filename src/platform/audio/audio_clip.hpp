@@ -13,7 +13,8 @@ struct AudioClip {
     std::shared_ptr<const std::vector<float>> samples;
 
     float length() const {
-        return samples ? static_cast<float>(samples->size()) / static_cast<float>(sampleRate) : 0.0f;
+        return samples ? static_cast<float>(samples->size()) / static_cast<float>(sampleRate)
+                       : 0.0f;
     }
 };
 

@@ -12,7 +12,7 @@ namespace platform {
 class AudioSource;
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) = 0;
     virtual void play(const AudioSource& source) = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class NullAudioDevice : public AudioDevice {
-public:
+  public:
     void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) override;
     void play(const AudioSource& source) override;
     void stop(const AudioSource& source) override;
@@ -33,7 +33,7 @@ public:
     int plays(const std::string& clipName) const;
     void reset() { plays_.clear(); }
 
-private:
+  private:
     std::map<std::string, int> plays_;
     std::map<std::uint64_t, bool> playing_;
 };

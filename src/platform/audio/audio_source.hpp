@@ -8,7 +8,7 @@
 namespace platform {
 
 class AudioSource : public Behaviour<AudioSource> {
-public:
+  public:
     ClipRef clip;
     float volume = 1.0f;
     float pitch = 1.0f;

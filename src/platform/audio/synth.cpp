@@ -38,7 +38,8 @@ ClipRef noiseBurst(std::string name, float seconds, float decay, unsigned seed) 
     unsigned state = seed ? seed : 1;
     for (int i = 0; i < n; ++i) {
         state = state * 1664525u + 1013904223u;
-        const float white = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        const float white =
+            static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
         s[static_cast<std::size_t>(i)] = white * std::exp(-decay * static_cast<float>(i) / kRate);
     }
     return makeClip(std::move(name), std::move(s));

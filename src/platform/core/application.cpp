@@ -8,7 +8,9 @@ Application::Application() = default;
 Application::~Application() = default;
 
 namespace {
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 }  // namespace
 
 void Application::openURL(const std::string& url) {
@@ -22,6 +24,8 @@ void Application::openURL(const std::string& url) {
     if (opener_) opener_->open(url);
 }
 
-void Application::setLinkOpener(std::unique_ptr<LinkOpener> opener) { opener_ = std::move(opener); }
+void Application::setLinkOpener(std::unique_ptr<LinkOpener> opener) {
+    opener_ = std::move(opener);
+}
 
 }  // namespace platform

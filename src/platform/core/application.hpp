@@ -9,7 +9,7 @@ namespace platform {
 
 /// Opens a link outside the game (the desktop's link opener, a phone's browser).
 class LinkOpener {
-public:
+  public:
     virtual ~LinkOpener() = default;
     virtual void open(const std::string& url) = 0;
 };
@@ -17,7 +17,7 @@ public:
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 class Application {
-public:
+  public:
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSetting = -2;
 
@@ -39,7 +39,7 @@ public:
     int screenHeight = 720;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
 
-private:
+  private:
     bool quitRequested_ = false;
     std::unique_ptr<LinkOpener> opener_;
     std::vector<std::string> openedLinks_;

@@ -18,7 +18,9 @@ GameObject& Component::gameObject() const {
     return *owner_;
 }
 
-Transform& Component::transform() const { return gameObject().transform(); }
+Transform& Component::transform() const {
+    return gameObject().transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_ || destroyed_) return;
@@ -33,7 +35,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
-std::string Component::className() const { return readableTypeName(typeid(*this)); }
+std::string Component::className() const {
+    return readableTypeName(typeid(*this));
+}
 
 void Component::startSequence(Sequence sequence) {
     // Like hooks, a sequence only runs while its object is active.
@@ -41,7 +45,9 @@ void Component::startSequence(Sequence sequence) {
     engine().sequences().start(*this, std::move(sequence));
 }
 
-void Component::stopAllSequences() { engine().sequences().stopOwner(handle()); }
+void Component::stopAllSequences() {
+    engine().sequences().stopOwner(handle());
+}
 
 void Component::onMessage(std::string operation, std::function<void(const std::string&)> handler) {
     messages_[std::move(operation)] = std::move(handler);

@@ -32,7 +32,7 @@ struct Collision;
 using RefRemap = std::unordered_map<std::uint64_t, Handle>;  // keyed by serial
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     ~Component() override;
@@ -79,14 +79,14 @@ public:
     /// tree override this and call remap() on each of them.
     virtual void remapRefs(const RefRemap&) {}
 
-protected:
+  protected:
     template <class T>
     static void remap(Ref<T>& ref, const RefRemap& map) {
         auto it = map.find(ref.handle().serial);
         if (it != map.end()) ref = Ref<T>(dynamic_cast<T*>(resolveHandle(it->second)));
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Lifecycle;
     friend class Engine;
@@ -104,7 +104,7 @@ private:
 /// Base for concrete components: supplies clone() by copy.
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
-public:
+  public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

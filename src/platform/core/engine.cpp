@@ -21,7 +21,9 @@ Engine& engine() {
     return *current;
 }
 
-bool Engine::exists() { return current != nullptr; }
+bool Engine::exists() {
+    return current != nullptr;
+}
 
 Engine::Engine(EngineConfig config)
     : store_(std::make_unique<ProgressStore>(config.storePath.empty() ? ProgressStore::defaultPath()
@@ -38,8 +40,12 @@ Engine::~Engine() {
     current = nullptr;
 }
 
-void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) { audio_ = std::move(device); }
-void Engine::setAds(std::unique_ptr<AdsSdk> ads) { ads_ = std::move(ads); }
+void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) {
+    audio_ = std::move(device);
+}
+void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
+    ads_ = std::move(ads);
+}
 
 // One frame, in this order:
 //   1. input is polled; service events waiting in the queue are delivered
@@ -68,7 +74,8 @@ void Engine::frame(double realDelta) {
         // gone and the rest of this step is the new scene's business next frame.
         const std::uint64_t switches = scenes_.switchCount();
         Scene& scene = scenes_.active();
-        for (std::size_t k = 0; scenes_.switchCount() == switches && k < scene.systems().size(); ++k)
+        for (std::size_t k = 0; scenes_.switchCount() == switches && k < scene.systems().size();
+             ++k)
             scene.systems()[k]->fixedStep(Time::kFixedDeltaTime);
         time_.inFixedStep_ = false;
     }
@@ -179,9 +186,13 @@ void Engine::destroy(GameObject& object, double delay) {
         destroyAtEndOfFrame_.push_back(object.handle());
 }
 
-void Engine::destroy(Component& component) { destroyAtEndOfFrame_.push_back(component.handle()); }
+void Engine::destroy(Component& component) {
+    destroyAtEndOfFrame_.push_back(component.handle());
+}
 
-void Engine::destroyImmediate(GameObject& object) { Lifecycle::destroyNow(object); }
+void Engine::destroyImmediate(GameObject& object) {
+    Lifecycle::destroyNow(object);
+}
 
 GameObject& Engine::instantiate(const GameObject& source, GameObject* parent) {
     // A root copy goes into the open scene, where the game is, at the template's world pose.

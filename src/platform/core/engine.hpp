@@ -26,7 +26,7 @@ class AdsSdk;
 
 /// What draws the frame (the desktop renderer); headless has none.
 class FrameRenderer {
-public:
+  public:
     virtual ~FrameRenderer() = default;
     virtual void draw() = 0;
 };
@@ -36,7 +36,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
     explicit Engine(EngineConfig config);
@@ -88,7 +88,7 @@ public:
     int sendMessage(const std::string& objectName, const std::string& operation,
                     const std::string& text = {});
 
-private:
+  private:
     void forEachActive(const char* hook, void (Component::*fn)());
     void forEachActiveIn(Scene& scene, const char* hook, void (Component::*fn)());
     void startPending();

@@ -29,9 +29,8 @@ struct SceneDataError : std::runtime_error {
 template <class T>
 T& sceneAt(std::vector<T>& array, long long index, const char* arrayName) {
     if (index < 0 || static_cast<std::size_t>(index) >= array.size()) {
-        throw IndexOutOfRangeError(std::string("index ") + std::to_string(index) +
-                                   " is outside " + arrayName + " (" +
-                                   std::to_string(array.size()) + " entries)");
+        throw IndexOutOfRangeError(std::string("index ") + std::to_string(index) + " is outside " +
+                                   arrayName + " (" + std::to_string(array.size()) + " entries)");
     }
     return array[static_cast<std::size_t>(index)];
 }

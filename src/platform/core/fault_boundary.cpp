@@ -19,7 +19,7 @@ void reportFault(const Component* component, std::string_view className, std::st
     }
     std::string cls = component ? component->className() : std::string(className);
     std::string object = component && component->hasOwner() ? component->gameObject().name
-                                                             : std::string("(destroyed object)");
+                                                            : std::string("(destroyed object)");
     log::error("{} on {}: {}: {}", cls, object, hook, what);
 }
 

@@ -15,7 +15,7 @@ namespace platform {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -74,7 +74,7 @@ public:
     bool keptAlive() const { return keepAlive_; }
     bool destroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class Lifecycle;
     friend class Scene;
     friend class SceneManager;

@@ -11,7 +11,9 @@
 namespace platform {
 
 namespace {
-bool sceneLive(const GameObject& object) { return object.scene().live(); }
+bool sceneLive(const GameObject& object) {
+    return object.scene().live();
+}
 
 /// Which components run the frame passes changed: the scene rebuilds its list before the next.
 void touched(const Component& c) {
@@ -38,7 +40,7 @@ void Lifecycle::activateTree(GameObject& object) {
         }
         if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && object.activeInHierarchy()) {
             c.enableCalled_ = true;
-        touched(c);
+            touched(c);
             touched(c);
             if (!c.started_) engine().noteStartPending();
             guarded(&c, "onEnable", [&] { c.onEnable(); });
@@ -54,7 +56,7 @@ void Lifecycle::deactivateTree(GameObject& object) {
         engine().sequences().stopOwner(c.handle());
         if (c.enableCalled_) {
             c.enableCalled_ = false;
-    touched(c);
+            touched(c);
             touched(c);
             guarded(&c, "onDisable", [&] { c.onDisable(); });
         }
@@ -64,7 +66,8 @@ void Lifecycle::deactivateTree(GameObject& object) {
 }
 
 void Lifecycle::enable(Component& c) {
-    if (c.destroyed_ || !c.owner_ || !sceneLive(*c.owner_) || !c.owner_->activeInHierarchy()) return;
+    if (c.destroyed_ || !c.owner_ || !sceneLive(*c.owner_) || !c.owner_->activeInHierarchy())
+        return;
     if (!c.awoken_) {
         c.awoken_ = true;
         guarded(&c, "awake", [&] { c.awake(); });
@@ -116,7 +119,7 @@ void Lifecycle::destroyNow(GameObject& object) {
 }
 
 GameObject& Lifecycle::cloneTree(const GameObject& source, Scene& scene, GameObject* parent,
-                                  const std::function<void(GameObject&)>& place) {
+                                 const std::function<void(GameObject&)>& place) {
     RefRemap remap;
     std::vector<Component*> copies;
 

@@ -12,7 +12,7 @@ class Transform;
 class Scene;
 
 class Lifecycle {
-public:
+  public:
     /// `object` became active in the hierarchy: awake/onEnable for it and its active children.
     static void activateTree(GameObject& object);
     /// `object` stopped being active in the hierarchy: onDisable, sequences stopped.

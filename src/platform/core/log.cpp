@@ -39,28 +39,36 @@ void addFileSink(const std::string& path) {
     logger().sinks().push_back(sink);
 }
 
-void setConsoleLevel(spdlog::level::level_enum level) { consoleSink()->set_level(level); }
+void setConsoleLevel(spdlog::level::level_enum level) {
+    consoleSink()->set_level(level);
+}
 
 struct LogCapture::Sink : spdlog::sinks::base_sink<spdlog::details::null_mutex> {
     std::vector<CapturedLine> lines;
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         lines.push_back({msg.level, std::string(msg.payload.begin(), msg.payload.end())});
     }
     void flush_() override {}
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { logger().sinks().push_back(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    logger().sinks().push_back(sink_);
+}
 
 LogCapture::~LogCapture() {
     auto& sinks = logger().sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
 }
 
-std::vector<CapturedLine> LogCapture::lines() const { return sink_->lines; }
+std::vector<CapturedLine> LogCapture::lines() const {
+    return sink_->lines;
+}
 
-bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(const std::string& fragment) const {
+    return count(fragment) > 0;
+}
 
 int LogCapture::count(const std::string& fragment) const {
     return static_cast<int>(std::count_if(sink_->lines.begin(), sink_->lines.end(), [&](auto& l) {
@@ -73,6 +81,8 @@ int LogCapture::errors() const {
                                           [](auto& l) { return l.level >= spdlog::level::err; }));
 }
 
-void LogCapture::clear() { sink_->lines.clear(); }
+void LogCapture::clear() {
+    sink_->lines.clear();
+}
 
 }  // namespace platform::log

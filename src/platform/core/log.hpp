@@ -43,7 +43,7 @@ struct CapturedLine {
 
 /// Collects every line logged while it exists (tests read them). Captures nest.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -58,7 +58,7 @@ public:
     int errors() const;
     void clear();
 
-private:
+  private:
     struct Sink;
     std::shared_ptr<Sink> sink_;
 };

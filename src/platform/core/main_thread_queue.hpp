@@ -8,7 +8,7 @@
 namespace platform {
 
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> event) { waiting_.push_back(std::move(event)); }
     /// Frame step 1. Events posted while delivering wait for the next frame.
     void deliver() {
@@ -18,7 +18,7 @@ public:
     }
     std::size_t waiting() const { return waiting_.size(); }
 
-private:
+  private:
     std::vector<std::function<void()>> waiting_;
 };
 

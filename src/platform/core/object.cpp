@@ -56,7 +56,9 @@ Registry& registry() {
 
 Object::Object() : handle_(registry().add(this)) {}
 Object::Object(const Object&) : handle_(registry().add(this)) {}
-Object::~Object() { unregister(); }
+Object::~Object() {
+    unregister();
+}
 
 void Object::unregister() {
     if (!alive()) return;
@@ -64,7 +66,11 @@ void Object::unregister() {
     handle_ = {};
 }
 
-Object* resolveHandle(Handle handle) { return registry().resolve(handle); }
-std::size_t liveObjectCount() { return registry().live; }
+Object* resolveHandle(Handle handle) {
+    return registry().resolve(handle);
+}
+std::size_t liveObjectCount() {
+    return registry().live;
+}
 
 }  // namespace platform

@@ -15,7 +15,7 @@ struct Handle {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     /// A copy is a new object with a handle of its own.
@@ -26,13 +26,13 @@ public:
     /// False once the object has been destroyed (its handle resolves to nothing from then on).
     bool alive() const { return handle_.serial != 0; }
 
-protected:
+  protected:
     friend class Lifecycle;
     friend class Scene;
     /// Gives the registry slot back: every Ref to this object reads empty from now on.
     void unregister();
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -16,7 +16,7 @@ namespace platform {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? target->handle() : Handle{}) {}
@@ -47,7 +47,7 @@ public:
     void reset() { handle_ = {}; }
     bool operator==(const Ref& other) const { return handle_ == other.handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -25,15 +25,17 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string objectName, GameObject* parent) {
-    auto object = std::make_unique<GameObject>(parent ? parent->scene() : *this,
-                                               std::move(objectName));
+    auto object =
+        std::make_unique<GameObject>(parent ? parent->scene() : *this, std::move(objectName));
     GameObject& ref = *object;
     if (parent) ref.transform().setParent(&parent->transform(), false);
     ref.scene().adopt(std::move(object));
     return ref;
 }
 
-void Scene::adopt(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+void Scene::adopt(std::unique_ptr<GameObject> object) {
+    objects_.push_back(std::move(object));
+}
 
 GameObject* Scene::find(std::string_view objectName) const {
     for (auto& o : objects_)
@@ -99,9 +101,9 @@ void Scene::flushDestroyed() {
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }),
                  cs.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](auto& o) { return o->destroyed(); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed(); }),
+        objects_.end());
 }
 
 void Scene::moveKeptAliveTo(Scene& target) {

@@ -13,13 +13,13 @@ namespace platform {
 
 /// A per-scene service stepped by the engine in each fixed step, after fixedUpdate.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     virtual void fixedStep(float dt) = 0;
 };
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -61,7 +61,7 @@ public:
     }
     const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
-private:
+  private:
     friend class SceneManager;
     friend class Lifecycle;
     friend class Engine;

@@ -20,7 +20,9 @@ void SceneManager::registerScene(std::string name, SceneBuilder builder) {
     builders_.push_back(std::move(builder));
 }
 
-bool SceneManager::hasScene(std::string_view name) const { return buildIndexOf(name) >= 0; }
+bool SceneManager::hasScene(std::string_view name) const {
+    return buildIndexOf(name) >= 0;
+}
 
 int SceneManager::buildIndexOf(std::string_view name) const {
     auto it = std::find(names_.begin(), names_.end(), name);

@@ -20,7 +20,7 @@ namespace platform {
 using SceneBuilder = std::function<void(Scene&)>;
 
 class AsyncOperation {
-public:
+  public:
     explicit AsyncOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
     const std::string& sceneName() const { return sceneName_; }
     /// 0 to 0.9 while loading, 1 once the scene is active.
@@ -31,7 +31,7 @@ public:
     /// While false, the load stops at 0.9 and the scene does not switch.
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     std::string sceneName_;
     float progress_ = 0.0f;
@@ -42,7 +42,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager();
     ~SceneManager();
 
@@ -82,7 +82,7 @@ public:
     /// Unloads everything, the kept-alive objects too (engine shutdown).
     void unloadAll();
 
-private:
+  private:
     std::unique_ptr<Scene> build(const std::string& name);
     void activate(std::unique_ptr<Scene> scene);
     std::string nameAt(int buildIndex) const;

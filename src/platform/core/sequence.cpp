@@ -39,7 +39,9 @@ void WaitEndOfFrame::await_suspend(Sequence::Coroutine co) const {
     mark(co, Sequence::Wait::EndOfFrame);
 }
 
-bool WaitOperation::await_ready() const noexcept { return !operation || operation->isDone(); }
+bool WaitOperation::await_ready() const noexcept {
+    return !operation || operation->isDone();
+}
 
 void WaitOperation::await_suspend(Sequence::Coroutine co) const {
     mark(co, Sequence::Wait::Operation);

@@ -23,13 +23,13 @@ namespace platform {
 class AsyncOperation;
 
 class Sequence {
-public:
+  public:
     enum class Wait { None, Seconds, NextFrame, EndOfFrame, Operation };
 
     struct promise_type {
         Wait wait = Wait::None;
-        double until = 0.0;         // game time, for Wait::Seconds
-        std::uint64_t frame = 0;    // frame in which it suspended
+        double until = 0.0;       // game time, for Wait::Seconds
+        std::uint64_t frame = 0;  // frame in which it suspended
         std::shared_ptr<AsyncOperation> operation;
         std::exception_ptr error;
 
@@ -58,7 +58,7 @@ public:
         return co;
     }
 
-private:
+  private:
     Coroutine co_ = nullptr;
 };
 
@@ -89,11 +89,17 @@ struct WaitOperation {
 };
 
 /// Suspends for `seconds` of game time (at least until the next frame).
-inline WaitSeconds wait(double seconds) { return {seconds}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds};
+}
 /// Suspends until the next frame's sequence pass.
-inline WaitNextFrame nextFrame() { return {}; }
+inline WaitNextFrame nextFrame() {
+    return {};
+}
 /// Suspends until this frame has been drawn.
-inline WaitEndOfFrame endOfFrame() { return {}; }
+inline WaitEndOfFrame endOfFrame() {
+    return {};
+}
 /// Suspends until the scene load is done.
 inline WaitOperation until(std::shared_ptr<AsyncOperation> operation) {
     return {std::move(operation)};

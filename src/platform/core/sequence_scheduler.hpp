@@ -14,7 +14,7 @@ namespace platform {
 class Component;
 
 class SequenceScheduler {
-public:
+  public:
     SequenceScheduler() = default;
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
@@ -31,7 +31,7 @@ public:
     /// Running sequences of one owner (tests).
     std::size_t runningFor(Handle owner) const;
 
-private:
+  private:
     struct Entry {
         Handle owner;
         Sequence::Coroutine co;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Time {
-public:
+  public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr double kMaxDelta = 1.0 / 3.0;
 
@@ -25,7 +25,7 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
 
-private:
+  private:
     friend class Engine;
     /// Starts a frame of `realDelta` seconds; returns the number of fixed steps it holds.
     int beginFrame(double realDelta);

@@ -9,8 +9,8 @@
 namespace platform {
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
@@ -32,7 +32,9 @@ void Transform::setRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+glm::vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
 
 void Transform::setEulerAngles(const glm::vec3& degrees) {
     setRotation(glm::quat(glm::radians(degrees)));

@@ -14,7 +14,7 @@ namespace platform {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     glm::vec3 localPosition{0.0f};
@@ -42,7 +42,7 @@ public:
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-private:
+  private:
     friend class GameObject;
     friend class Lifecycle;
     friend class Scene;

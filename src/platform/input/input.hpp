@@ -23,7 +23,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     /// Held now. Key names are lower case: "left", "a", "r", "escape", "space", ...
     bool getKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
     /// Went down during this frame.
@@ -47,7 +47,7 @@ public:
     /// Frame step 1: keys that went down since the last frame become this frame's edges.
     void beginFrame();
 
-private:
+  private:
     std::set<std::string> held_, down_, pressedSinceLastFrame_;
     std::set<int> joystick_;
     std::map<std::string, float, std::less<>> axes_;

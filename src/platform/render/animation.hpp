@@ -18,14 +18,14 @@ struct Keyframe {
 };
 
 class Animation : public Behaviour<Animation> {
-public:
+  public:
     std::vector<Keyframe> keyframes;  // sorted by time
     bool loop = false;
 
     float playTime() const { return playTime_; }
     void update() override;
 
-private:
+  private:
     float playTime_ = 0.0f;
 };
 

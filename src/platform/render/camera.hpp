@@ -9,7 +9,7 @@
 namespace platform {
 
 class Camera : public Behaviour<Camera> {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 1000.0f;
@@ -18,7 +18,7 @@ public:
 };
 
 class RenderSettings : public Behaviour<RenderSettings> {
-public:
+  public:
     glm::vec3 skyColor{0.52f, 0.72f, 0.92f};
     glm::vec3 ambient{0.35f, 0.35f, 0.4f};
     glm::vec3 lightDirection{-0.4f, -1.0f, -0.3f};  // the sun shines along this

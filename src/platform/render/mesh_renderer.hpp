@@ -11,7 +11,7 @@ namespace platform {
 enum class Primitive { Box, Sphere, Cylinder, Capsule, Wedge };
 
 class MeshRenderer : public Behaviour<MeshRenderer> {
-public:
+  public:
     Primitive shape = Primitive::Box;
     /// Size of the shape before the transform's scale: box extents, or (diameter, height,
     /// diameter) for the round shapes. A wedge rises from -x to +x over its box.

@@ -7,8 +7,12 @@
 
 namespace platform {
 
-void ParticleSystem::play() { playing_ = true; }
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::play() {
+    playing_ = true;
+}
+void ParticleSystem::stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::awake() {
     if (playOnAwake) play();
@@ -31,7 +35,8 @@ void ParticleSystem::update() {
         return static_cast<float>(rng_ % 20001) / 10000.0f - 1.0f;
     };
     const glm::vec3 origin = transform().position();
-    const glm::vec3 dir = glm::length(direction) > 0 ? glm::normalize(direction) : glm::vec3(0, 1, 0);
+    const glm::vec3 dir =
+        glm::length(direction) > 0 ? glm::normalize(direction) : glm::vec3(0, 1, 0);
     while (emitDebt_ >= 1.0f && static_cast<int>(particles_.size()) < maxParticles) {
         emitDebt_ -= 1.0f;
         glm::vec3 jitter{random(), random(), random()};

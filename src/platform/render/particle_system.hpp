@@ -18,11 +18,11 @@ struct Particle {
 };
 
 class ParticleSystem : public Behaviour<ParticleSystem> {
-public:
+  public:
     float emissionRate = 60.0f;  // particles per second while playing
     float lifetime = 0.6f;
     float startSpeed = 3.0f;
-    float spread = 0.6f;          // 0 = straight along `direction`, 1 = a wide cone
+    float spread = 0.6f;                     // 0 = straight along `direction`, 1 = a wide cone
     glm::vec3 direction{-1.0f, 0.6f, 0.0f};  // world direction the particles leave in
     float gravity = 9.81f;
     float size = 0.12f;
@@ -38,7 +38,7 @@ public:
     void awake() override;
     void update() override;
 
-private:
+  private:
     bool playing_ = false;
     float emitDebt_ = 0.0f;
     std::uint32_t rng_ = 12345;

@@ -4,11 +4,16 @@ namespace platform {
 
 const char* adKindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Banner: return "banner";
-        case AdKind::Rectangle: return "rectangle";
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::Rewarded: return "rewarded video";
-        case AdKind::SecondNetwork: return "second network interstitial";
+        case AdKind::Banner:
+            return "banner";
+        case AdKind::Rectangle:
+            return "rectangle";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::Rewarded:
+            return "rewarded video";
+        case AdKind::SecondNetwork:
+            return "second network interstitial";
     }
     return "ad";
 }

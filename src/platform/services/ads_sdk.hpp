@@ -23,7 +23,7 @@ struct AdEvent {
 const char* adKindName(AdKind kind);
 
 class AdsSdk {
-public:
+  public:
     using Listener = std::function<void(const AdEvent&)>;
     virtual ~AdsSdk() = default;
 

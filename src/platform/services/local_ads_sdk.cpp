@@ -9,11 +9,16 @@ LocalAdsSdk::LocalAdsSdk(LocalAdsSettings s) : settings(s), rng_(s.seed ? s.seed
 
 LocalAdsSdk::Slot& LocalAdsSdk::slot(AdKind kind) {
     switch (kind) {
-        case AdKind::Banner: return banner_;
-        case AdKind::Rectangle: return rectangle_;
-        case AdKind::Interstitial: return interstitial_;
-        case AdKind::Rewarded: return rewarded_;
-        case AdKind::SecondNetwork: return second_;
+        case AdKind::Banner:
+            return banner_;
+        case AdKind::Rectangle:
+            return rectangle_;
+        case AdKind::Interstitial:
+            return interstitial_;
+        case AdKind::Rewarded:
+            return rewarded_;
+        case AdKind::SecondNetwork:
+            return second_;
     }
     return banner_;
 }
@@ -46,8 +51,8 @@ void LocalAdsSdk::emit(AdKind kind, AdEvent::Type type, std::string detail) {
 
 void LocalAdsSdk::update(double unscaledTime) {
     now_ = unscaledTime;
-    for (AdKind kind : {AdKind::Banner, AdKind::Rectangle, AdKind::Interstitial,
-                        AdKind::Rewarded, AdKind::SecondNetwork}) {
+    for (AdKind kind : {AdKind::Banner, AdKind::Rectangle, AdKind::Interstitial, AdKind::Rewarded,
+                        AdKind::SecondNetwork}) {
         Slot& s = slot(kind);
         if (!s.loading || now_ < s.readyAt) continue;
         s.loading = false;
@@ -60,21 +65,31 @@ void LocalAdsSdk::update(double unscaledTime) {
     }
 }
 
-void LocalAdsSdk::loadBanner() { request(AdKind::Banner); }
-void LocalAdsSdk::showBanner() { bannerWanted_ = true; }
-void LocalAdsSdk::hideBanner() { bannerWanted_ = false; }
+void LocalAdsSdk::loadBanner() {
+    request(AdKind::Banner);
+}
+void LocalAdsSdk::showBanner() {
+    bannerWanted_ = true;
+}
+void LocalAdsSdk::hideBanner() {
+    bannerWanted_ = false;
+}
 
 void LocalAdsSdk::loadRectangle(ScreenAnchor anchor) {
     rectangleAnchor_ = anchor;
     request(AdKind::Rectangle);
 }
-void LocalAdsSdk::showRectangle() { rectangleWanted_ = true; }
+void LocalAdsSdk::showRectangle() {
+    rectangleWanted_ = true;
+}
 void LocalAdsSdk::destroyRectangle() {
     rectangle_ = Slot{.generation = rectangle_.generation + 1};
     rectangleWanted_ = false;
 }
 
-void LocalAdsSdk::loadInterstitial() { request(AdKind::Interstitial); }
+void LocalAdsSdk::loadInterstitial() {
+    request(AdKind::Interstitial);
+}
 
 void LocalAdsSdk::showFullScreen(AdKind kind) {
     Slot& s = slot(kind);
@@ -85,14 +100,24 @@ void LocalAdsSdk::showFullScreen(AdKind kind) {
     emit(kind, AdEvent::Type::Opened);
 }
 
-void LocalAdsSdk::showInterstitial() { showFullScreen(AdKind::Interstitial); }
+void LocalAdsSdk::showInterstitial() {
+    showFullScreen(AdKind::Interstitial);
+}
 void LocalAdsSdk::destroyInterstitial() {
     interstitial_ = Slot{.generation = interstitial_.generation + 1};
 }
-void LocalAdsSdk::loadRewarded() { request(AdKind::Rewarded); }
-void LocalAdsSdk::showRewarded() { showFullScreen(AdKind::Rewarded); }
-void LocalAdsSdk::cacheSecondNetworkInterstitial() { request(AdKind::SecondNetwork); }
-void LocalAdsSdk::showSecondNetworkInterstitial() { showFullScreen(AdKind::SecondNetwork); }
+void LocalAdsSdk::loadRewarded() {
+    request(AdKind::Rewarded);
+}
+void LocalAdsSdk::showRewarded() {
+    showFullScreen(AdKind::Rewarded);
+}
+void LocalAdsSdk::cacheSecondNetworkInterstitial() {
+    request(AdKind::SecondNetwork);
+}
+void LocalAdsSdk::showSecondNetworkInterstitial() {
+    showFullScreen(AdKind::SecondNetwork);
+}
 
 void LocalAdsSdk::closeShownAd(bool watchedToTheEnd) {
     if (!fullScreen_) return;

@@ -16,7 +16,7 @@ struct LocalAdsSettings {
 };
 
 class LocalAdsSdk : public AdsSdk {
-public:
+  public:
     explicit LocalAdsSdk(LocalAdsSettings settings = {});
 
     void setListener(Listener listener) override { listener_ = std::move(listener); }
@@ -50,7 +50,7 @@ public:
 
     LocalAdsSettings settings;
 
-private:
+  private:
     struct Slot {
         bool loading = false;
         bool loaded = false;

@@ -23,7 +23,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 class ProgressStore {
-public:
+  public:
     using Value = std::variant<std::int32_t, std::string>;
 
     /// Opens (or creates) the store at `path`, creating missing parent folders. Never throws for a
@@ -51,7 +51,7 @@ public:
     const std::map<std::string, Value, std::less<>>& all() const { return values_; }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     void connect();
     void open();
     /// False when the file is not a readable store (the reason goes to problem_); throws when the

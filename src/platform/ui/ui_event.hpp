@@ -14,12 +14,13 @@
 namespace platform {
 
 class UiEvent {
-public:
+  public:
     /// Binds `operation` of the component `target` (for example &FreeModeGameManager::restart).
     /// `name` is the operation's name for log lines.
     template <class T>
     void add(Ref<T> target, std::string name, void (T::*operation)()) {
-        bindings_.push_back({std::move(name), [target, operation]() -> Component* {
+        bindings_.push_back({std::move(name),
+                             [target, operation]() -> Component* {
                                  T& t = target.require();
                                  (t.*operation)();
                                  return &t;
@@ -35,7 +36,7 @@ public:
     /// Names of the bound operations, in order.
     std::vector<std::string> names() const;
 
-private:
+  private:
     struct Binding {
         std::string name;
         std::function<Component*()> call;

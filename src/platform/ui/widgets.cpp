@@ -10,11 +10,13 @@
 namespace platform {
 
 void UiEvent::add(std::string name, std::function<void()> fn) {
-    bindings_.push_back({std::move(name), [fn = std::move(fn)]() -> Component* {
+    bindings_.push_back({std::move(name),
+                         [fn = std::move(fn)]() -> Component* {
                              fn();
                              return nullptr;
                          },
-                         nullptr, {}});
+                         nullptr,
+                         {}});
 }
 
 void UiEvent::invoke() const {
@@ -56,7 +58,9 @@ bool Widget::contains(glm::vec2 p) const {
     return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.z && p.y <= r.y + r.w;
 }
 
-void Slider::setValue(float v) { value_ = std::clamp(v, minValue, maxValue); }
+void Slider::setValue(float v) {
+    value_ = std::clamp(v, minValue, maxValue);
+}
 
 void Button::click() {
     press();

@@ -24,7 +24,7 @@ struct Rect {
 inline constexpr glm::vec2 kReferenceCanvas{1280.0f, 720.0f};
 
 class Widget : public Component {
-public:
+  public:
     Rect rect;
     /// The rect in canvas pixels (origin top left), through the parents' widget rects.
     glm::vec4 canvasRect() const;
@@ -33,30 +33,30 @@ public:
 };
 
 class Text : public Behaviour<Text, Widget> {
-public:
+  public:
     std::string text;
     float fontSize = 28.0f;
     glm::vec4 color{1.0f};
 };
 
 class Image : public Behaviour<Image, Widget> {
-public:
+  public:
     glm::vec4 color{1.0f};
 };
 
 class Slider : public Behaviour<Slider, Widget> {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     float value() const { return value_; }
     void setValue(float v);
 
-private:
+  private:
     float value_ = 0.0f;
 };
 
 class Button : public Behaviour<Button, Widget> {
-public:
+  public:
     bool interactable = true;
     UiEvent onClick;
     UiEvent onPress;    // pointer went down on it
@@ -70,7 +70,7 @@ public:
 
 /// Opacity of a panel and its children.
 class CanvasGroup : public Behaviour<CanvasGroup> {
-public:
+  public:
     float alpha = 1.0f;
 };
 
@@ -84,7 +84,7 @@ namespace platform {
 
 /// A screen area the game tests touches against (the on-screen riding buttons).
 class TouchElement : public Behaviour<TouchElement, Widget> {
-public:
+  public:
     /// True when the screen point (pixels, origin bottom left, as touches report it) lies on it.
     bool hitTest(glm::vec2 screenPoint) const;
 };
