@@ -55,16 +55,61 @@ LevelWidgets buildWidgets(Scene& scene, const LevelData& level, FreeModeGameMana
                              {.anchor = {1.0f, 0.0f}, .offset = {-60, 50}, .size = {80, 64}}, "II");
     pause.onClick.add(m, "pauseFunction", &FreeModeGameManager::pauseFunction);
 
-    // The riding buttons: the bike reads them as touch areas.
+    // The riding buttons: held down, each works the bike being ridden until it comes up.
     w.controls = &ui::panel(scene, &canvas, "Controls", {.size = {1280, 720}}, kClear, false);
-    ui::button(scene, w.controls, "Brake",
-               {.anchor = {0, 1}, .offset = {110, -110}, .size = {150, 150}}, "BRAKE");
-    ui::button(scene, w.controls, "Throttle",
-               {.anchor = {1, 1}, .offset = {-110, -110}, .size = {150, 150}}, "GAS");
-    ui::button(scene, w.controls, "LeanBack",
-               {.anchor = {0, 1}, .offset = {290, -110}, .size = {150, 150}}, "<");
-    ui::button(scene, w.controls, "LeanForward",
-               {.anchor = {1, 1}, .offset = {-290, -110}, .size = {150, 150}}, ">");
+    using Bike = Motorcycle_Controller;
+    struct Riding {
+        const char* name;
+        glm::vec2 anchor, offset;
+        const char* caption;
+        const char* pressName;
+        void (Bike::*press)();
+        const char* releaseName;
+        void (Bike::*release)();
+    };
+    for (const Riding& r : {
+             Riding{"Brake",
+                    {0, 1},
+                    {110, -110},
+                    "BRAKE",
+                    "TheBikeBrake",
+                    &Bike::TheBikeBrake,
+                    "ReleaseSpeed",
+                    &Bike::ReleaseSpeed},
+             Riding{"Throttle",
+                    {1, 1},
+                    {-110, -110},
+                    "GAS",
+                    "TheBikeSpeed",
+                    &Bike::TheBikeSpeed,
+                    "ReleaseSpeed",
+                    &Bike::ReleaseSpeed},
+             Riding{"LeanBack",
+                    {0, 1},
+                    {290, -110},
+                    "<",
+                    "TheBikeLeft",
+                    &Bike::TheBikeLeft,
+                    "ReleaseRotation",
+                    &Bike::ReleaseRotation},
+             Riding{"LeanForward",
+                    {1, 1},
+                    {-290, -110},
+                    ">",
+                    "TheBikeRight",
+                    &Bike::TheBikeRight,
+                    "ReleaseRotation",
+                    &Bike::ReleaseRotation},
+         }) {
+        auto& b =
+            ui::button(scene, w.controls, r.name,
+                       {.anchor = r.anchor, .offset = r.offset, .size = {150, 150}}, r.caption);
+        // The bike ridden is the vehicle the manager activated from CarsList at start; it is
+        // the controller's instance from then on.
+        auto ridden = [] { return Bike::instance; };
+        b.onPress.add<Bike>(ridden, r.pressName, r.press);
+        b.onRelease.add<Bike>(ridden, r.releaseName, r.release);
+    }
 
     w.objective = &ui::panel(scene, &canvas, "ObjectiveDialog", {.size = {640, 320}}, kPanelColor);
     ui::label(scene, w.objective, "ObjectiveTitle",
