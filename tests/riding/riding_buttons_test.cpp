@@ -73,25 +73,32 @@ TEST_F(RidingButtons, EachButtonWorksTheBikeWhileAPointerHoldsItDown) {
     struct Case {
         const char* button;
         const char* at;
-        int speed, rotation;  // CheckSpeed and CheckRotation while held
+        int speed, rotation;    // CheckSpeed and CheckRotation while held
+        const bool* touchArea;  // what the button's touch area sets on a phone build
     };
     const Case cases[] = {
-        {"GAS", kGas, 1, 0},
-        {"BRAKE", kBrake, 2, 0},
-        {"<", kLeanBack, 0, 1},
-        {">", kLeanForward, 0, 2},
+        {"GAS", kGas, 1, 0, &Motorcycle_Controller::accelerate},
+        {"BRAKE", kBrake, 2, 0, &Motorcycle_Controller::brake},
+        {"<", kLeanBack, 0, 1, &Motorcycle_Controller::left},
+        {">", kLeanForward, 0, 2, &Motorcycle_Controller::right},
     };
-    for (const char* pointer : {"mouse", "touch"}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(pointer) + " on " + c.button);
-            const std::string p = pointer;
-            load("0.05 " + p + " down " + c.at + "\n0.5 " + p + " up\n");
-            run(0.3);
-            EXPECT_EQ(Motorcycle_Controller::CheckSpeed, c.speed);
-            EXPECT_EQ(Motorcycle_Controller::CheckRotation, c.rotation);
-            run(0.4);
-            EXPECT_EQ(Motorcycle_Controller::CheckSpeed, 0);
-            EXPECT_EQ(Motorcycle_Controller::CheckRotation, 0);
+    // The desktop's keyboard bikes and a phone build's touch bikes alike.
+    for (bool forMobile : {false, true}) {
+        bike().forMobile = forMobile;
+        for (const char* pointer : {"mouse", "touch"}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(pointer) + " on " + c.button +
+                             (forMobile ? ", forMobile" : ""));
+                const std::string p = pointer;
+                load("0.05 " + p + " down " + c.at + "\n0.5 " + p + " up\n");
+                run(0.3);
+                EXPECT_EQ(Motorcycle_Controller::CheckSpeed, c.speed);
+                EXPECT_EQ(Motorcycle_Controller::CheckRotation, c.rotation);
+                EXPECT_EQ(*c.touchArea, forMobile);
+                run(0.4);
+                EXPECT_EQ(Motorcycle_Controller::CheckSpeed, 0);
+                EXPECT_EQ(Motorcycle_Controller::CheckRotation, 0);
+            }
         }
     }
     EXPECT_EQ(log_.errors(), 0);
