@@ -10,6 +10,7 @@
 
 #include "app/command_line.hpp"
 #include "app/input_script.hpp"
+#include "platform/backend/device_input.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
@@ -81,8 +82,9 @@ void afterFrame(const GameOptions& o) {
 
 /// The game in its window: real frame times, input pumped before each frame (its step 1), the
 /// frame shown after it. Without vsync the frames are paced at 60 a second.
-int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop, const GameOptions& o,
-                InputScript& script, Clock::time_point launch) {
+int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop,
+                platform::backend::DeviceInput& devices, const GameOptions& o, InputScript& script,
+                Clock::time_point launch) {
     constexpr auto kFrame = std::chrono::microseconds(16667);
     std::vector<double> frameMs;  // the work of each frame, without the pacing wait
     Clock::time_point last = Clock::now(), next = last;
@@ -92,8 +94,7 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop, c
         const double delta = first ? platform::Engine::kHeadlessFrame
                                    : std::chrono::duration<double>(start - last).count();
         last = start;
-        desktop.pumpEvents();
-        script.playDue(engine, engine.time().unscaledTime());
+        pumpInput(engine, devices, &desktop, script);
         engine.frame(delta);
         afterFrame(o);
         const bool stop = shouldStop(engine, o);
@@ -152,12 +153,13 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         return 2;
     }
     if (o.autopilot) chooseBikeForAutopilot(engine.store());
+    platform::backend::DeviceInput devices(engine);
     // The window and its sound come before the first scene, so what that scene starts playing
     // as it wakes is heard.
     std::unique_ptr<platform::backend::Desktop> desktop;
     if (!o.headless && openDesktop)
         desktop = openDesktop(
-            engine,
+            engine, devices,
             {.width = o.width, .height = o.height, .fullscreen = o.fullscreen, .mute = o.mute});
     const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
     if (!engine.scenes().switchNow(first)) {
@@ -165,7 +167,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         return 2;
     }
     if (!o.headless) {
-        if (desktop) return runWindowed(engine, *desktop, o, script, launch);
+        if (desktop) return runWindowed(engine, *desktop, devices, o, script, launch);
         // No display (or a build without the desktop): the headless game, in real time so
         // that it behaves like the game a player would see.
         platform::log::warn("No display: running the headless game");
@@ -175,7 +177,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     auto next = std::chrono::steady_clock::now();
     while (!shouldStop(engine, o)) {
         const Clock::time_point start = Clock::now();
-        script.playDue(engine, engine.time().unscaledTime());
+        pumpInput(engine, devices, nullptr, script);
         engine.frame(platform::Engine::kHeadlessFrame);
         afterFrame(o);
         if (o.frameStats) frameMs.push_back(millisecondsBetween(start, Clock::now()));

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/backend/desktop.hpp"
+#include "platform/backend/device_input.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -65,7 +67,7 @@ class LineReader {
 InputScript InputScript::parse(std::istream& text, const std::string& source) {
     InputScript script;
     double last = 0.0;
-    bool fingerDown = false;
+    bool fingerDown = false, mouseDown = false;
     int lineNumber = 0;
     for (std::string raw; std::getline(text, raw);) {
         ++lineNumber;
@@ -109,9 +111,14 @@ InputScript InputScript::parse(std::istream& text, const std::string& source) {
                 e.point = {r.coordinate(3), r.coordinate(4)};
                 e.hasPoint = true;
             }
-            if (e.kind == Kind::TouchDown && fingerDown) r.fail("the finger is down already");
-            if (e.kind != Kind::TouchDown && !fingerDown) r.fail("no finger is down");
-            fingerDown = e.kind != Kind::TouchUp;
+            // The mouse and the finger are two pointers, each down and up in turn.
+            e.mouse = action == "mouse";
+            bool& down = e.mouse ? mouseDown : fingerDown;
+            const char* what = e.mouse ? "the mouse button" : "the finger";
+            if (e.kind == Kind::TouchDown && down) r.fail(std::string(what) + " is down already");
+            if (e.kind != Kind::TouchDown && !down)
+                r.fail(e.mouse ? "the mouse button is not down" : "no finger is down");
+            down = e.kind != Kind::TouchUp;
         } else if (action == "tilt") {
             r.expectCount(3, 3, "TIME tilt X (-1 to 1)");
             double t = 0.0;
@@ -155,56 +162,46 @@ platform::Button* buttonNamed(platform::Engine& engine, const std::string& name,
 
 }  // namespace
 
-void InputScript::playDue(platform::Engine& engine, double now) {
-    platform::Input& input = engine.input();
-    // Last frame's finger: a lift was seen for one frame, a new or moved finger now rests.
-    bool touchChanged = false;
-    if (touchActive_) {
-        if (touch_.phase == platform::TouchPhase::Ended) {
-            touchActive_ = false;
-            touchChanged = true;
-        } else {
-            touch_.phase = platform::TouchPhase::Stationary;
-            touch_.deltaPosition = glm::vec2(0.0f);
-        }
-    }
-    bool touchPlayed = false;
+void InputScript::playPointer(const InputEvent& e, platform::backend::DeviceInput& devices) {
+    using platform::backend::DeviceInput;
+    glm::vec2& at = e.mouse ? mouseAt_ : fingerAt_;
+    if (e.hasPoint) at = e.point;
+    // Screen points have their origin bottom left, the devices' window points top left.
+    const glm::vec2 window{at.x, devices.windowSize().y - at.y};
+    const auto pointer = e.mouse ? DeviceInput::kMouse : DeviceInput::kScriptedFinger;
+    if (e.kind == Kind::TouchDown)
+        devices.pointerDown(pointer, window);
+    else if (e.kind == Kind::TouchMove)
+        devices.pointerMoved(pointer, window);
+    else
+        devices.pointerUp(pointer, window);
+}
+
+void InputScript::playDue(platform::Engine& engine, platform::backend::DeviceInput& devices,
+                          double now) {
+    bool pointerPlayed = false;
     while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
         const InputEvent& e = events_[next_];
-        const bool touchEvent =
+        const bool pointerEvent =
             e.kind == Kind::TouchDown || e.kind == Kind::TouchMove || e.kind == Kind::TouchUp;
-        // One finger change a frame, so that the game sees each phase.
-        if (touchEvent && touchPlayed) break;
+        // One pointer change a frame, so that the game sees each phase.
+        if (pointerEvent && pointerPlayed) break;
         ++next_;
         switch (e.kind) {
             case Kind::KeyDown:
-                input.setKey(e.name, true);
-                break;
             case Kind::KeyUp:
-                input.setKey(e.name, false);
+                devices.key(e.name, e.kind == Kind::KeyDown);
                 break;
             case Kind::TouchDown:
-                touch_ = {.fingerId = 0,
-                          .position = e.point,
-                          .deltaPosition = {0.0f, 0.0f},
-                          .phase = platform::TouchPhase::Began};
-                touchActive_ = true;
-                break;
             case Kind::TouchMove:
             case Kind::TouchUp:
-                if (e.hasPoint) {
-                    touch_.deltaPosition = e.point - touch_.position;
-                    touch_.position = e.point;
-                }
-                touch_.phase = e.kind == Kind::TouchUp ? platform::TouchPhase::Ended
-                                                       : platform::TouchPhase::Moved;
+                playPointer(e, devices);
+                pointerPlayed = true;
                 break;
-            case Kind::Tilt: {
-                glm::vec3 a = input.acceleration();
-                a.x = e.tilt;
-                input.setAcceleration(a);
+            case Kind::Tilt:
+                // The phone held in landscape, turned about the screen's normal: gravity in g.
+                devices.accelerometer({e.tilt, -std::sqrt(1.0f - e.tilt * e.tilt), 0.0f});
                 break;
-            }
             case Kind::Click:
                 if (auto* b = buttonNamed(engine, e.name, e.line)) b->click();
                 break;
@@ -215,14 +212,14 @@ void InputScript::playDue(platform::Engine& engine, double now) {
                 if (auto* b = buttonNamed(engine, e.name, e.line)) b->release();
                 break;
         }
-        if (touchEvent) touchPlayed = touchChanged = true;
     }
-    // The scripted finger is the only touch while it is down (the desktop's own pointer is
-    // dropped for those frames); without one the other sources' touches stay as they are.
-    if (touchActive_)
-        input.setTouches({touch_});
-    else if (touchChanged)
-        input.setTouches({});
+}
+
+void pumpInput(platform::Engine& engine, platform::backend::DeviceInput& devices,
+               platform::backend::Desktop* desktop, InputScript& script) {
+    if (desktop) desktop->pumpEvents();
+    script.playDue(engine, devices, engine.time().unscaledTime());
+    devices.finishPump();
 }
 
 }  // namespace game

@@ -1,21 +1,24 @@
 #pragma once
-// Input files (--input FILE): a player's input written down with the time it happens, played
-// into the engine's scripted input as the run goes. One event a line:
+// Input files (--input FILE): a player's input written down with the time it happens, played as
+// the run goes into the devices' event stream, the one the window's own keyboard, mouse, touch
+// screen and accelerometer feed: a scripted key, tap or tilt reaches the game exactly as a real
+// one does (the ads on top take taps first, Q and E tilt). One event a line:
 //
 //   # a comment; blank lines are skipped
 //   2.5 key down left          a key goes down (names as Input reads them: left, a, space, ...)
 //   3.0 key up left
-//   4 touch down 640 360       the finger goes down at a screen point (pixels, origin bottom left)
+//   4 touch down 640 360       a finger goes down at a screen point (pixels, origin bottom left)
 //   4.1 touch move 700 360
 //   4.2 touch up               (a point may follow; the finger lifts where it is)
-//   4 mouse down 640 360       mouse down/move/up: the same, the mouse being touch 0
+//   4 mouse down 640 360       mouse down/move/up: the same with the mouse (touch 0)
 //   5 tilt 0.3                 the phone tilted: sideways acceleration in g, -1 to 1
-//   6 click NAME               press and release the button on the active object NAME
-//   6 press NAME               the pointer goes down on it ...
-//   6.2 release NAME           ... and comes up
+//   6 click NAME               press and release the button on the active object NAME, by
+//   6 press NAME               its name, whatever is drawn over it ...
+//   6.2 release NAME           ... and let it go
 //
 // Times are seconds of unscaled time since launch, never going backwards. An event is played
-// before the first frame that starts at or after its time.
+// before the first frame that starts at or after its time; a pointer changes once a frame at
+// most, so that the game sees each of its phases.
 
 #include <filesystem>
 #include <istream>
@@ -25,11 +28,13 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/input/input.hpp"
-
 namespace platform {
 class Engine;
 }
+namespace platform::backend {
+class DeviceInput;
+class Desktop;
+}  // namespace platform::backend
 
 namespace game {
 
@@ -46,6 +51,7 @@ struct InputEvent {
     std::string name;  // the key, or the button's object name
     glm::vec2 point{0.0f};
     bool hasPoint = false;
+    bool mouse = false;  // a touch event of the mouse, not of the finger
     float tilt = 0.0f;
 };
 
@@ -58,16 +64,22 @@ class InputScript {
     const std::vector<InputEvent>& events() const { return events_; }
     bool finished() const { return next_ >= events_.size(); }
 
-    /// Plays every event due by `now` (unscaled seconds) into `engine`'s input and widgets. Call
-    /// it between frames, after any other input source has been read for the coming frame.
-    void playDue(platform::Engine& engine, double now);
+    /// Plays every event due by `now` (unscaled seconds) into `devices`, as a device would
+    /// (buttons by name straight into `engine`'s widgets). Call it in the pump, before
+    /// DeviceInput::finishPump.
+    void playDue(platform::Engine& engine, platform::backend::DeviceInput& devices, double now);
 
   private:
+    void playPointer(const InputEvent& e, platform::backend::DeviceInput& devices);
+
     std::vector<InputEvent> events_;
     std::size_t next_ = 0;
-    // The scripted finger (touch 0): Began, then Moved or Stationary, then Ended for one frame.
-    platform::Touch touch_;
-    bool touchActive_ = false;
+    glm::vec2 mouseAt_{0.0f}, fingerAt_{0.0f};  // screen points, for a lift without one
 };
+
+/// Frame step 1 of a run, in the window or headless: the window's events (with a desktop) and
+/// the script's due ones go into `devices`, which then make this frame's input.
+void pumpInput(platform::Engine& engine, platform::backend::DeviceInput& devices,
+               platform::backend::Desktop* desktop, InputScript& script);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "levels/free_mode_game_manager.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/errors.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "riding/motorcycle_controller.hpp"
@@ -9,10 +10,12 @@
 namespace game {
 
 namespace {
-platform::GameObject& rootOf(platform::GameObject& object) {
-    platform::GameObject* g = &object;
-    while (g->transform().parent()) g = &g->transform().parent()->gameObject();
-    return *g;
+/// The bike the sensor rides on: the nearest object above it that carries a controller. The
+/// level's vehicles share one parent, so the topmost object would be every bike's.
+Motorcycle_Controller& bikeOf(platform::GameObject& sensor) {
+    for (platform::Transform* t = &sensor.transform(); t; t = t->parent())
+        if (auto* bike = t->gameObject().getComponent<Motorcycle_Controller>()) return *bike;
+    throw platform::MissingReferenceError("the rider's sensor " + sensor.name + " is on no bike");
 }
 }  // namespace
 
@@ -46,9 +49,7 @@ void BodyTrigger::onTriggerEnter(platform::Collider& other) {
         manager.controls->setActive(false);
         manager.startSequence(manager.CompleteWait());
         Motorcycle_Controller::instance->isControllable = false;
-        auto* bike = rootOf(gameObject()).getComponentInChildren<Motorcycle_Controller>(true);
-        if (!bike) throw platform::MissingReferenceError("the rider's bike has no controller");
-        bike->rearWheel->setFreezeRotation(true);
+        bikeOf(gameObject()).rearWheel->setFreezeRotation(true);
         return;
     }
     if (tag == "ground" && !Motorcycle_Controller::crash) {

@@ -62,6 +62,8 @@ void Motorcycle_Controller::resetStatics() {
 void Motorcycle_Controller::awake() {
     instance = this;
     CheckSpeed = 0;
+    // A lean button held while the old scene went has no release to come: its button is gone.
+    CheckRotation = 0;
     rearWheel->setFreezeRotation(true);  // parking brake until the first controlled step
     accelerate = false;
     brake = false;

@@ -40,6 +40,45 @@ struct LevelWidgets {
     GameObject* one;
 };
 
+using Bike = Motorcycle_Controller;
+
+/// A button operation of the bike, by name for the log.
+struct BikeOp {
+    const char* name;
+    void (Bike::*call)();
+};
+constexpr BikeOp kSpeed{"TheBikeSpeed", &Bike::TheBikeSpeed};
+constexpr BikeOp kBrake{"TheBikeBrake", &Bike::TheBikeBrake};
+constexpr BikeOp kReleaseSpeed{"ReleaseSpeed", &Bike::ReleaseSpeed};
+constexpr BikeOp kLeft{"TheBikeLeft", &Bike::TheBikeLeft};
+constexpr BikeOp kRight{"TheBikeRight", &Bike::TheBikeRight};
+constexpr BikeOp kReleaseRotation{"ReleaseRotation", &Bike::ReleaseRotation};
+
+/// GAS, BRAKE, < and >: held down, each works the bike being ridden until it comes up.
+void buildRidingButtons(Scene& scene, GameObject& controls) {
+    struct Riding {
+        const char* name;
+        glm::vec2 anchor, offset;
+        const char* caption;
+        BikeOp press, release;
+    };
+    for (const Riding& r : {
+             Riding{"Brake", {0, 1}, {110, -110}, "BRAKE", kBrake, kReleaseSpeed},
+             Riding{"Throttle", {1, 1}, {-110, -110}, "GAS", kSpeed, kReleaseSpeed},
+             Riding{"LeanBack", {0, 1}, {290, -110}, "<", kLeft, kReleaseRotation},
+             Riding{"LeanForward", {1, 1}, {-290, -110}, ">", kRight, kReleaseRotation},
+         }) {
+        auto& b =
+            ui::button(scene, &controls, r.name,
+                       {.anchor = r.anchor, .offset = r.offset, .size = {150, 150}}, r.caption);
+        // The bike ridden is the vehicle the manager activated from CarsList at start: the
+        // controller's instance from then on.
+        auto ridden = [] { return Bike::instance; };
+        b.onPress.add<Bike>(ridden, r.press.name, r.press.call);
+        b.onRelease.add<Bike>(ridden, r.release.name, r.release.call);
+    }
+}
+
 LevelWidgets buildWidgets(Scene& scene, const LevelData& level, FreeModeGameManager& manager) {
     using ui::Place;
     GameObject& canvas = scene.createObject("Canvas");
@@ -55,16 +94,9 @@ LevelWidgets buildWidgets(Scene& scene, const LevelData& level, FreeModeGameMana
                              {.anchor = {1.0f, 0.0f}, .offset = {-60, 50}, .size = {80, 64}}, "II");
     pause.onClick.add(m, "pauseFunction", &FreeModeGameManager::pauseFunction);
 
-    // The riding buttons: the bike reads them as touch areas.
+    // The riding buttons, hidden until the countdown is over.
     w.controls = &ui::panel(scene, &canvas, "Controls", {.size = {1280, 720}}, kClear, false);
-    ui::button(scene, w.controls, "Brake",
-               {.anchor = {0, 1}, .offset = {110, -110}, .size = {150, 150}}, "BRAKE");
-    ui::button(scene, w.controls, "Throttle",
-               {.anchor = {1, 1}, .offset = {-110, -110}, .size = {150, 150}}, "GAS");
-    ui::button(scene, w.controls, "LeanBack",
-               {.anchor = {0, 1}, .offset = {290, -110}, .size = {150, 150}}, "<");
-    ui::button(scene, w.controls, "LeanForward",
-               {.anchor = {1, 1}, .offset = {-290, -110}, .size = {150, 150}}, ">");
+    buildRidingButtons(scene, *w.controls);
 
     w.objective = &ui::panel(scene, &canvas, "ObjectiveDialog", {.size = {640, 320}}, kPanelColor);
     ui::label(scene, w.objective, "ObjectiveTitle",

@@ -3,11 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <map>
 #include <sstream>
 
 #include "app/input_script.hpp"
+#include "platform/backend/device_input.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/widgets.hpp"
 #include "support/test_engine.hpp"
 
@@ -65,6 +69,9 @@ TEST(InputFile, ReadsEveryKindOfLine) {
     EXPECT_FALSE(e[4].hasPoint);
     EXPECT_TRUE(e[6].hasPoint);
     EXPECT_FLOAT_EQ(e[7].tilt, -0.3f);
+    EXPECT_FALSE(e[2].mouse);
+    EXPECT_TRUE(e[5].mouse);
+    EXPECT_TRUE(e[6].mouse);
 }
 
 TEST(InputFile, EachBadLineIsAnErrorNamingItsLine) {
@@ -89,7 +96,9 @@ TEST(InputFile, EachBadLineIsAnErrorNamingItsLine) {
         {"1 touch up 5\n", "expected 'TIME touch up' or 'TIME touch up X Y'"},
         {"1 touch move 1 2\n", "ride.txt:1: no finger is down"},
         {"1 touch down 1 2\n2 touch up\n3 touch up\n", "ride.txt:3: no finger is down"},
-        {"1 touch down 1 2\n2 mouse down 1 2\n", "ride.txt:2: the finger is down already"},
+        {"1 touch down 1 2\n2 touch down 1 2\n", "ride.txt:2: the finger is down already"},
+        {"1 mouse down 1 2\n2 mouse down 3 4\n", "ride.txt:2: the mouse button is down already"},
+        {"1 touch down 1 2\n2 mouse up\n", "ride.txt:2: the mouse button is not down"},
         {"1 tilt\n", "expected 'TIME tilt X (-1 to 1)'"},
         {"1 tilt 1.5\n", "tilt '1.5' is not a number from -1 to 1"},
         {"1 tilt left\n", "tilt 'left' is not a number"},
@@ -116,12 +125,13 @@ class PlayedInput : public testing_support::EngineTest {
     /// Plays `script` over `count` headless frames, as the run loop does.
     void play(InputScript& script, int count) {
         for (int i = 0; i < count; ++i) {
-            script.playDue(engine(), engine().time().unscaledTime());
+            game::pumpInput(engine(), devices, nullptr, script);
             frames(1);
             seen_.push_back(engine().input().touches());
             keys_.push_back(engine().input().getKey("left"));
         }
     }
+    platform::backend::DeviceInput devices{engine()};
     std::vector<std::vector<platform::Touch>> seen_;
     std::vector<bool> keys_;
 };
@@ -170,6 +180,89 @@ TEST_F(PlayedInput, ButtonsAreReachedByObjectName) {
     EXPECT_THAT(calls,
                 testing::ElementsAre("press", "release", "click", "press", "release", "click"));
     EXPECT_TRUE(log_.contains("Input line 4: no button 'Missing'"));
+}
+
+// --- through the devices' path, as the window's own input goes ---------------------------------
+
+TEST_F(PlayedInput, TiltComesFromTheTiltKeysUntilTheFileTiltsTheDevice) {
+    openScene("Empty", [](platform::Scene& s) { s.createObject("Nothing"); });
+    InputScript script = parse(
+        "0 key down q\n"
+        "0.1 key up q\n"
+        "0.1 key down e\n"
+        "0.2 key up e\n"
+        "0.3 tilt 0.5\n"
+        "0.4 key down q\n");
+    using platform::backend::DeviceInput;
+    struct Want {
+        int frame;
+        float x;
+    };
+    std::vector<float> x;
+    for (int i = 0; i < 30; ++i) {
+        play(script, 1);
+        x.push_back(engine().input().acceleration().x);
+    }
+    for (Want w : {Want{1, -DeviceInput::kTilt}, Want{7, DeviceInput::kTilt}, Want{13, 0.0f},
+                   Want{19, 0.5f}, Want{25, 0.5f}}) {
+        SCOPED_TRACE("frame " + std::to_string(w.frame));
+        EXPECT_FLOAT_EQ(x[static_cast<std::size_t>(w.frame)], w.x);
+    }
+    EXPECT_NEAR(engine().input().acceleration().y, -std::sqrt(0.75f), 1e-6f);
+}
+
+class PlayedTaps : public PlayedInput {
+  protected:
+    std::map<std::string, int> calls;
+    void SetUp() override {
+        openScene("Buttons", [&](platform::Scene& s) {
+            // In the top left corner: a point read with the wrong origin misses it.
+            auto& b = s.createObject("Corner").addComponent<platform::Button>();
+            b.rect = {.anchor = {0, 0}, .offset = {60, 40}, .size = {100, 60}};
+            b.onPress.add("press", [&] { ++calls["press"]; });
+            b.onRelease.add("release", [&] { ++calls["release"]; });
+            b.onClick.add("click", [&] { ++calls["click"]; });
+        });
+    }
+    platform::LocalAdsSdk& sdk() { return dynamic_cast<platform::LocalAdsSdk&>(engine().ads()); }
+};
+
+TEST_F(PlayedTaps, AMouseOrAFingerOnAButtonsPlacePressesIt) {
+    for (const char* pointer : {"mouse", "touch"}) {
+        SCOPED_TRACE(pointer);
+        calls.clear();
+        const std::string p = pointer;
+        const double t = engine().time().unscaledTime();
+        auto at = [&](double dt) { return std::to_string(t + dt) + " " + p; };
+        // (60, 40) from the top left of a 1280x720 screen is (60, 680) from its bottom left.
+        InputScript script = parse(at(0.05) + " down 60 680\n" + at(0.2) + " up 62 681\n" +
+                                   at(0.3) + " down 60 40\n" + at(0.4) + " up 60 40\n");
+        play(script, 30);
+        EXPECT_EQ(calls["press"], 1);
+        EXPECT_EQ(calls["release"], 1);
+        EXPECT_EQ(calls["click"], 1) << "the second tap is at the bottom of the screen";
+    }
+}
+
+TEST_F(PlayedTaps, AFullScreenAdTakesTheTapsUntilItsCloseButtonIsTapped) {
+    sdk().settings.loadDelaySeconds = 0.0;
+    sdk().loadInterstitial();
+    frames(2);
+    sdk().showInterstitial();
+    ASSERT_TRUE(sdk().fullScreenAd());
+    const double t = engine().time().unscaledTime();
+    auto at = [&](double dt) { return std::to_string(t + dt) + " mouse "; };
+    // The close button sits at the top right: (1184..1256, 24..96) on the canvas.
+    InputScript script =
+        parse(at(0.05) + "down 60 680\n" + at(0.1) + "up 60 680\n" + at(0.2) + "down 1220 660\n" +
+              at(0.3) + "up 1220 660\n" + at(0.4) + "down 60 680\n" + at(0.5) + "up 60 680\n");
+    play(script, 10);
+    EXPECT_EQ(calls["press"], 0) << "the button under the ad must not react";
+    EXPECT_TRUE(seen_.back().empty()) << "nor is the tap a touch of the game";
+    play(script, 10);
+    EXPECT_FALSE(sdk().fullScreenAd());
+    play(script, 20);
+    EXPECT_EQ(calls["click"], 1);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The desktop's input as the game sees it: SDL events made by hand (no window needed) go through
-// DesktopInput into Input and into the widgets, with the ads on top.
+// DesktopInput and the devices' event stream into Input and into the widgets, with the ads on top.
 
 #include <gmock/gmock.h>
 
 #include "platform/backend/ad_overlays.hpp"
 #include "platform/backend/desktop_input.hpp"
+#include "platform/backend/device_input.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
@@ -18,6 +19,7 @@ using platform::GameObject;
 using platform::TouchPhase;
 using platform::backend::AdOverlays;
 using platform::backend::DesktopInput;
+using platform::backend::DeviceInput;
 
 /// A riding screen in miniature: brake and throttle in the bottom corners, a pause button at
 /// the top right, and an optional panel over the brake.
@@ -28,7 +30,7 @@ class DesktopInputTest : public testing_support::EngineTest {
     };
     std::map<std::string, Counts> counts;
     GameObject* cover = nullptr;
-    AdOverlays ads;
+    std::unique_ptr<DeviceInput> devices;
     std::unique_ptr<DesktopInput> input;
 
     void SetUp() override {
@@ -46,8 +48,9 @@ class DesktopInputTest : public testing_support::EngineTest {
             image.color = {0, 0, 0, 0.9f};
             cover->setActive(false);
         });
-        input = std::make_unique<DesktopInput>(engine(), ads);
-        input->setWindowSize({1280, 720});
+        devices = std::make_unique<DeviceInput>(engine());
+        input = std::make_unique<DesktopInput>(engine(), *devices);
+        devices->setWindowSize({1280, 720});
     }
     void addButton(platform::Scene& s, GameObject& canvas, const std::string& name,
                    platform::Rect rect) {
@@ -89,12 +92,11 @@ class DesktopInputTest : public testing_support::EngineTest {
     }
     /// One frame's pump with these events, then the frame.
     void pump(std::initializer_list<SDL_Event> events) {
-        ads.update(dynamic_cast<platform::LocalAdsSdk*>(&engine().ads()),
-                   engine().time().unscaledTime());
         for (const SDL_Event& e : events) input->handle(e);
-        input->finishPump();
+        devices->finishPump();
         frames(1);
     }
+    const platform::backend::AdLayout& ads() { return devices->ads().layout(); }
     const std::vector<platform::Touch>& touches() { return engine().input().touches(); }
     Button& button(const char* name) { return *engine().find(name)->getComponent<Button>(); }
 };
@@ -105,7 +107,7 @@ constexpr int kBrakeX = 110, kBrakeY = 610;
 TEST_F(DesktopInputTest, HeldRidingButtonStaysPressedUntilThePointerComesUp) {
     pump({mouse(SDL_MOUSEBUTTONDOWN, kBrakeX, kBrakeY)});
     EXPECT_EQ(counts["Brake"].press, 1);
-    EXPECT_TRUE(input->holds(button("Brake")));
+    EXPECT_TRUE(devices->holds(button("Brake")));
     ASSERT_EQ(touches().size(), 1u);
     EXPECT_EQ(touches()[0].fingerId, 0);
     EXPECT_EQ(touches()[0].phase, TouchPhase::Began);
@@ -126,7 +128,7 @@ TEST_F(DesktopInputTest, HeldRidingButtonStaysPressedUntilThePointerComesUp) {
     pump({mouse(SDL_MOUSEBUTTONUP, kBrakeX + 20, kBrakeY - 10)});
     EXPECT_EQ(counts["Brake"].release, 1);
     EXPECT_EQ(counts["Brake"].click, 1);
-    EXPECT_FALSE(input->holds(button("Brake")));
+    EXPECT_FALSE(devices->holds(button("Brake")));
     ASSERT_EQ(touches().size(), 1u);
     EXPECT_EQ(touches()[0].phase, TouchPhase::Ended);
     pump({});
@@ -155,15 +157,15 @@ TEST_F(DesktopInputTest, TapWithinOneFrameReportsBeganThenEnded) {
 TEST_F(DesktopInputTest, TwoFingersHoldBrakeAndThrottleAtOnce) {
     pump({finger(SDL_FINGERDOWN, 77, 110.0f / 1280, 610.0f / 720),
           finger(SDL_FINGERDOWN, 12, 1170.0f / 1280, 610.0f / 720)});
-    EXPECT_TRUE(input->holds(button("Brake")));
-    EXPECT_TRUE(input->holds(button("Throttle")));
+    EXPECT_TRUE(devices->holds(button("Brake")));
+    EXPECT_TRUE(devices->holds(button("Throttle")));
     ASSERT_EQ(touches().size(), 2u);
     EXPECT_NE(touches()[0].fingerId, touches()[1].fingerId);
     EXPECT_GE(std::min(touches()[0].fingerId, touches()[1].fingerId), 1) << "0 is the mouse";
 
     pump({finger(SDL_FINGERUP, 77, 110.0f / 1280, 610.0f / 720)});
-    EXPECT_FALSE(input->holds(button("Brake")));
-    EXPECT_TRUE(input->holds(button("Throttle")));
+    EXPECT_FALSE(devices->holds(button("Brake")));
+    EXPECT_TRUE(devices->holds(button("Throttle")));
     EXPECT_EQ(counts["Brake"].click, 1);
     EXPECT_EQ(counts["Throttle"].release, 0);
 }
@@ -196,7 +198,7 @@ TEST_F(DesktopInputTest, WhatIsDrawnOnTopDecidesWhatAPointerPresses) {
 }
 
 TEST_F(DesktopInputTest, CanvasStretchesOverASmallerWindow) {
-    input->setWindowSize({640, 360});
+    devices->setWindowSize({640, 360});
     EXPECT_EQ(engine().app().screenWidth, 640);
     EXPECT_EQ(engine().app().screenHeight, 360);
     pump({mouse(SDL_MOUSEBUTTONDOWN, kBrakeX / 2, kBrakeY / 2)});
@@ -260,9 +262,9 @@ TEST_F(DesktopInputTest, ControllerDrivesTheAxesAndRidingButtons) {
 
 TEST_F(DesktopInputTest, TiltKeysStandInForAMissingAccelerometer) {
     pump({key(SDL_KEYDOWN, SDLK_q)});
-    EXPECT_FLOAT_EQ(engine().input().acceleration().x, -DesktopInput::kTilt);
+    EXPECT_FLOAT_EQ(engine().input().acceleration().x, -DeviceInput::kTilt);
     pump({key(SDL_KEYUP, SDLK_q), key(SDL_KEYDOWN, SDLK_e)});
-    EXPECT_FLOAT_EQ(engine().input().acceleration().x, DesktopInput::kTilt);
+    EXPECT_FLOAT_EQ(engine().input().acceleration().x, DeviceInput::kTilt);
     pump({key(SDL_KEYUP, SDLK_e)});
     EXPECT_FLOAT_EQ(engine().input().acceleration().x, 0.0f);
     EXPECT_FLOAT_EQ(engine().input().acceleration().y, -1.0f);
@@ -296,7 +298,7 @@ class AdsOverTheGame : public DesktopInputTest {
         sdk().setListener([this](const platform::AdEvent& e) { events.push_back(e.type); });
     }
     glm::ivec2 closeButton() {
-        const glm::vec4 r = ads.layout().closeButton;
+        const glm::vec4 r = ads().closeButton;
         return {static_cast<int>(r.x + r.z / 2), static_cast<int>(r.y + r.w / 2)};
     }
     void tap(glm::ivec2 at) {
@@ -331,7 +333,7 @@ TEST_F(AdsOverTheGame, RewardedVideoPaysOnlyAfterItsCountdown) {
         frames(2);
         sdk().showRewarded();
         pump({});
-        EXPECT_EQ(ads.layout().rewardSecondsLeft, static_cast<int>(AdOverlays::kRewardedSeconds));
+        EXPECT_EQ(ads().rewardSecondsLeft, static_cast<int>(AdOverlays::kRewardedSeconds));
         if (waitItOut) seconds(AdOverlays::kRewardedSeconds + 0.1);
         tap(closeButton());
         frames(1);  // ad events arrive at the start of a frame
@@ -345,8 +347,8 @@ TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
     frames(2);
     sdk().showBanner();
     pump({});
-    ASSERT_TRUE(ads.layout().banner);
-    const glm::vec4 b = *ads.layout().banner;
+    ASSERT_TRUE(ads().banner);
+    const glm::vec4 b = *ads().banner;
     pump({mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(b.x + 10), static_cast<int>(b.y + 10))});
     EXPECT_TRUE(touches().empty());
     pump({mouse(SDL_MOUSEBUTTONUP, static_cast<int>(b.x + 10), static_cast<int>(b.y + 10))});

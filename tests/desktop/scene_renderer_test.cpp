@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/backend/desktop.hpp"
+#include "platform/backend/device_input.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -37,6 +38,7 @@ class RendererTest : public testing_support::EngineTest {
   protected:
     GameObject* camera = nullptr;
     platform::RenderSettings* look = nullptr;
+    std::unique_ptr<platform::backend::DeviceInput> devices;
     std::unique_ptr<platform::backend::Desktop> desktop;
 
     /// A black sky, light shining straight along the camera's view, and a scene of `more`.
@@ -56,8 +58,9 @@ class RendererTest : public testing_support::EngineTest {
             more(s);
         });
         setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for by name: a display for tests
+        devices = std::make_unique<platform::backend::DeviceInput>(engine());
         desktop = platform::backend::openDesktop(
-            engine(), {.width = kWidth, .height = kHeight, .mute = true});
+            engine(), *devices, {.width = kWidth, .height = kHeight, .mute = true});
         ASSERT_TRUE(desktop) << "an off-screen window with OpenGL";
     }
     void TearDown() override { desktop.reset(); }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/input_script.hpp"
+#include "platform/backend/device_input.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/progress_store.hpp"
 #include "riding/autopilot.hpp"
@@ -112,9 +113,10 @@ TEST_F(GameFlow, NewPlayerFromTheSplashThroughGarageAndLevelSelection) {
         "10 click GarageNextButton\n"
         "12 click Level1Button\n");
     game::InputScript script = game::InputScript::parse(text, "first visit");
+    platform::backend::DeviceInput devices(engine());
     ASSERT_TRUE(engine().scenes().switchNow("Splash"));
     for (int i = 0; i < 60 * 120 && engine().scenes().activeName() != "Game Over"; ++i) {
-        script.playDue(engine(), engine().time().unscaledTime());
+        game::pumpInput(engine(), devices, nullptr, script);
         engine().frame();
         game::Autopilot::attachToOpenScene();
     }

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "support/test_engine.hpp"
 
@@ -55,6 +56,28 @@ TEST_F(RiderSensor, FinishStopsControlFreezesTheRearWheelAndCompletesTheLevel) {
     for (int i = 0; i < 200 && engine().scenes().activeName() != "Game Over"; ++i) frames(1);
     EXPECT_EQ(store().getString("GameOver"), "LevelComplete");
     EXPECT_EQ(store().getInt("Earning"), 150);
+}
+
+TEST_F(RiderSensor, EveryBikeStopsOnItsOwnFrozenRearWheelAtTheFinish) {
+    // Every vehicle of the level sits under one "Vehicles" object: the wheel frozen at the
+    // finish must be the ridden bike's, not the first bike's.
+    for (int v = 1; v <= game::keys::kVehicleCount; ++v) {
+        SCOPED_TRACE("vehicle " + std::to_string(v));
+        store().setInt("Vehicle", v);
+        ASSERT_TRUE(engine().scenes().switchNow("TestTrack"));
+        frames(2);
+        ASSERT_EQ(bike().gameObject().name, "Vehicle" + std::to_string(v));
+        shift({finishX() - 1.5f, 0.0f, 0.0f});
+        Motorcycle_Controller::CheckSpeed = 1;
+        for (int i = 0; i < 120 && bike().isControllable; ++i) frames(1);
+        ASSERT_FALSE(bike().isControllable);
+        ASSERT_FALSE(Motorcycle_Controller::crash);
+        EXPECT_TRUE(bike().rearWheel->freezeRotation());
+        const float crossedAt = bike().rearWheel->transform().position().x;
+        frames(90);  // most of the finish wait, before "Game Over" loads
+        EXPECT_LT(std::abs(bike().rearWheel->transform().position().x - crossedAt), 2.0f)
+            << "a bike with a free rear wheel rolls on for metres";
+    }
 }
 
 TEST_F(RiderSensor, GroundDuringTheFinishWaitStillCrashesAndOnlyOnce) {

@@ -14,15 +14,14 @@
 #include <vector>
 
 #include "platform/audio/audio_device.hpp"
-#include "platform/backend/ad_overlays.hpp"
 #include "platform/backend/desktop_input.hpp"
+#include "platform/backend/device_input.hpp"
 #include "platform/backend/link_opener.hpp"
 #include "platform/backend/openal_device.hpp"
 #include "platform/backend/scene_renderer.hpp"
 #include "platform/backend/widget_painter.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/gui.hpp"
 
 namespace platform::backend {
@@ -34,8 +33,10 @@ constexpr int kVsyncProbeFrames = 60;
 
 class SdlDesktop final : public Desktop, public FrameRenderer {
   public:
-    explicit SdlDesktop(Engine& engine)
-        : engine_(engine), input_(std::make_unique<DesktopInput>(engine, ads_)) {}
+    SdlDesktop(Engine& engine, DeviceInput& devices)
+        : engine_(engine),
+          devices_(devices),
+          input_(std::make_unique<DesktopInput>(engine, devices)) {}
     ~SdlDesktop() override;
 
     /// False (logged) when there is no display or no usable GL.
@@ -49,13 +50,12 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
   private:
     bool createContext();
     void beginGuiFrame();
-    void followAds();
     bool writePng(const std::filesystem::path& path);
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
 
     Engine& engine_;
-    AdOverlays ads_;
+    DeviceInput& devices_;
     std::unique_ptr<DesktopInput> input_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
@@ -143,7 +143,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     renderer_ = std::make_unique<SceneRenderer>(es_);
 
     input_->openDevices();
-    input_->setWindowSize(windowSize());
+    devices_.setWindowSize(windowSize());
     engine_.app().orientation = ScreenOrientation::LandscapeLeft;
     engine_.app().setLinkOpener(std::make_unique<XdgLinkOpener>());
     if (config.mute)
@@ -195,15 +195,9 @@ glm::ivec2 SdlDesktop::drawableSize() const {
     return {std::max(1, w), std::max(1, h)};
 }
 
-void SdlDesktop::followAds() {
-    ads_.update(dynamic_cast<const LocalAdsSdk*>(&engine_.ads()), engine_.time().unscaledTime());
-}
-
 void SdlDesktop::pumpEvents() {
-    followAds();  // pointers reach the ads that are on screen now
     SDL_Event e;
     while (SDL_PollEvent(&e)) input_->handle(e);
-    input_->finishPump();
 }
 
 void SdlDesktop::beginGuiFrame() {
@@ -224,7 +218,7 @@ void SdlDesktop::draw() {
     renderer_->draw(engine_, drawableSize());
     beginGuiFrame();
     painter_->paintWidgets(*ImGui::GetBackgroundDrawList(), engine_,
-                           [this](const Button& b) { return input_->holds(b); });
+                           [this](const Button& b) { return devices_.holds(b); });
 }
 
 bool SdlDesktop::present(const std::filesystem::path& screenshot) {
@@ -237,8 +231,7 @@ bool SdlDesktop::present(const std::filesystem::path& screenshot) {
     }
     ImDrawList& top = *ImGui::GetForegroundDrawList();
     painter_->paintGui(top, gui::commands());
-    followAds();
-    painter_->paintAds(top, ads_.layout());
+    painter_->paintAds(top, devices_.ads().layout());
     ImGui::Render();
     const glm::ivec2 d = drawableSize();
     glViewport(0, 0, d.x, d.y);
@@ -294,8 +287,9 @@ bool SdlDesktop::writePng(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::unique_ptr<Desktop> openDesktop(Engine& engine, const DesktopConfig& config) {
-    auto desktop = std::make_unique<SdlDesktop>(engine);
+std::unique_ptr<Desktop> openDesktop(Engine& engine, DeviceInput& devices,
+                                     const DesktopConfig& config) {
+    auto desktop = std::make_unique<SdlDesktop>(engine, devices);
     try {
         if (!desktop->open(config)) return nullptr;
     } catch (const std::exception& e) {

@@ -7,7 +7,8 @@
 // desktop library; only the executable and the desktop tests do.
 //
 // A frame with a window:
-//   desktop.pumpEvents();   // frame step 1: window events become input
+//   desktop.pumpEvents();   // frame step 1: window events become events of the devices ...
+//   devices.finishPump();   // ... (an input file's too), then this frame's input
 //   engine.frame(delta);    // draws the scene and the widgets at step 7 through the desktop
 //   desktop.present();      // onGui drawing and ads on top, then the frame is shown
 
@@ -21,6 +22,8 @@ class Engine;
 
 namespace platform::backend {
 
+class DeviceInput;
+
 struct DesktopConfig {
     int width = 1280;
     int height = 720;
@@ -32,7 +35,8 @@ struct DesktopConfig {
 class Desktop {
   public:
     virtual ~Desktop() = default;
-    /// Before Engine::frame: the window's events become input; the screen size follows it.
+    /// Before Engine::frame: the window's events go to the devices the desktop was opened
+    /// with; the screen size follows the window. DeviceInput::finishPump() then makes them input.
     virtual void pumpEvents() = 0;
     /// After Engine::frame: finishes the frame and shows it. With a path, the finished frame is
     /// first written there as a PNG; false (logged) when that fails.
@@ -42,11 +46,13 @@ class Desktop {
 };
 
 /// Opens the window, drawing and sound for `engine`, which draws into it from then on (until
-/// the Desktop goes, which must be before the engine). Null, with the reason logged, when there
-/// is no display to open a window on.
-std::unique_ptr<Desktop> openDesktop(Engine& engine, const DesktopConfig& config);
+/// the Desktop goes, which must be before the engine and `devices`). The window's input goes to
+/// `devices`, whose ads it draws. Null, with the reason logged, when there is no display to open
+/// a window on.
+std::unique_ptr<Desktop> openDesktop(Engine& engine, DeviceInput& devices,
+                                     const DesktopConfig& config);
 
 /// How the game is handed openDesktop without linking it.
-using DesktopOpener = std::unique_ptr<Desktop> (*)(Engine&, const DesktopConfig&);
+using DesktopOpener = std::unique_ptr<Desktop> (*)(Engine&, DeviceInput&, const DesktopConfig&);
 
 }  // namespace platform::backend

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -26,6 +27,20 @@ class UiEvent {
                                  return &t;
                              },
                              &typeName<T>(), target.handle()});
+    }
+    /// Binds `operation` of whichever component `target()` names when the event fires (the bike
+    /// being ridden, say), so the binding follows it; an empty Ref then is a logged fault.
+    template <class T>
+    void add(std::type_identity_t<std::function<Ref<T>()>> target, std::string name,
+             void (T::*operation)()) {
+        bindings_.push_back({std::move(name),
+                             [target = std::move(target), operation]() -> Component* {
+                                 T& t = target().require();
+                                 (t.*operation)();
+                                 return &t;
+                             },
+                             &typeName<T>(),
+                             {}});
     }
     /// Binds a free function (engine widgets, tests).
     void add(std::string name, std::function<void()> fn);

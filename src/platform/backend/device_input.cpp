@@ -1,0 +1,216 @@
+#include "platform/backend/device_input.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/backend/widget_walk.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/services/local_ads_sdk.hpp"
+
+namespace platform::backend {
+
+namespace {
+
+/// The top button under a canvas point. An image drawn over a button (and visible) hides it,
+/// unless the image is part of that button; labels never do.
+Button* buttonAt(Engine& engine, glm::vec2 canvasPoint) {
+    const Button* hit = nullptr;
+    walkWidgets(engine, [&](const WidgetVisit& v) {
+        if (!v.widget.contains(canvasPoint)) return;
+        if (auto* b = dynamic_cast<const Button*>(&v.widget)) {
+            hit = b;
+        } else if (auto* image = dynamic_cast<const Image*>(&v.widget)) {
+            if (image->color.a * v.alpha > 0.01f) hit = v.insideButton;
+        }
+    });
+    return const_cast<Button*>(hit);  // the walk hands out const views of the scene's own objects
+}
+
+}  // namespace
+
+DeviceInput::DeviceInput(Engine& engine)
+    : engine_(engine),
+      windowSize_(glm::max(glm::vec2(engine.app().screenWidth, engine.app().screenHeight),
+                           glm::vec2(1.0f))) {}
+
+void DeviceInput::setWindowSize(glm::ivec2 size) {
+    windowSize_ = glm::max(glm::vec2(size), glm::vec2(1.0f));
+    engine_.app().screenWidth = static_cast<int>(windowSize_.x);
+    engine_.app().screenHeight = static_cast<int>(windowSize_.y);
+}
+
+const AdOverlays& DeviceInput::followAds() {
+    ads_.update(dynamic_cast<const LocalAdsSdk*>(&engine_.ads()), engine_.time().unscaledTime());
+    return ads_;
+}
+
+glm::vec2 DeviceInput::toCanvas(glm::vec2 window) const {
+    return window / windowSize_ * kReferenceCanvas;
+}
+
+int DeviceInput::freeFingerId() const {
+    for (int id = 1;; ++id) {
+        const bool used = std::any_of(pointers_.begin(), pointers_.end(),
+                                      [&](const auto& p) { return p.second.fingerId == id; });
+        if (!used) return id;
+    }
+}
+
+// --- keys -------------------------------------------------------------------------------------
+
+void DeviceInput::key(const std::string& name, bool down) {
+    if (name.empty()) return;
+    engine_.input().setKey(name, down);
+    if (down)
+        heldKeys_.insert(name);
+    else
+        heldKeys_.erase(name);
+}
+
+void DeviceInput::focusLost() {
+    for (const std::string& k : heldKeys_) engine_.input().setKey(k, false);
+    heldKeys_.clear();
+}
+
+// --- pointers ---------------------------------------------------------------------------------
+
+void DeviceInput::pointerDown(PointerId pointer, glm::vec2 position) {
+    if (auto it = pointers_.find(pointer); it != pointers_.end() && !it->second.ended)
+        pointerUp(pointer, it->second.position);  // a lost "up": finish the old press first
+    if (auto it = pointers_.find(pointer); it != pointers_.end()) pointers_.erase(it);
+    Pointer p;
+    p.fingerId = pointer == kMouse ? 0 : freeFingerId();
+    p.position = p.reported = position;
+    const glm::vec2 canvas = toCanvas(position);
+    if (followAds().takesPointer(canvas)) {
+        p.takenByAd = true;
+    } else if (Button* b = buttonAt(engine_, canvas)) {
+        p.pressed = b;
+        b->press();
+    }
+    pointers_[pointer] = p;
+}
+
+void DeviceInput::pointerMoved(PointerId pointer, glm::vec2 position) {
+    auto it = pointers_.find(pointer);
+    if (it != pointers_.end() && !it->second.ended) it->second.position = position;
+}
+
+void DeviceInput::pointerUp(PointerId pointer, glm::vec2 position) {
+    auto it = pointers_.find(pointer);
+    if (it == pointers_.end() || it->second.ended) return;
+    Pointer& p = it->second;
+    p.position = position;
+    p.ended = true;
+    const glm::vec2 canvas = toCanvas(position);
+    if (p.takenByAd) {
+        if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) {
+            followAds();
+            ads_.release(canvas, *ads);
+        }
+        return;
+    }
+    releasePress(p, canvas);
+}
+
+void DeviceInput::releasePress(Pointer& p, glm::vec2 canvas) {
+    Button* b = p.pressed.get();
+    p.pressed.reset();
+    if (!b) return;
+    if (b->contains(canvas) && b->interactable && b->isActiveAndEnabled()) {
+        b->release();
+    } else {
+        // The finger slid off, or the button went away under it (the riding controls hide at
+        // the finish and behind the pause menu): no click, but the press it started must end.
+        b->onRelease.invoke();
+    }
+}
+
+// --- pad and tilt -----------------------------------------------------------------------------
+
+void DeviceInput::padStick(glm::vec2 stick) {
+    stick_ = glm::clamp(stick, glm::vec2(-1.0f), glm::vec2(1.0f));
+}
+
+void DeviceInput::padButton(PadButton button, bool down) {
+    if (down)
+        padButtons_.insert(button);
+    else
+        padButtons_.erase(button);
+}
+
+void DeviceInput::padRemoved() {
+    stick_ = glm::vec2(0.0f);
+    padButtons_.clear();
+}
+
+void DeviceInput::accelerometer(glm::vec3 g) {
+    accelerometer_ = g;
+    haveAccelerometer_ = true;
+}
+
+void DeviceInput::writePad() {
+    Input& input = engine_.input();
+    auto held = [&](PadButton b) { return padButtons_.count(b) > 0; };
+    float h = stick_.x, v = stick_.y;
+    if (held(PadButton::DpadLeft)) h = -1.0f;
+    if (held(PadButton::DpadRight)) h = 1.0f;
+    if (held(PadButton::DpadUp)) v = 1.0f;
+    if (held(PadButton::DpadDown)) v = -1.0f;
+    input.setAxis("Horizontal", h);
+    input.setAxis("Vertical", v);
+    input.setJoystickButton(2, held(PadButton::A));
+    input.setJoystickButton(1, held(PadButton::B));
+}
+
+void DeviceInput::writeTilt() {
+    if (haveAccelerometer_) {
+        engine_.input().setAcceleration(accelerometer_);
+        return;
+    }
+    float x = 0.0f;
+    if (heldKeys_.count("q")) x -= kTilt;
+    if (heldKeys_.count("e")) x += kTilt;
+    engine_.input().setAcceleration({x, -std::sqrt(1.0f - x * x), 0.0f});
+}
+
+// --- the frame's input ------------------------------------------------------------------------
+
+void DeviceInput::finishPump() {
+    std::vector<Touch> touches;
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        Pointer& p = it->second;
+        const glm::vec2 screen{p.position.x, windowSize_.y - p.position.y};
+        const glm::vec2 before{p.reported.x, windowSize_.y - p.reported.y};
+        Touch t{.fingerId = p.fingerId, .position = screen, .deltaPosition = screen - before};
+        bool drop = false;
+        if (p.began) {
+            t.phase = TouchPhase::Began;
+            t.deltaPosition = glm::vec2(0.0f);
+            p.began = false;  // a tap that ended already reports Ended next frame
+        } else if (p.ended) {
+            t.phase = TouchPhase::Ended;
+            drop = true;
+        } else {
+            t.phase = p.position != p.reported ? TouchPhase::Moved : TouchPhase::Stationary;
+        }
+        p.reported = p.position;
+        if (!p.takenByAd) touches.push_back(t);
+        it = drop ? pointers_.erase(it) : std::next(it);
+    }
+    std::sort(touches.begin(), touches.end(),
+              [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    engine_.input().setTouches(std::move(touches));
+    writePad();
+    writeTilt();
+}
+
+bool DeviceInput::holds(const Button& button) const {
+    return std::any_of(pointers_.begin(), pointers_.end(), [&](const auto& p) {
+        return !p.second.ended && p.second.pressed.handle() == button.handle();
+    });
+}
+
+}  // namespace platform::backend

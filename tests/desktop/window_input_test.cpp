@@ -1,0 +1,225 @@
+// Input files in the real window (run under a virtual X server): every scripted event must reach
+// the game the way the window's own keyboard, mouse and touch screen do. First in this process,
+// with the game's own pump over a real SDL window, where the tilt the bike reads can be seen
+// frame by frame; then the built game itself, in its window and headless, ridden and clicked by
+// an input file.
+
+#include <gmock/gmock.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/input_script.hpp"
+#include "desktop/game_process.hpp"
+#include "platform/backend/desktop.hpp"
+#include "platform/backend/device_input.hpp"
+#include "platform/input/input.hpp"
+#include "platform/services/local_ads_sdk.hpp"
+#include "platform/store/progress_store.hpp"
+#include "riding/motorcycle_controller.hpp"
+#include "support/test_engine.hpp"
+
+namespace {
+
+using game::Motorcycle_Controller;
+using platform::backend::DeviceInput;
+
+// Screen points (pixels, origin bottom left) of the 1280x720 window.
+constexpr const char* kGas = "1170 110";
+constexpr const char* kAdClose = "1220 660";  // the close button of a full-screen ad
+
+/// The test track in a real window, its input pumped as the game's run loop pumps it.
+class ScriptInTheWindow : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        registerGameScenes();
+        store().setInt("Vehicle", 1);
+        devices = std::make_unique<DeviceInput>(engine());
+        desktop = platform::backend::openDesktop(engine(), *devices,
+                                                 {.width = 1280, .height = 720, .mute = true});
+        ASSERT_TRUE(desktop) << "a window on the virtual X server";
+        ASSERT_TRUE(engine().scenes().switchNow("TestTrack"));
+    }
+    void TearDown() override { desktop.reset(); }
+
+    /// Takes the lines of an input file, their times counted from now.
+    void load(const std::string& lines) {
+        std::istringstream in(lines);
+        std::string text;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            double at = 0.0;
+            std::string rest;
+            words >> at;
+            std::getline(words, rest);
+            text += std::to_string(engine().time().unscaledTime() + at) + rest + "\n";
+        }
+        std::istringstream timed(text);
+        script = game::InputScript::parse(timed, "window.input");
+    }
+    /// Frames of 1/60 s with the window: pump, frame, present; `each` after every frame.
+    void run(double seconds, const std::function<void()>& each = {}) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
+            game::pumpInput(engine(), *devices, desktop.get(), script);
+            engine().frame();
+            desktop->present();
+            if (each) each();
+        }
+    }
+    platform::LocalAdsSdk& sdk() { return dynamic_cast<platform::LocalAdsSdk&>(engine().ads()); }
+
+    std::unique_ptr<DeviceInput> devices;
+    std::unique_ptr<platform::backend::Desktop> desktop;
+    game::InputScript script;
+};
+
+TEST_F(ScriptInTheWindow, TiltKeysAndTiltFromTheFileReachTheBike) {
+    load(
+        "0.1 key down q\n"
+        "0.5 key up q\n"
+        "0.5 key down e\n"
+        "0.9 key up e\n"
+        "1.0 tilt 0.5\n");
+    // The tilt the bike reads in each frame, from the frame's start.
+    std::vector<std::pair<double, float>> seen;
+    const double start = engine().time().unscaledTime();
+    run(2.0, [&] {
+        seen.emplace_back(engine().time().unscaledTime() - start,
+                          engine().input().acceleration().x);
+    });
+    struct Span {
+        double from, to;
+        float tilt;
+    };
+    for (Span s : {Span{0.15, 0.45, -DeviceInput::kTilt}, Span{0.55, 0.85, DeviceInput::kTilt},
+                   Span{0.92, 0.98, 0.0f}, Span{1.05, 2.0, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << "from " << s.from << " s to " << s.to << " s");
+        int frames = 0;
+        for (auto [t, x] : seen) {
+            if (t < s.from || t > s.to) continue;
+            ++frames;
+            EXPECT_FLOAT_EQ(x, s.tilt) << "at " << t << " s";
+        }
+        EXPECT_GT(frames, 2);
+    }
+    ASSERT_TRUE(Motorcycle_Controller::instance);
+}
+
+TEST_F(ScriptInTheWindow, AScriptedKeyAndARealOneAreOneKeyboard) {
+    load("0 key down q\n");
+    run(0.1);
+    ASSERT_FLOAT_EQ(engine().input().acceleration().x, -DeviceInput::kTilt);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_e;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    run(0.1);
+    EXPECT_FLOAT_EQ(engine().input().acceleration().x, 0.0f) << "Q from the file, E from X";
+}
+
+TEST_F(ScriptInTheWindow, AClickOnTheInterstitialsCloseButtonClosesIt) {
+    run(6.5);  // past the countdown: GAS is up
+    sdk().settings.loadDelaySeconds = 0.0;
+    sdk().loadInterstitial();
+    run(0.1);
+    sdk().showInterstitial();
+    ASSERT_TRUE(sdk().fullScreenAd());
+    load(std::string("0.1 mouse down ") + kGas + "\n0.3 mouse up\n0.5 mouse down " + kAdClose +
+         "\n0.6 mouse up\n1.0 mouse down " + kGas + "\n");
+    run(0.4);
+    EXPECT_EQ(Motorcycle_Controller::CheckSpeed, 0) << "the ad takes every tap";
+    run(0.4);
+    EXPECT_FALSE(sdk().fullScreenAd());
+    run(0.3);
+    EXPECT_EQ(Motorcycle_Controller::CheckSpeed, 1) << "GAS under the ad once it is gone";
+}
+
+// --- the built game, ridden and clicked by an input file -------------------------------------
+
+struct Played {
+    const char* name;
+    bool headless;
+    std::vector<std::string> storeSets;  // "set-int KEY N" before the run
+    const char* input;
+    std::vector<std::string> args;   // besides --input and --store
+    std::vector<std::string> wants;  // in this order in the log (the run's, then the store's)
+};
+
+const Played kPlayed[] = {
+    {"GasHeldByTheMouseRidesToTheFinish",
+     false,
+     {"set-int Vehicle 1"},
+     "7 mouse down 1170 110\n",
+     {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40"},
+     {"Stopped in scene 'Game Over'", "GameOver=LevelComplete"}},
+    {"GasHeldByAFingerRidesToTheFinishHeadless",
+     true,
+     {"set-int Vehicle 1"},
+     "7 touch down 1170 110\n",
+     {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40"},
+     {"Stopped in scene 'Game Over'", "GameOver=LevelComplete"}},
+    // The second trip to the garage shows an interstitial; a tap on its close button shuts it.
+    {"TapOnTheAdsCloseButtonClosesIt",
+     false,
+     {},
+     "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
+     "14 mouse down 1220 660\n14.1 mouse up\n",
+     {"--seconds", "15"},
+     {"Ads: interstitial opened", "Ads: interstitial closed"}},
+    {"TapOnTheAdsCloseButtonClosesItHeadless",
+     true,
+     {},
+     "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
+     "14 touch down 1220 660\n14.1 touch up\n",
+     {"--seconds", "15"},
+     {"Ads: interstitial opened", "Ads: interstitial closed"}},
+};
+
+void PrintTo(const Played& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class InputFileInTheGame : public ::testing::TestWithParam<Played> {
+  protected:
+    testing_support::TempDir dir;
+    std::string store() { return (dir.path() / "progress.db").string(); }
+    testing_support::GameRun game(std::vector<std::string> args, const char* log) {
+        args.insert(args.end(), {"--store", store()});
+        return testing_support::runGame(args, dir.path() / log);
+    }
+};
+
+TEST_P(InputFileInTheGame, PlaysAsAPlayersOwnInput) {
+    const Played& p = GetParam();
+    for (const std::string& set : p.storeSets) {
+        std::istringstream words(set);
+        std::vector<std::string> args{"store"};
+        for (std::string w; words >> w;) args.push_back(w);
+        ASSERT_EQ(game(args, "set.log").exitCode, 0);
+    }
+    const auto input = dir.path() / "play.input";
+    std::ofstream(input) << p.input;
+    std::vector<std::string> args = p.args;
+    args.insert(args.end(), {"--input", input.string()});
+    if (p.headless) args.push_back("--headless");
+    const testing_support::GameRun run = game(args, "run.log");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    if (!p.headless) {
+        EXPECT_THAT(run.log, testing::HasSubstr("Desktop: window")) << "ran in its window";
+    }
+    const std::string log = run.log + game({"store", "dump"}, "dump.log").log;
+    std::size_t from = 0;
+    for (const std::string& want : p.wants) {
+        const std::size_t at = log.find(want, from);
+        EXPECT_NE(at, std::string::npos) << "'" << want << "' (in order) in\n" << log;
+        if (at != std::string::npos) from = at + want.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, InputFileInTheGame, testing::ValuesIn(kPlayed),
+                         [](const testing::TestParamInfo<Played>& p) { return p.param.name; });
+
+}  // namespace
