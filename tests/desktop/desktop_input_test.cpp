@@ -293,6 +293,7 @@ class AdsOverTheGame : public DesktopInputTest {
     void SetUp() override {
         DesktopInputTest::SetUp();
         sdk().settings.loadDelaySeconds = 0.0;
+        sdk().settings.closeUnseen = false;  // as the desktop has it: the player closes them
         sdk().setListener([this](const platform::AdEvent& e) { events.push_back(e.type); });
     }
     glm::ivec2 closeButton() {
