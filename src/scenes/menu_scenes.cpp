@@ -378,12 +378,13 @@ GarageObjects buildGaragePanel(Scene& scene, MenuObjects& m, GarageVariant varia
         GameObject& priceTag =
             ui::panel(scene, &panel, "PriceTag",
                       {.anchor = {0.5f, 1.0f}, .offset = {0, -110}, .size = {260, 50}}, kBar);
+        // The caption sits on the tag's top edge, so the tag reads well with or without it.
         g.priceCaption = &ui::label(scene, &priceTag, "PriceCaption",
-                                    {.offset = {-70, 0}, .size = {110, 50}}, "PRICE $", 24.0f)
+                                    {.anchor = {0.5f, 0.0f}, .offset = {0, -14}, .size = {200, 28}},
+                                    "PRICE $", 22.0f)
                               .gameObject();
         // The garage writes the label (the price, or OWNED) from the moment it opens.
-        g.price = &ui::label(scene, &priceTag, "PriceText", {.offset = {60, 0}, .size = {140, 50}},
-                             "", 30.0f);
+        g.price = &ui::label(scene, &priceTag, "PriceText", {.size = {240, 50}}, "", 30.0f);
         g.price->color = kGold;
         ui::button(scene, &top, "FreeCashButton",
                    {.anchor = {0.0f, 0.5f}, .offset = {150, 0}, .size = {240, 60}}, "FREE CASH")
