@@ -116,8 +116,8 @@ class VehicleSelection : public platform::Behaviour<VehicleSelection, GarageScre
     static constexpr const char* kOwned = "OWNED";
 
     platform::Ref<platform::Text> price;
-    /// The words before the price ("PRICE $"); hidden with the price for a bike already owned,
-    /// whose label reads kOwned instead. Optional.
+    /// The price label's caption ("PRICE $"), hidden for a bike already owned, whose label then
+    /// reads kOwned. Optional.
     ObjectRef priceCaption;
     /// Unlock prices of vehicles 2 to 8 (slots 1 to 7); the opening unlocks 2 to 5 for free.
     int Vehicle2Price = 0, Vehicle3Price = 0, Vehicle4Price = 0, Vehicle5Price = 0;
