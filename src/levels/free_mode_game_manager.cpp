@@ -181,10 +181,10 @@ Sequence FreeModeGameManager::TimerOverWait() {
 }
 
 Sequence FreeModeGameManager::Wait() {
-    return loadSceneWithBar(engine().scenes().activeName(), loadingbar);
+    return loadSceneWithBar(engine().scenes().activeName(), loadingbar, Loading);
 }
 Sequence FreeModeGameManager::waitformenu() {
-    return loadSceneWithBar(scenes::kMainmenu, loadingbar);
+    return loadSceneWithBar(scenes::kMainmenu, loadingbar, Loading);
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@ void FinalGameOver::Next() {
     const int next = store.getInt(keys::kLevel) + 1;
     store.setInt(keys::kLevel, next);
     store.setInt(keys::kCheckPoint, 0);
-    startSequence(loadSceneWithBar(scenes::level(next), loadingbar));
+    startSequence(loadSceneWithBar(scenes::level(next), loadingbar, loading));
 }
 
 void FinalGameOver::Restart() {
@@ -50,22 +50,22 @@ void FinalGameOver::Restart() {
     store.setInt(keys::kCheckPoint, 0);
     const int level = store.getInt(keys::kLevel);
     platform::log::info("{}", level);
-    startSequence(loadSceneWithBar(scenes::level(level), loadingbar));
+    startSequence(loadSceneWithBar(scenes::level(level), loadingbar, loading));
 }
 
 void FinalGameOver::mainMenu() {
     loading->setActive(true);
     requestInterstitial();
     engine().store().setInt(keys::kCheckPoint, 0);
-    startSequence(loadSceneWithBar(scenes::kMainmenu, loadingbar));
+    startSequence(loadSceneWithBar(scenes::kMainmenu, loadingbar, loading));
 }
 
 void FinalGameOver::ReSpawnButton() {
     // The level's own respawn reloads the open scene; from here that is the stored level, and
     // the stored checkpoint puts the bike where the player last got to.
     loading->setActive(true);
-    startSequence(
-        loadSceneWithBar(scenes::level(engine().store().getInt(keys::kLevel)), loadingbar));
+    startSequence(loadSceneWithBar(scenes::level(engine().store().getInt(keys::kLevel)), loadingbar,
+                                   loading));
 }
 
 void FinalGameOver::rateusnow() {

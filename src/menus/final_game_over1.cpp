@@ -1,5 +1,7 @@
 #include "menus/final_game_over1.hpp"
 
+#include "progress/scene_loading.hpp"
+
 #include "menus/results_screen.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
@@ -54,6 +56,7 @@ platform::Sequence FinalGameOver1::loadCourse() {
     auto load = engine().scenes().loadSceneAsync(scenes::kGameplay);
     loading->setActive(true);
     while (!load->isDone()) co_await platform::nextFrame();
+    if (load->failed()) takeDownAfterFailedLoad(scenes::kGameplay, loading);
 }
 
 void FinalGameOver1::Restart() {
@@ -72,6 +75,10 @@ void FinalGameOver1::mainMenu() {
 platform::Sequence FinalGameOver1::loadAfterWait(const char* scene) {
     co_await platform::wait(2.0);
     engine().scenes().loadScene(scene);
+    // A direct load switches at the start of the next frame, and this screen goes with the old
+    // scene: still here after that, the load was refused.
+    co_await platform::nextFrame();
+    if (engine().scenes().activeName() != scene) takeDownAfterFailedLoad(scene, loading);
 }
 
 void FinalGameOver1::rateuslater() {

@@ -88,7 +88,7 @@ void Levelselection::nextButtonFunction() {
 }
 
 Sequence Levelselection::loadLevelScene(int number) {
-    return loadSceneWithBar(scenes::level(number), loadingbar);
+    return loadSceneWithBar(scenes::level(number), loadingbar, loading);
 }
 
 void Levelselection::OkButtonClick() {

@@ -42,6 +42,11 @@ void GarageScreen::onEnable() {
         engine().store().setInt(unlockKey(slot), 1);
 }
 
+void GarageScreen::start() {
+    // Without it the garage would open on an empty floor until the player browses.
+    platform::sceneAt(vehicleList, activeObjectIdx, "vehicleList")->setActive(true);
+}
+
 void GarageScreen::update() {
     writeCash();
     setLeftRightButtons(activeObjectIdx, 0, static_cast<int>(vehicleList.size()) - 1);
@@ -184,12 +189,17 @@ void VehicleSelection::awake() {
     GarageScreen::awake();
 }
 
+void VehicleSelection::onEnable() {
+    GarageScreen::onEnable();
+    writePrice();  // the label is right from the first frame the garage is seen
+}
+
 void VehicleSelection::start() {
     if (auto* ads = AdsPluginScript::instance.get())
         ads->RequestChartboost();
     else
         platform::log::warn("Garage: no ads facade loaded");
-    platform::sceneAt(vehicleList, 0, "vehicleList")->setActive(true);
+    GarageScreen::start();
 }
 
 std::optional<int> VehicleSelection::priceOf(int slot) const {
@@ -201,11 +211,21 @@ std::optional<int> VehicleSelection::priceOf(int slot) const {
 }
 
 void VehicleSelection::afterBrowse() {
-    price->text =
-        std::to_string(platform::sceneAt(vehiclepricetext, activeObjectIdx, "vehiclepricetext"));
+    writePrice();
+}
+
+void VehicleSelection::writePrice() {
+    // A bike you own has no price to show; one bought a moment ago reads as owned next frame.
+    const bool owned = activeObjectIdx < 0 || activeObjectIdx >= keyedSlots() ||
+                       engine().store().getInt(unlockKey(activeObjectIdx)) != 0;
+    if (priceCaption) priceCaption->setActive(!owned);
+    price->text = owned ? kOwned
+                        : std::to_string(platform::sceneAt(vehiclepricetext, activeObjectIdx,
+                                                           "vehiclepricetext"));
 }
 
 void VehicleSelection::perFrame() {
+    writePrice();
     if (check) loadingbar->setValue(loadingbar->value() + 1.0f);
 }
 

@@ -59,6 +59,8 @@ class GarageScreen : public platform::Component {
 
     void awake() override;
     void onEnable() override;
+    /// The first run puts the bike of the slot on show (slot 0) on the floor.
+    void start() override;
     void update() override;
 
     // Button operations.
@@ -111,7 +113,12 @@ class VehicleSelection : public platform::Behaviour<VehicleSelection, GarageScre
     /// The full garage of the menu open now (set when its object is created).
     static platform::Ref<VehicleSelection> instance;
 
+    static constexpr const char* kOwned = "OWNED";
+
     platform::Ref<platform::Text> price;
+    /// The price label's caption ("PRICE $"), hidden for a bike already owned, whose label then
+    /// reads kOwned. Optional.
+    ObjectRef priceCaption;
     /// Unlock prices of vehicles 2 to 8 (slots 1 to 7); the opening unlocks 2 to 5 for free.
     int Vehicle2Price = 0, Vehicle3Price = 0, Vehicle4Price = 0, Vehicle5Price = 0;
     int Vehicle6Price = 0, Vehicle7Price = 0, Vehicle8Price = 0;
@@ -122,6 +129,7 @@ class VehicleSelection : public platform::Behaviour<VehicleSelection, GarageScre
     bool check = false;
 
     void awake() override;
+    void onEnable() override;
     void start() override;
 
     void NextBtnFun() override;
@@ -140,6 +148,10 @@ class VehicleSelection : public platform::Behaviour<VehicleSelection, GarageScre
     std::optional<int> priceOf(int slot) const override;
     void afterBrowse() override;
     void perFrame() override;
+
+  private:
+    /// The price label of the bike on show: its price while locked, kOwned once owned.
+    void writePrice();
 };
 
 class vehicleselection1 : public platform::Behaviour<vehicleselection1, GarageScreen> {

@@ -1,10 +1,13 @@
 #pragma once
 // The loading style every screen hand-over uses: load a scene asynchronously with activation
 // allowed, and on this frame and every frame until it is done set the loading bar (0 to 100) to
-// its progress. The caller shows its loading panel first.
+// its progress. The caller shows its loading panel first. A load that fails (a scene not in the
+// build list, data that refuses to build) takes the panel down again, so the player is back on
+// the screen they left instead of behind a panel with no way on.
 
 #include <string>
 
+#include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
 #include "platform/ui/widgets.hpp"
@@ -12,6 +15,10 @@
 namespace game {
 
 /// A sequence for the caller to start on itself.
-platform::Sequence loadSceneWithBar(std::string scene, platform::Ref<platform::Slider> bar);
+platform::Sequence loadSceneWithBar(std::string scene, platform::Ref<platform::Slider> bar,
+                                    platform::Ref<platform::GameObject> panel);
+
+/// Takes `panel` down after the load of `scene` failed, with a line in the log saying so.
+void takeDownAfterFailedLoad(const std::string& scene, platform::Ref<platform::GameObject> panel);
 
 }  // namespace game

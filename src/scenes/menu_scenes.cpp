@@ -209,8 +209,10 @@ MenuObjects buildMainPanel(Scene& scene, Ref<MainMenu> menu) {
     ui::button(scene, m.moreApps, "MoreGamesButton", {.size = {320, 56}}, "MORE GAMES")
         .onClick.add(menu, "MoreApssFun", &MainMenu::MoreApssFun);
 
-    // The play button opens a choice of where to go; a course entry joins it here later.
-    m.garageDialog = &dialog(scene, canvas, "GarageDialogue", {620, 380}, "READY TO RIDE?",
+    // The play button opens a choice of where to go; a course entry joins it here later. The
+    // choice belongs to the main panel and goes with it: left on the canvas it would stay over
+    // the garage, its buttons bound to a menu that is no longer running.
+    m.garageDialog = &dialog(scene, panel, "GarageDialogue", {620, 380}, "READY TO RIDE?",
                              "Pick a bike first, or go straight to the levels.");
     GameObject& choice = dialogBox(*m.garageDialog);
     ui::button(scene, &choice, "DialogGarageButton",
@@ -262,6 +264,7 @@ struct GarageObjects {
     GameObject* panel;
     platform::Text* cash;
     platform::Text* price;  // full garage only
+    GameObject* priceCaption;
     GameObject* lockedImage;
     GameObject* left;
     GameObject* right;
@@ -375,10 +378,13 @@ GarageObjects buildGaragePanel(Scene& scene, MenuObjects& m, GarageVariant varia
         GameObject& priceTag =
             ui::panel(scene, &panel, "PriceTag",
                       {.anchor = {0.5f, 1.0f}, .offset = {0, -110}, .size = {260, 50}}, kBar);
-        ui::label(scene, &priceTag, "PriceCaption", {.offset = {-70, 0}, .size = {110, 50}},
-                  "PRICE $", 24.0f);
-        g.price = &ui::label(scene, &priceTag, "PriceText", {.offset = {60, 0}, .size = {140, 50}},
-                             std::to_string(bikes[0].price), 30.0f);
+        // The caption sits on the tag's top edge, so the tag reads well with or without it.
+        g.priceCaption = &ui::label(scene, &priceTag, "PriceCaption",
+                                    {.anchor = {0.5f, 0.0f}, .offset = {0, -14}, .size = {200, 28}},
+                                    "PRICE $", 22.0f)
+                              .gameObject();
+        // The garage writes the label (the price, or OWNED) from the moment it opens.
+        g.price = &ui::label(scene, &priceTag, "PriceText", {.size = {240, 50}}, "", 30.0f);
         g.price->color = kGold;
         ui::button(scene, &top, "FreeCashButton",
                    {.anchor = {0.0f, 0.5f}, .offset = {150, 0}, .size = {240, 60}}, "FREE CASH")
@@ -609,6 +615,7 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     if (full) {
         wireGarage(*full, panel, m, l, menuScript, levelScript, garageScript);
         full->price = *panel.price;
+        full->priceCaption = *panel.priceCaption;
         full->Vehicle2Price = bikes[1].price;
         full->Vehicle3Price = bikes[2].price;
         full->Vehicle4Price = bikes[3].price;

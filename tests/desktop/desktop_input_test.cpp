@@ -295,6 +295,7 @@ class AdsOverTheGame : public DesktopInputTest {
     void SetUp() override {
         DesktopInputTest::SetUp();
         sdk().settings.loadDelaySeconds = 0.0;
+        sdk().settings.closeUnseen = false;  // as the desktop has it: the player closes them
         sdk().setListener([this](const platform::AdEvent& e) { events.push_back(e.type); });
     }
     glm::ivec2 closeButton() {
@@ -354,6 +355,48 @@ TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
     pump({mouse(SDL_MOUSEBUTTONUP, static_cast<int>(b.x + 10), static_cast<int>(b.y + 10))});
     tap({kBrakeX, kBrakeY});
     EXPECT_EQ(counts["Brake"].click, 1) << "the banner must leave the riding buttons free";
+}
+
+// --- the real menu under the mouse ------------------------------------------------------------
+
+class MenuUnderTheMouse : public DesktopInputTest {
+  protected:
+    void SetUp() override {
+        registerGameScenes();
+        ASSERT_TRUE(engine().scenes().switchNow("Mainmenu"));
+        input = std::make_unique<DesktopInput>(engine(), ads);
+        input->setWindowSize({1280, 720});
+        pump({});
+    }
+    /// The centre of a widget on the canvas (window pixels here: the window is the canvas).
+    glm::ivec2 centreOf(const char* name) {
+        auto* o = engine().scenes().active().findIncludingInactive(name);
+        const glm::vec4 r = o->getComponent<platform::Widget>()->canvasRect();
+        return {static_cast<int>(r.x + r.z / 2), static_cast<int>(r.y + r.w / 2)};
+    }
+    void click(glm::ivec2 at) {
+        pump({mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y)});
+        pump({mouse(SDL_MOUSEBUTTONUP, at.x, at.y)});
+    }
+    bool shown(const char* name) { return engine().find(name) != nullptr; }
+};
+
+TEST_F(MenuUnderTheMouse, PlayThenTheDialogsGarageLeavesNothingOfTheDialogToClick) {
+    seconds(4.1);
+    click(centreOf("PlayButton"));
+    ASSERT_TRUE(shown("GarageDialogue"));
+    const glm::ivec2 levels = centreOf("DialogMissionButton");
+    click(centreOf("DialogGarageButton"));
+    seconds(4.1);
+    ASSERT_TRUE(shown("VehicleSelectionPanel"));
+    // Where the dialog's LEVELS button was, the open garage lies: a click there starts nothing.
+    click(levels);
+    seconds(4.1);
+    EXPECT_FALSE(shown("Loading"));
+    click(centreOf("GarageBackButton"));
+    seconds(1.1);
+    EXPECT_TRUE(shown("MainMenuPanel")) << "BACK still answers the mouse";
+    EXPECT_FALSE(shown("Loading"));
 }
 
 }  // namespace

@@ -166,4 +166,34 @@ TEST_F(OpenAlLoopback, StopAndReplayStartOver) {
     EXPECT_NEAR(frequencyOf(frameOfSound(kRate / 4)), 882.0, 882.0 * 0.03);
 }
 
+TEST_F(OpenAlLoopback, PauseHoldsEverySoundAndResumeLetsItGoOn) {
+    source->play();
+    frameOfSound(kRate / 10);
+    ASSERT_GT(rms(frameOfSound(kRate / 10)), 0.01);
+    device->setPaused(true);
+    EXPECT_LT(rms(frameOfSound(kRate / 10)), 1e-4) << "the loop is held";
+    EXPECT_TRUE(source->isPlaying()) << "held, not over: the game must not restart it";
+
+    // A loop started while paused waits for the resume.
+    GameObject& other = engine().scenes().active().createObject("Horn");
+    auto& horn = other.addComponent<AudioSource>();
+    horn.clip = loopingSine(882.0f);
+    horn.loop = true;
+    horn.play();
+    EXPECT_LT(rms(frameOfSound(kRate / 10)), 1e-4);
+    device->setPaused(false);
+    source->stop();
+    frameOfSound(kRate / 20);
+    EXPECT_NEAR(frequencyOf(frameOfSound(kRate / 4)), 882.0, 882.0 * 0.03);
+
+    // So does a one-shot.
+    horn.stop();
+    frameOfSound();
+    device->setPaused(true);
+    source->playOneShot(platform::synth::noiseBurst("hit", 0.2f, 4.0f));
+    EXPECT_LT(rms(frameOfSound(kRate / 10)), 1e-4);
+    device->setPaused(false);
+    EXPECT_GT(rms(frameOfSound(kRate / 20)), 0.01) << "the one-shot plays on resume";
+}
+
 }  // namespace

@@ -26,6 +26,13 @@ class GarageTest : public menu_testing::MenuTest {
     bool lockShown() { return shown("LockedImage") && shown("BuyButton"); }
 };
 
+TEST_F(GarageTest, FirstOpeningShowsTheFirstBikeAsOwned) {
+    EXPECT_TRUE(shown("ShowBike1"));
+    EXPECT_TRUE(shown("BikeCard1"));
+    EXPECT_EQ(text("PriceText"), "OWNED") << "not 'PRICE $ 0'";
+    EXPECT_FALSE(shown("PriceCaption"));
+}
+
 TEST_F(GarageTest, FreshStoreOwnsTheFirstFiveBikes) {
     for (int slot = 0; slot < keys::kVehicleCount; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));
@@ -34,7 +41,10 @@ TEST_F(GarageTest, FreshStoreOwnsTheFirstFiveBikes) {
         EXPECT_EQ(garage().isLocked, slot >= 5);
         EXPECT_TRUE(shown("ShowBike" + std::to_string(slot + 1)));
         EXPECT_TRUE(shown("BikeCard" + std::to_string(slot + 1)));
-        EXPECT_EQ(text("PriceText"), std::to_string(priceOfVehicle(slot + 1)));
+        // An owned bike shows no price; a locked one shows what it costs.
+        EXPECT_EQ(text("PriceText"),
+                  slot < 5 ? std::string("OWNED") : std::to_string(priceOfVehicle(slot + 1)));
+        EXPECT_EQ(shown("PriceCaption"), slot >= 5);
         // The browse button towards an end is hidden at that end.
         EXPECT_EQ(shown("GarageLeftButton"), slot != 0);
         EXPECT_EQ(shown("GarageRightButton"), slot != keys::kVehicleCount - 1);
@@ -84,9 +94,12 @@ TEST_F(GarageTest, BuyingSpendsThePriceAndNextThenConfirms) {
     EXPECT_EQ(stored(keys::kTotalEarning), 40);
     EXPECT_EQ(stored("Vehicle7"), 1);
     EXPECT_FALSE(shown("UnlockDialog"));
+    EXPECT_EQ(text("PriceText"), std::to_string(price));
     frames(1);
     EXPECT_FALSE(lockShown());
     EXPECT_EQ(text("CashText"), " $ 40");
+    EXPECT_EQ(text("PriceText"), "OWNED") << "bought: no price any more";
+    EXPECT_FALSE(shown("PriceCaption"));
 
     press("GarageNextButton");
     EXPECT_TRUE(shown("Loading"));
@@ -179,6 +192,12 @@ class CompactGarageTest : public menu_testing::MenuTest {
         return component<game::vehicleselection1>("VehicleSelectionScript");
     }
 };
+
+TEST_F(CompactGarageTest, FirstOpeningShowsTheFirstBike) {
+    EXPECT_TRUE(shown("ShowBike1")) << "not an empty floor";
+    EXPECT_TRUE(shown("BikeCard1"));
+    for (int v = 2; v <= 5; ++v) EXPECT_FALSE(shown("ShowBike" + std::to_string(v)));
+}
 
 TEST_F(CompactGarageTest, OnlyTheFirstBikeIsOwnedAndTheRestAreBought) {
     EXPECT_EQ(stored("Vehicle1"), 1);

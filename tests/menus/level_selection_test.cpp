@@ -118,4 +118,24 @@ TEST_F(LevelSelectionTest, BackReturnsToTheMainMenuAfterOneSecond) {
     EXPECT_FALSE(levels().check);
 }
 
+TEST_F(LevelSelectionTest, ALevelThatRefusesToLoadGivesTheSelectionBack) {
+    // Level 3's data is broken: its scene refuses to build. Registered ahead of the game's own
+    // scenes, this builder is the one the name finds.
+    engine().scenes().registerScene("Level3", [](platform::Scene&) {
+        throw std::runtime_error("levels/level03.json: /timeLimit: missing");
+    });
+    openMenu();
+    goToLevels();
+    press("Level3Button");
+    EXPECT_TRUE(shown("Loading"));
+    frames(5);
+    EXPECT_EQ(engine().scenes().activeName(), "Mainmenu");
+    EXPECT_FALSE(shown("Loading")) << "the player is not left behind the loading panel";
+    EXPECT_TRUE(shown("LevelSelectionPanel"));
+    EXPECT_TRUE(log_.contains("Scene 'Level3' refused"));
+    press("Level4Button");
+    frames(5);
+    EXPECT_EQ(engine().scenes().activeName(), "Level4") << "another level still loads";
+}
+
 }  // namespace

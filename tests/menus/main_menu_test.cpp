@@ -160,4 +160,27 @@ TEST_F(MainMenuTest, LevelSelectionHidesTheMoreGamesStripForTheVisit) {
     EXPECT_FALSE(shown("Loading"));
 }
 
+TEST_F(MainMenuTest, PlayDialogGoesWithTheMainPanelAndTheGarageStaysUsable) {
+    openMenu();
+    seconds(4.1);
+    press("PlayButton");
+    ASSERT_TRUE(shown("GarageDialogue"));
+    press("DialogGarageButton");
+    seconds(4.1);
+    ASSERT_TRUE(shown("VehicleSelectionPanel"));
+    EXPECT_FALSE(shown("GarageDialogue")) << "the dialog must not sit over the garage";
+    EXPECT_FALSE(shown("DialogMissionButton"));
+    EXPECT_FALSE(shown("Loading"));
+
+    press("GarageBackButton");
+    seconds(1.1);
+    EXPECT_TRUE(shown("MainMenuPanel"));
+    EXPECT_FALSE(shown("Loading"));
+    engine().input().setKey("escape", true);
+    frames(1);
+    EXPECT_TRUE(shown("ExitDialog")) << "the back key works again on the main menu";
+    engine().input().setKey("escape", false);
+    EXPECT_EQ(log_.errors(), 0);
+}
+
 }  // namespace

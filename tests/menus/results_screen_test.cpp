@@ -248,13 +248,35 @@ TEST_F(Results, LevelFifteenHidesNextAndNextDoesNothing) {
     EXPECT_TRUE(runUntilScene("Level15", 1.0));
 }
 
+TEST_F(Results, AWayOnToASceneThatIsNotThereGivesTheScreenBack) {
+    // Opened straight from the command line on a fresh store there is no level: restarting or
+    // going back to a checkpoint names "Level0", which is not in the build list.
+    for (const char* button : {"RestartButton", "RespawnButton"}) {
+        SCOPED_TRACE(button);
+        relaunch(true);
+        store().setString("GameOver", "Crash");
+        openResults();
+        log_.clear();
+        press(button);
+        frames(3);
+        EXPECT_EQ(engine().scenes().activeName(), "Game Over");
+        EXPECT_FALSE(shown("Loading")) << "the player is not left behind the loading panel";
+        EXPECT_TRUE(shown("CrashPanel"));
+        EXPECT_TRUE(log_.contains("Scene 'Level0' is not in the build list"));
+        press("MenuButton");
+        EXPECT_TRUE(runUntilScene("Mainmenu", 1.0)) << "the other ways on still work";
+    }
+}
+
 // --- the course's results screen ------------------------------------------------------------
 
 class CourseResults : public Results {
   protected:
-    /// A results scene carrying FinalGameOver1, and a stand-in course scene to load.
-    void openCourseResults() {
-        registerScene("Gameplay", [](platform::Scene& s) { s.createObject("Course"); });
+    /// A results scene carrying FinalGameOver1, and (unless told) a stand-in course scene to
+    /// load.
+    void openCourseResults(bool withCourseScene = true) {
+        if (withCourseScene)
+            registerScene("Gameplay", [](platform::Scene& s) { s.createObject("Course"); });
         registerScene("Mainmenu", [](platform::Scene& s) { s.createObject("Menu"); });
         registerScene("CourseResults", [](platform::Scene& s) {
             GameObject& root = s.createObject("Results");
@@ -329,6 +351,30 @@ TEST_F(CourseResults, SkippedLevelOpensTheNextWithoutComparing) {
             EXPECT_EQ(text("SkipText"), "You Have Skip Level No " + std::to_string(c.level));
         }
         EXPECT_EQ(shown("NextButton"), c.level != 15);
+    }
+}
+
+TEST_F(CourseResults, WithoutACourseSceneTheWaysOnGiveTheScreenBack) {
+    // Only "Mainmenu" is there to load: the course scene is not in the build list.
+    registerScene("Mainmenu", [](platform::Scene& s) { s.createObject("Menu"); });
+    struct Case {
+        const char* what;
+        void (FinalGameOver1::*way)();
+        double waitsFirst;  // seconds of loading panel before the load is tried
+    };
+    for (const Case& c : {Case{"next", &FinalGameOver1::Next, 0.0},
+                          Case{"restart", &FinalGameOver1::Restart, 2.0}}) {
+        SCOPED_TRACE(c.what);
+        finishRun(5, "Crash");
+        openCourseResults(false);
+        (course().*c.way)();
+        if (c.waitsFirst > 0.0) {
+            seconds(c.waitsFirst - 0.1);
+            EXPECT_TRUE(shown("Loading"));
+        }
+        seconds(0.2);
+        EXPECT_EQ(engine().scenes().activeName(), "CourseResults");
+        EXPECT_FALSE(shown("Loading")) << "the player is not left behind the loading panel";
     }
 }
 

@@ -116,4 +116,24 @@ TEST_F(RiderSensor, GroundTaggedWithACapitalIsNoCrash) {
     EXPECT_FALSE(Motorcycle_Controller::crash);
 }
 
+TEST_F(RiderSensor, BothSensorsOnTheLineInOneStepEndTheRunOnce) {
+    // The head and the body cross the finish in the same physics step: one ending, one stored
+    // result, one load of the results screen.
+    auto* finish = engine().scenes().active().find("Finish");
+    ASSERT_NE(finish, nullptr);
+    auto& line = *finish->getComponent<platform::Collider>();
+    log_.clear();
+    for (const char* sensor : {"HeadSensor", "TorsoSensor"}) {
+        auto* o = engine().find(sensor);
+        ASSERT_NE(o, nullptr) << sensor;
+        o->getComponent<game::BodyTrigger>()->onTriggerEnter(line);
+    }
+    for (int i = 0; i < 200 && engine().scenes().activeName() != "Game Over"; ++i) frames(1);
+    frames(10);
+    EXPECT_EQ(engine().scenes().activeName(), "Game Over");
+    EXPECT_EQ(log_.count("Run result stored"), 1);
+    EXPECT_EQ(log_.count("Scene 'Game Over' loaded"), 1);
+    EXPECT_EQ(store().getString("GameOver"), "LevelComplete");
+}
+
 }  // namespace

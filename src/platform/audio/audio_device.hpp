@@ -17,9 +17,17 @@ class AudioDevice {
     virtual void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) = 0;
     virtual void play(const AudioSource& source) = 0;
     virtual void stop(const AudioSource& source) = 0;
+    /// A paused source still counts as playing: it goes on from where it stood.
     virtual bool isPlaying(const AudioSource& source) const = 0;
     /// Once a frame: positions, pitch and volume of the sources follow their components.
     virtual void update() {}
+    /// Holds every sound where it is (a full-screen ad is up), or lets it go on. A sound
+    /// started while paused waits for the resume.
+    virtual void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
+  protected:
+    bool paused_ = false;
 };
 
 class NullAudioDevice : public AudioDevice {

@@ -146,6 +146,9 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     devices_.setWindowSize(windowSize());
     engine_.app().orientation = ScreenOrientation::LandscapeLeft;
     engine_.app().setLinkOpener(std::make_unique<XdgLinkOpener>());
+    // Here the player sees a full-screen ad and closes it with its close button; until then
+    // the game is held behind it.
+    if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) ads->settings.closeUnseen = false;
     if (config.mute)
         log::info("Sound: muted");
     else

@@ -35,6 +35,18 @@ AudioSource* sourceOf(Handle h) {
     return dynamic_cast<AudioSource*>(resolveHandle(h));
 }
 
+ALint stateOf(unsigned source) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+/// Playing, or held by a pause: either way the sound is not over.
+bool sounding(unsigned source) {
+    const ALint state = stateOf(source);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
 // Every how many frames clip buffers no scene uses any more are freed (each level makes its own
 // clips when it is built).
 constexpr std::uint64_t kBufferSweepFrames = 300;
@@ -175,7 +187,25 @@ void OpenAlDevice::play(const AudioSource& source) {
     alSourcef(v.source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
     alSourcei(v.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
     place(v.source, source);
-    alSourcePlay(v.source);
+    start(v.source);
+}
+
+void OpenAlDevice::start(unsigned alSource) const {
+    alSourcePlay(alSource);
+    if (paused_) alSourcePause(alSource);
+}
+
+void OpenAlDevice::setPaused(bool paused) {
+    if (paused == paused_) return;
+    AudioDevice::setPaused(paused);
+    makeCurrent();
+    auto follow = [paused](unsigned s) {
+        const ALint state = stateOf(s);
+        if (paused && state == AL_PLAYING) alSourcePause(s);
+        if (!paused && state == AL_PAUSED) alSourcePlay(s);
+    };
+    for (auto& [serial, v] : voices_) follow(v.source);
+    for (OneShot& o : oneShots_) follow(o.source);
 }
 
 void OpenAlDevice::stop(const AudioSource& source) {
@@ -189,9 +219,7 @@ bool OpenAlDevice::isPlaying(const AudioSource& source) const {
     auto it = voices_.find(source.handle().serial);
     if (it == voices_.end()) return false;
     makeCurrent();
-    ALint state = AL_STOPPED;
-    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return sounding(it->second.source);
 }
 
 void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip, float volume) {
@@ -200,9 +228,7 @@ void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip,
     if (!buffer) return;
     OneShot* slot = nullptr;
     for (OneShot& o : oneShots_) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(o.source, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) {
+        if (!sounding(o.source)) {
             slot = &o;
             break;
         }
@@ -219,7 +245,7 @@ void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip,
     place(slot->source, source);
     slot->owner = source.handle();
     slot->startedAt = ++plays_;
-    alSourcePlay(slot->source);
+    start(slot->source);
 }
 
 void OpenAlDevice::update() {
@@ -267,11 +293,10 @@ void OpenAlDevice::freeUnusedBuffers() {
         });
         bool onOneShot = false;
         for (OneShot& o : oneShots_) {
-            ALint bound = 0, state = AL_STOPPED;
+            ALint bound = 0;
             alGetSourcei(o.source, AL_BUFFER, &bound);
             if (static_cast<unsigned>(bound) != it->second.buffer) continue;
-            alGetSourcei(o.source, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING)
+            if (sounding(o.source))
                 onOneShot = true;
             else
                 alSourcei(o.source, AL_BUFFER, 0);

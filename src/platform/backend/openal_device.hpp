@@ -39,6 +39,7 @@ class OpenAlDevice : public AudioDevice {
     void stop(const AudioSource& source) override;
     bool isPlaying(const AudioSource& source) const override;
     void update() override;
+    void setPaused(bool paused) override;
 
     /// Loopback only: mixes the next `frames` stereo frames (interleaved left, right).
     std::vector<float> render(int frames);
@@ -52,6 +53,8 @@ class OpenAlDevice : public AudioDevice {
     unsigned bufferFor(const AudioClip& clip);
     void place(unsigned alSource, const AudioSource& source) const;
     void freeUnusedBuffers();
+    /// Starts `alSource`, held at its start while the device is paused.
+    void start(unsigned alSource) const;
 
     struct Voice {
         unsigned source = 0;

@@ -42,13 +42,15 @@ Engine::~Engine() {
 
 void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) {
     audio_ = std::move(device);
+    audio_->setPaused(gamePaused_);
 }
 void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
     ads_ = std::move(ads);
 }
 
 // One frame, in this order:
-//   1. input is polled; service events waiting in the queue are delivered
+//   1. input is polled; the ads SDK catches up (while a full-screen ad is up the game is held:
+//      game time stands, input reads idle, sound is paused); service events are delivered
 //   2. a pending scene switch happens; asynchronous loads advance
 //   3. fixed steps: for each whole 0.02 s of game time, fixedUpdate on all, then the scene's
 //      systems (physics: one step, then trigger and collision events)
@@ -58,10 +60,11 @@ void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
 //   7. the scene and widgets are drawn, then onGui
 //   8. sequences waiting for the end of the frame resume; objects destroyed this frame go
 void Engine::frame(double realDelta) {
-    const int fixedSteps = time_.beginFrame(realDelta);
-
+    time_.beginFrame(realDelta);
     input_->beginFrame();
     ads_->update(time_.unscaledTime());
+    holdGame(ads_->fullScreenAdUp());
+    const int fixedSteps = time_.advanceGameTime(gamePaused_);
     serviceEvents_.deliver();
 
     scenes_.processPending();
@@ -96,6 +99,18 @@ void Engine::frame(double realDelta) {
     scenes_.active().flushDestroyed();
     scenes_.persistent().flushDestroyed();
     scenes_.active().framesRun_++;
+}
+
+void Engine::holdGame(bool held) {
+    // As a phone pauses an app behind another activity; timeScale stays the game's own.
+    if (held == gamePaused_) return;
+    gamePaused_ = held;
+    input_->setIdle(held);
+    audio_->setPaused(held);
+    if (held)
+        log::info("Game held behind a full-screen ad");
+    else
+        log::info("Game resumed after the ad");
 }
 
 void Engine::runFrames(int count) {

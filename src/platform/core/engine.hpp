@@ -61,6 +61,10 @@ class Engine {
     AdsSdk& ads() { return *ads_; }
     void setAds(std::unique_ptr<AdsSdk> ads);
 
+    /// True while the game is held behind a full-screen ad: game time stands, input reads idle,
+    /// sound is paused. The game's own timeScale is left alone.
+    bool gamePaused() const { return gamePaused_; }
+
     /// A component was enabled that has not started yet: the next start pass has work.
     void noteStartPending() { startsPending_ = true; }
 
@@ -93,6 +97,7 @@ class Engine {
     void forEachActiveIn(Scene& scene, const char* hook, void (Component::*fn)());
     void startPending();
     void destroyDue();
+    void holdGame(bool held);
 
     Time time_;
     Application app_;
@@ -104,6 +109,7 @@ class Engine {
     std::unique_ptr<AdsSdk> ads_;
     FrameRenderer* renderer_ = nullptr;
     bool startsPending_ = true;
+    bool gamePaused_ = false;
     SceneManager scenes_;  // last: scenes go first, while everything they use still exists
     struct Timed {
         Handle object;

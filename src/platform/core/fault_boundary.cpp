@@ -8,15 +8,25 @@
 
 namespace platform {
 
-void reportFault(const Component* component, std::string_view className, std::string_view hook,
-                 std::exception_ptr error) {
-    std::string what = "unknown exception";
+namespace {
+std::string whatOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
     } catch (...) {
     }
+    return "unknown exception";
+}
+}  // namespace
+
+void reportFault(std::string_view source, std::string_view hook, std::exception_ptr error) {
+    log::error("{}: {}: {}", source, hook, whatOf(error));
+}
+
+void reportFault(const Component* component, std::string_view className, std::string_view hook,
+                 std::exception_ptr error) {
+    const std::string what = whatOf(error);
     std::string cls = component ? component->className() : std::string(className);
     std::string object = component && component->hasOwner() ? component->gameObject().name
                                                             : std::string("(destroyed object)");

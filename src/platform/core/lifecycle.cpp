@@ -41,7 +41,6 @@ void Lifecycle::activateTree(GameObject& object) {
         if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && object.activeInHierarchy()) {
             c.enableCalled_ = true;
             touched(c);
-            touched(c);
             if (!c.started_) engine().noteStartPending();
             guarded(&c, "onEnable", [&] { c.onEnable(); });
         }
@@ -56,7 +55,6 @@ void Lifecycle::deactivateTree(GameObject& object) {
         engine().sequences().stopOwner(c.handle());
         if (c.enableCalled_) {
             c.enableCalled_ = false;
-            touched(c);
             touched(c);
             guarded(&c, "onDisable", [&] { c.onDisable(); });
         }

@@ -2,11 +2,15 @@
 
 namespace platform {
 
-int Time::beginFrame(double realDelta) {
+void Time::beginFrame(double realDelta) {
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(realDelta);
     unscaledTime_ += realDelta;
-    const double scaled = std::min(realDelta, kMaxDelta) * timeScale_;
+    realDelta_ = realDelta;
+}
+
+int Time::advanceGameTime(bool held) {
+    const double scaled = held ? 0.0 : std::min(realDelta_, kMaxDelta) * timeScale_;
     deltaTime_ = static_cast<float>(scaled);
     time_ += scaled;
     // Leftover game time turns into whole fixed steps; the tiny tolerance keeps 3 frames of 1/60 s

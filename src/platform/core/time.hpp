@@ -1,6 +1,7 @@
 #pragma once
 // Game time. deltaTime = min(real delta, 1/3 s) x timeScale; inside a fixed step it reads the
-// fixed step. timeScale is global and outlives a scene.
+// fixed step. timeScale is global and outlives a scene. While the engine holds the game (a
+// full-screen ad is up) game time stands whatever the scale; real time goes on.
 
 #include <algorithm>
 #include <cstdint>
@@ -27,13 +28,17 @@ class Time {
 
   private:
     friend class Engine;
-    /// Starts a frame of `realDelta` seconds; returns the number of fixed steps it holds.
-    int beginFrame(double realDelta);
+    /// Starts a frame of `realDelta` seconds of real time: the frame count and real time move.
+    void beginFrame(double realDelta);
+    /// Game time moves by this frame's scaled delta, or not at all while `held`; returns the
+    /// number of fixed steps the frame holds.
+    int advanceGameTime(bool held);
 
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
+    double realDelta_ = 0.0;
     double fixedAccumulator_ = 0.0;
     float timeScale_ = 1.0f;
     std::uint64_t frameCount_ = 0;

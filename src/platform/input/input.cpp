@@ -5,6 +5,7 @@
 namespace platform {
 
 float Input::getAxisRaw(std::string_view axis) const {
+    if (idle_) return 0.0f;
     float value = 0.0f;
     if (auto it = axes_.find(axis); it != axes_.end()) value = it->second;
     // The keyboard drives the two axes too, as on a gamepad's pad.

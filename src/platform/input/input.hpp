@@ -2,6 +2,10 @@
 // Input as the game reads it: keys (held, went down this frame), the raw axes "Horizontal" and
 // "Vertical", joystick buttons, touches with phases, device acceleration. Backends (the desktop
 // window, scripted input files, tests) feed it; the engine closes each frame's edges.
+//
+// While the engine holds the game (a full-screen ad is up) every reading is idle: no key, no
+// axis, no touch, the device at rest. Feeding goes on, so a key still held when the game
+// resumes reads as held again.
 
 #include <glm/glm.hpp>
 
@@ -25,16 +29,22 @@ struct Touch {
 class Input {
   public:
     /// Held now. Key names are lower case: "left", "a", "r", "escape", "space", ...
-    bool getKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
+    bool getKey(std::string_view key) const { return !idle_ && held_.count(std::string(key)) > 0; }
     /// Went down during this frame.
-    bool getKeyDown(std::string_view key) const { return down_.count(std::string(key)) > 0; }
+    bool getKeyDown(std::string_view key) const {
+        return !idle_ && down_.count(std::string(key)) > 0;
+    }
     /// -1 to 1, no smoothing.
     float getAxisRaw(std::string_view axis) const;
-    bool getJoystickButton(int button) const { return joystick_.count(button) > 0; }
-    const std::vector<Touch>& touches() const { return touches_; }
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool getJoystickButton(int button) const { return !idle_ && joystick_.count(button) > 0; }
+    const std::vector<Touch>& touches() const { return idle_ ? kNoTouches : touches_; }
+    int touchCount() const { return static_cast<int>(touches().size()); }
     /// In g, like a phone held in landscape: x to the right, y up, z out of the screen.
-    glm::vec3 acceleration() const { return acceleration_; }
+    glm::vec3 acceleration() const { return idle_ ? kAtRest : acceleration_; }
+
+    /// The engine holds the game: every reading is idle until released.
+    void setIdle(bool idle) { idle_ = idle; }
+    bool idle() const { return idle_; }
 
     // --- feeding (backends and scripts) ---
     void setKey(const std::string& key, bool held);
@@ -48,11 +58,15 @@ class Input {
     void beginFrame();
 
   private:
+    static constexpr glm::vec3 kAtRest{0.0f, -1.0f, 0.0f};
+    static inline const std::vector<Touch> kNoTouches{};
+
+    bool idle_ = false;
     std::set<std::string> held_, down_, pressedSinceLastFrame_;
     std::set<int> joystick_;
     std::map<std::string, float, std::less<>> axes_;
     std::vector<Touch> touches_;
-    glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
+    glm::vec3 acceleration_ = kAtRest;
 };
 
 }  // namespace platform

@@ -52,6 +52,9 @@ class AdsSdk {
     virtual void cacheSecondNetworkInterstitial() = 0;
     virtual void showSecondNetworkInterstitial() = 0;
 
+    /// True while an interstitial or a video covers the screen: the engine holds the game.
+    virtual bool fullScreenAdUp() const = 0;
+
     /// Once a frame, before events are delivered: finishes loads whose time has come.
     virtual void update(double unscaledTime) = 0;
 };

@@ -44,13 +44,15 @@ void LocalAdsSdk::emit(AdKind kind, AdEvent::Type type, std::string detail) {
     AdEvent event{kind, type, std::move(detail)};
     // Events reach the game between frames, on its own loop, never from inside a call.
     if (Engine::exists())
-        engine().serviceEvents().post([listener = listener_, event] { listener(event); });
+        engine().serviceEvents().post([listener = listener_, event] { listener(event); },
+                                      "ads SDK");
     else
         listener_(event);
 }
 
 void LocalAdsSdk::update(double unscaledTime) {
     now_ = unscaledTime;
+    if (settings.closeUnseen) closeShownAd(false);
     for (AdKind kind : {AdKind::Banner, AdKind::Rectangle, AdKind::Interstitial, AdKind::Rewarded,
                         AdKind::SecondNetwork}) {
         Slot& s = slot(kind);

@@ -13,6 +13,10 @@ struct LocalAdsSettings {
     double loadDelaySeconds = 1.0;  // real time from a request to its loaded (or failed) event
     double fillRate = 1.0;          // share of requests that fill, 0 to 1
     std::uint32_t seed = 1;         // for the fill draws: same settings, same answers
+    // Headless nobody can see a full-screen ad, let alone close it: it closes by itself at the
+    // next update, unwatched (no reward). The desktop, which draws its close button, turns
+    // this off.
+    bool closeUnseen = true;
 };
 
 class LocalAdsSdk : public AdsSdk {
@@ -35,6 +39,7 @@ class LocalAdsSdk : public AdsSdk {
     void showRewarded() override;
     void cacheSecondNetworkInterstitial() override;
     void showSecondNetworkInterstitial() override;
+    bool fullScreenAdUp() const override { return fullScreen_.has_value(); }
     void update(double unscaledTime) override;
 
     /// The player closes the ad on screen (the overlay's close button; tests). A finished

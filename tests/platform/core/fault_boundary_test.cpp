@@ -5,6 +5,7 @@
 
 #include "platform/core/errors.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/widgets.hpp"
 #include "probe.hpp"
 
@@ -156,6 +157,23 @@ TEST_F(FaultBoundary, MessageHandlerThatThrowsLogsOneError) {
     EXPECT_EQ(engine().sendMessage("AdsListener", "OnRewardedClosed"), 1);
     EXPECT_THAT(errorLines(), ElementsAre(std::string("Probe on AdsListener: OnRewardedClosed: ") +
                                           kFaults[0].what));
+}
+
+TEST_F(FaultBoundary, ServiceEventListenerThatThrowsCostsOneErrorAndTheGameGoesOn) {
+    openScene("Menu", [&](Scene& s) { addProbe(s, "Menu", "menu"); });
+    auto& ads = dynamic_cast<platform::LocalAdsSdk&>(engine().ads());
+    ads.settings.loadDelaySeconds = 0.0;
+    ads.setListener([](const platform::AdEvent& e) {
+        if (e.kind == platform::AdKind::Banner) kFaults[0].raise();
+        note(std::string("listener:") + platform::adKindName(e.kind) + " loaded");
+    });
+    ads.loadBanner();
+    ads.loadInterstitial();
+    frames(3);
+    EXPECT_THAT(errorLines(),
+                ElementsAre(std::string("ads SDK: service event: ") + kFaults[0].what));
+    EXPECT_EQ(noted("listener:interstitial loaded"), 1) << "the next event is still delivered";
+    EXPECT_EQ(noted("menu:update"), 3);
 }
 
 }  // namespace

@@ -93,6 +93,38 @@ TEST_F(Sequences, EndOfFrameResumesAfterOnGuiAndNextFrameInTheNextFramesPass) {
     }
 }
 
+TEST_F(Sequences, EndOfFrameStepsRunBeforeTheFramesDestroyedObjectsGo) {
+    // Frame step 8 in order: end-of-frame steps first, then this frame's destroys. A step still
+    // sees what was destroyed this frame, and a component destroyed this frame finishes its own
+    // end-of-frame step.
+    Ref<GameObject> target;
+    openScene("Teardown", [&](Scene& s) {
+        Probe& killer = addProbe(s, "Killer", "killer");
+        Probe& victim = addProbe(s, "Target", "target");
+        Probe& watcher = addProbe(s, "Watcher", "watcher");
+        target = Ref<GameObject>(victim.gameObject());
+        killer.on["update"] = [&](Probe&) {
+            if (engine().time().frameCount() == 2) engine().destroy(*target);
+        };
+        auto atFrameEnd = [&](Probe& self) {
+            if (engine().time().frameCount() != 2) return;
+            self.startSequence([](Probe* me, Ref<GameObject>* other) -> Sequence {
+                co_await platform::endOfFrame();
+                note(me->label + (other->empty() ? ":target gone" : ":sees target"));
+            }(&self, &target));
+        };
+        watcher.on["update"] = atFrameEnd;
+        victim.on["update"] = atFrameEnd;
+    });
+    frames(1);
+    take();
+    frames(1);
+    EXPECT_THAT(takeLifecycle(), ElementsAre("target:sees target", "watcher:sees target",
+                                             "target:onDisable", "target:onDestroy"));
+    EXPECT_TRUE(target.empty());
+    EXPECT_EQ(running(), 0u);
+}
+
 // What the step that stops its own sequence does next.
 enum class Stop { HideObject, HideParent, DestroyComponent, DestroyObjectNow };
 
@@ -188,12 +220,39 @@ TEST_F(Sequences, StoppingFromOutsideEndsAWaitingSequence) {
     }
 }
 
-TEST_F(Sequences, HiddenObjectStartsNoSequence) {
+TEST_F(Sequences, HiddenObjectStartsNoSequenceAndSaysSo) {
+    // A screen that starts its hand-over on a hidden object would otherwise wait for good with
+    // nothing in the log to say why.
+    struct Case {
+        const char* name;
+        std::function<void(Probe&)> hide;
+    };
+    const Case cases[] = {
+        {"its object hidden", [](Probe& p) { p.gameObject().setActive(false); }},
+        {"its parent hidden",
+         [](Probe& p) { p.transform().parent()->gameObject().setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        Probe& p = openCountdown();
+        log_.clear();
+        c.hide(p);
+        p.startSequence(waitThenNote(0.1));
+        EXPECT_EQ(noted("seq:begin"), 0);
+        EXPECT_EQ(running(), 0u);
+        EXPECT_THAT(errorLines(),
+                    ElementsAre("Probe on Countdown: startSequence: the object is inactive; "
+                                "the sequence does not run"));
+    }
+    // A disabled component on an active object may still run sequences: no error there.
+    relaunch();
     Probe& p = openCountdown();
-    p.gameObject().setActive(false);
+    log_.clear();
+    p.setEnabled(false);
     p.startSequence(waitThenNote(0.1));
-    EXPECT_EQ(noted("seq:begin"), 0);
-    EXPECT_EQ(running(), 0u);
+    EXPECT_EQ(noted("seq:begin"), 1);
+    EXPECT_EQ(log_.errors(), 0);
 }
 
 Sequence waitFor(std::shared_ptr<platform::AsyncOperation> op, std::string who) {
