@@ -246,6 +246,7 @@ TEST_F(PlayedTaps, AMouseOrAFingerOnAButtonsPlacePressesIt) {
 
 TEST_F(PlayedTaps, AFullScreenAdTakesTheTapsUntilItsCloseButtonIsTapped) {
     sdk().settings.loadDelaySeconds = 0.0;
+    sdk().settings.closeUnseen = false;  // the player closes it, as in the window
     sdk().loadInterstitial();
     frames(2);
     sdk().showInterstitial();

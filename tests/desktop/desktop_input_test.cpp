@@ -364,8 +364,9 @@ class MenuUnderTheMouse : public DesktopInputTest {
     void SetUp() override {
         registerGameScenes();
         ASSERT_TRUE(engine().scenes().switchNow("Mainmenu"));
-        input = std::make_unique<DesktopInput>(engine(), ads);
-        input->setWindowSize({1280, 720});
+        devices = std::make_unique<DeviceInput>(engine());
+        input = std::make_unique<DesktopInput>(engine(), *devices);
+        devices->setWindowSize({1280, 720});
         pump({});
     }
     /// The centre of a widget on the canvas (window pixels here: the window is the canvas).

@@ -22,6 +22,7 @@
 #include "platform/backend/widget_painter.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/gui.hpp"
 
 namespace platform::backend {
