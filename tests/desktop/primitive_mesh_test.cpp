@@ -7,20 +7,20 @@
 #include <map>
 #include <tuple>
 
-#include "platform/backend/primitive_mesh.hpp"
+#include "platform/render/primitive_mesh.hpp"
 
 namespace {
 
-using platform::backend::MeshData;
+using platform::Mesh;
 
 struct Shape {
     const char* name;
-    MeshData mesh;
+    Mesh mesh;
     glm::vec3 low, high;  // expected bounds
 };
 
 std::vector<Shape> shapes() {
-    using namespace platform::backend;
+    using namespace platform;
     const glm::vec3 h{0.5f};
     return {
         {"box", boxMesh(), -h, h},
@@ -99,7 +99,7 @@ TEST(PrimitiveMesh, SurfacesAreClosed) {
 
 TEST(PrimitiveMesh, WedgeRisesTowardsPlusX) {
     // The ramp's top edge is at +x; at -x it lies flat on the ground.
-    for (const auto& v : platform::backend::wedgeMesh().vertices) {
+    for (const auto& v : platform::wedgeMesh().vertices) {
         if (v.position.y > 0.0f) {
             EXPECT_FLOAT_EQ(v.position.x, 0.5f);
         }

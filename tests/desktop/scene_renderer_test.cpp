@@ -216,3 +216,48 @@ TEST_F(RendererTest, OnlyActiveEnabledWidgetsShowWithTheirGroupsOpacity) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A square of side 2 facing -z (the camera), built as a scene would build its own mesh.
+platform::SharedMesh squareFacingTheCamera() {
+    auto mesh = std::make_shared<platform::Mesh>();
+    const glm::vec3 n{0, 0, -1};
+    mesh->vertices = {{{-1, -1, 0}, n}, {{1, -1, 0}, n}, {{1, 1, 0}, n}, {{-1, 1, 0}, n}};
+    // Counter-clockwise seen from -z, where the camera is (right-handed frame, as the
+    // primitives are wound).
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    return mesh;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, ASceneMeshShowsForEveryObjectThatSharesItAndIsReplacedWhenItChanges) {
+    const platform::SharedMesh square = squareFacingTheCamera();
+    GameObject* second = nullptr;
+    build([&](platform::Scene& s) {
+        for (float x : {-4.0f, 4.0f}) {
+            GameObject& o = s.createObject("Square");
+            o.transform().localPosition = {x, 0, 0};
+            auto& m = o.addComponent<platform::MeshRenderer>();
+            m.mesh = square;
+            m.size = {2, 2, 1};  // a square of side 4
+            m.color = {0, 1, 0, 1};
+            second = &o;
+        }
+    });
+    Pixels px = frame();
+    // x = 4 at 10 m, 60 degrees high at 16:9, lands 62 of the 160 pixels right of the middle.
+    const int right = kWidth / 2 + 62, left = kWidth / 2 - 62;
+    EXPECT_THAT(px.at(right, kHeight / 2), NearColour(glm::vec3(0, 1, 0)));
+    EXPECT_THAT(px.at(left, kHeight / 2), NearColour(glm::vec3(0, 1, 0)));
+    EXPECT_THAT(px.centre(), NearColour(glm::vec3(0)));
+
+    // A mesh dropped by its last renderer and a new one in its place: the new one shows.
+    auto triangle = std::make_shared<platform::Mesh>(*square);
+    triangle->indices = {0, 2, 1};  // the lower right half only
+    second->getComponent<platform::MeshRenderer>()->mesh = triangle;
+    px = frame();
+    EXPECT_THAT(px.at(right + 12, kHeight / 2 + 12), NearColour(glm::vec3(0, 1, 0)));
+    EXPECT_THAT(px.at(right - 12, kHeight / 2 - 12), NearColour(glm::vec3(0)));
+}

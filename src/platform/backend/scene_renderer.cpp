@@ -210,11 +210,8 @@ SceneRenderer::SceneRenderer(bool openGlEs) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertexBuffer);
-        glDeleteBuffers(1, &m.indexBuffer);
-    }
+    for (auto& [key, m] : meshes_) release(m);
+    for (auto& [key, m] : sceneMeshes_) release(m.gpu);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &particleBuffer_);
@@ -223,7 +220,14 @@ SceneRenderer::~SceneRenderer() {
     glDeleteProgram(particleProgram_);
 }
 
-SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
+void SceneRenderer::release(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    mesh = {};
+}
+
+SceneRenderer::GpuMesh SceneRenderer::upload(const Mesh& data) {
     GpuMesh m;
     m.indexCount = static_cast<int>(data.indices.size());
     glGenVertexArrays(1, &m.vao);
@@ -260,6 +264,35 @@ const SceneRenderer::GpuMesh& SceneRenderer::meshFor(Primitive shape, float caps
     return meshes_[key] = upload(capsuleMesh(ratio));
 }
 
+const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const SharedMesh& mesh) {
+    auto it = sceneMeshes_.find(mesh.get());
+    // A new mesh may sit where a freed one was: the weak pointer tells them apart.
+    if (it != sceneMeshes_.end() && it->second.source.lock() == mesh) return it->second.gpu;
+    if (it != sceneMeshes_.end()) {
+        opaque_.erase(&it->second.gpu);
+        transparent_.erase(&it->second.gpu);
+        release(it->second.gpu);
+    }
+    SceneMesh& entry = sceneMeshes_[mesh.get()];
+    entry.source = mesh;
+    entry.gpu = upload(*mesh);
+    return entry.gpu;
+}
+
+void SceneRenderer::dropUnusedMeshes() {
+    for (auto it = sceneMeshes_.begin(); it != sceneMeshes_.end();) {
+        if (it->second.source.expired()) {
+            // The draw groups are keyed by GPU mesh: forget this one's before it goes.
+            opaque_.erase(&it->second.gpu);
+            transparent_.erase(&it->second.gpu);
+            release(it->second.gpu);
+            it = sceneMeshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SceneRenderer::collect(Engine& engine) {
     for (auto* groups : {&opaque_, &transparent_})
         for (auto& [mesh, list] : *groups) list.clear();
@@ -277,9 +310,10 @@ void SceneRenderer::collect(Engine& engine) {
             for (const auto& c : object->components()) {
                 if (!c->alive() || !c->isActiveAndEnabled()) continue;
                 if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+                    if (mr->mesh && mr->mesh->indices.empty()) continue;
                     glm::vec3 scale = mr->size;
                     float ratio = 1.0f;
-                    if (mr->shape == Primitive::Capsule) {
+                    if (!mr->mesh && mr->shape == Primitive::Capsule) {
                         ratio = mr->size.y / std::max(1e-4f, mr->size.x);
                         scale = {mr->size.x, mr->size.x, mr->size.z};
                     }
@@ -294,7 +328,8 @@ void SceneRenderer::collect(Engine& engine) {
                     inst.normal2 = n[2];
                     inst.color = mr->color;
                     auto& groups = mr->color.a < 0.999f ? transparent_ : opaque_;
-                    groups[&meshFor(mr->shape, ratio)].push_back(inst);
+                    const GpuMesh& gpu = mr->mesh ? meshFor(mr->mesh) : meshFor(mr->shape, ratio);
+                    groups[&gpu].push_back(inst);
                 } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                     for (const Particle& p : ps->particles()) {
                         const float life =
@@ -385,6 +420,7 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::ve
 void SceneRenderer::draw(Engine& engine, glm::ivec2 size) {
     size_ = glm::max(size, glm::ivec2(1));
     stats_ = {};
+    dropUnusedMeshes();
     collect(engine);
     const RenderSettings& look = *settings_;
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend/primitive_mesh.hpp"
+#include "platform/render/primitive_mesh.hpp"
 
 namespace platform {
 class Engine;
@@ -60,9 +60,14 @@ class SceneRenderer {
     };
     struct Look;
 
-    GpuMesh upload(const MeshData& data);
+    GpuMesh upload(const Mesh& data);
     /// The mesh for a shape; capsules come in a few proportions so their ends stay round.
     const GpuMesh& meshFor(Primitive shape, float capsuleRatio);
+    /// The uploaded copy of a scene's own mesh (uploaded the first time it is drawn).
+    const GpuMesh& meshFor(const SharedMesh& mesh);
+    /// Frees the uploaded copies of meshes that no renderer holds any more.
+    void dropUnusedMeshes();
+    static void release(GpuMesh& mesh);
     void collect(Engine& engine);
     void drawMeshes(const std::map<const GpuMesh*, std::vector<MeshInstance>>& groups);
     void drawParticles(const glm::mat4& viewProjection, const glm::vec3& right,
@@ -71,6 +76,11 @@ class SceneRenderer {
     unsigned meshProgram_ = 0, particleProgram_ = 0;
     unsigned instanceBuffer_ = 0, particleBuffer_ = 0, quadBuffer_ = 0, particleVao_ = 0;
     std::map<int, GpuMesh> meshes_;  // by shape, capsules by shape and proportion
+    struct SceneMesh {
+        std::weak_ptr<const Mesh> source;  // expired: nobody shows it any more
+        GpuMesh gpu;
+    };
+    std::map<const Mesh*, SceneMesh> sceneMeshes_;
     std::vector<MeshInstance> uploadScratch_;
 
     // This frame's drawables, gathered once and drawn for every camera.

@@ -1,10 +1,12 @@
 #pragma once
-// What an object looks like: one primitive shape in one colour, scaled by the object's transform.
-// Shapes and colours come from data; there are no model files.
+// What an object looks like: a mesh of its own (built in code) or one primitive shape, in one
+// colour and one surface, placed by the object's transform. There are no model files.
 
 #include <glm/glm.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/surface.hpp"
 
 namespace platform {
 
@@ -13,11 +15,16 @@ enum class Primitive { Box, Sphere, Cylinder, Capsule, Wedge };
 class MeshRenderer : public Behaviour<MeshRenderer> {
   public:
     Primitive shape = Primitive::Box;
-    /// Size of the shape before the transform's scale: box extents, or (diameter, height,
-    /// diameter) for the round shapes. A wedge rises from -x to +x over its box.
+    /// Shown instead of `shape` when set; shared with every other renderer that shows it.
+    SharedMesh mesh;
+    /// Size of the primitive before the transform's scale: box extents, or (diameter, height,
+    /// diameter) for the round shapes; a wedge rises from -x to +x over its box. With a `mesh`,
+    /// a scale on each axis (1: as built).
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};  // local offset of the shape's centre
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+    Surface surface = Surface::Plain;
+    bool castsShadow = true;
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/backend/primitive_mesh.hpp"
+#include "platform/render/primitive_mesh.hpp"
 
 #include <glm/gtc/constants.hpp>
 
@@ -6,13 +6,13 @@
 #include <cassert>
 #include <cmath>
 
-namespace platform::backend {
+namespace platform {
 
 namespace {
 
 /// A flat polygon (convex, corners in order either way round) with one normal; wound so that its
 /// front faces along `normal`.
-void addFlatFace(MeshData& mesh, std::initializer_list<glm::vec3> corners, glm::vec3 normal) {
+void addFlatFace(Mesh& mesh, std::initializer_list<glm::vec3> corners, glm::vec3 normal) {
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
     for (const glm::vec3& c : corners) mesh.vertices.push_back({c, normal});
     const std::vector<glm::vec3> p(corners);
@@ -26,7 +26,7 @@ void addFlatFace(MeshData& mesh, std::initializer_list<glm::vec3> corners, glm::
 
 /// Quads between rings of a surface of revolution about y, `ringSize` vertices a ring, in order
 /// of rising angle; rings run from the top down.
-void stitchRings(MeshData& mesh, std::uint32_t first, int rings, int ringSize) {
+void stitchRings(Mesh& mesh, std::uint32_t first, int rings, int ringSize) {
     for (int r = 0; r + 1 < rings; ++r) {
         for (int s = 0; s + 1 < ringSize; ++s) {
             const auto a = first + static_cast<std::uint32_t>(r * ringSize + s);
@@ -42,9 +42,9 @@ glm::vec3 around(float angle) {
 }
 
 /// A sphere of radius 0.5 whose upper half is raised by `lift` and lower half lowered by it.
-MeshData stretchedSphere(float lift, int slices, int stacks) {
+Mesh stretchedSphere(float lift, int slices, int stacks) {
     assert(slices >= 3 && stacks >= 2 && "too coarse for a round shape");
-    MeshData mesh;
+    Mesh mesh;
     const int ringSize = slices + 1;  // the seam vertex is repeated
     int rings = 0;
     auto addRing = [&](float polar, float shift) {
@@ -81,8 +81,8 @@ MeshData stretchedSphere(float lift, int slices, int stacks) {
 
 }  // namespace
 
-MeshData boxMesh() {
-    MeshData mesh;
+Mesh boxMesh() {
+    Mesh mesh;
     const float h = 0.5f;
     addFlatFace(mesh, {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}}, {1, 0, 0});
     addFlatFace(mesh, {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}}, {-1, 0, 0});
@@ -93,18 +93,18 @@ MeshData boxMesh() {
     return mesh;
 }
 
-MeshData sphereMesh(int slices, int stacks) {
+Mesh sphereMesh(int slices, int stacks) {
     return stretchedSphere(0.0f, slices, stacks);
 }
 
-MeshData capsuleMesh(float heightOverDiameter, int slices, int stacks) {
+Mesh capsuleMesh(float heightOverDiameter, int slices, int stacks) {
     const float lift = std::max(0.0f, heightOverDiameter - 1.0f) * 0.5f;
     return stretchedSphere(lift, slices, stacks);
 }
 
-MeshData cylinderMesh(int slices) {
+Mesh cylinderMesh(int slices) {
     assert(slices >= 3 && "too coarse for a round shape");
-    MeshData mesh;
+    Mesh mesh;
     const int ringSize = slices + 1;
     for (float y : {0.5f, -0.5f}) {
         for (int s = 0; s <= slices; ++s) {
@@ -135,8 +135,8 @@ MeshData cylinderMesh(int slices) {
     return mesh;
 }
 
-MeshData wedgeMesh() {
-    MeshData mesh;
+Mesh wedgeMesh() {
+    Mesh mesh;
     const float h = 0.5f;
     const glm::vec3 a0{-h, -h, -h}, b0{h, -h, -h}, c0{h, h, -h};  // the profile at the back
     const glm::vec3 a1{-h, -h, h}, b1{h, -h, h}, c1{h, h, h};     // and at the front
@@ -148,7 +148,7 @@ MeshData wedgeMesh() {
     return mesh;
 }
 
-MeshData primitiveMesh(Primitive shape) {
+Mesh primitiveMesh(Primitive shape) {
     switch (shape) {
         case Primitive::Box:
             return boxMesh();
@@ -164,4 +164,4 @@ MeshData primitiveMesh(Primitive shape) {
     return boxMesh();
 }
 
-}  // namespace platform::backend
+}  // namespace platform
