@@ -8,12 +8,23 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::pair<Surface, std::string_view>, 17> kNames{{
-    {Surface::Plain, "plain"},       {Surface::Dirt, "dirt"},       {Surface::Grass, "grass"},
-    {Surface::Rock, "rock"},         {Surface::Sand, "sand"},       {Surface::Mud, "mud"},
-    {Surface::Snow, "snow"},         {Surface::Wood, "wood"},       {Surface::Metal, "metal"},
-    {Surface::Rust, "rust"},         {Surface::Asphalt, "asphalt"}, {Surface::Concrete, "concrete"},
-    {Surface::Brick, "brick"},       {Surface::Rubber, "rubber"},   {Surface::Paint, "paint"},
-    {Surface::Cloth, "cloth"},       {Surface::Glass, "glass"},
+    {Surface::Plain, "plain"},
+    {Surface::Dirt, "dirt"},
+    {Surface::Grass, "grass"},
+    {Surface::Rock, "rock"},
+    {Surface::Sand, "sand"},
+    {Surface::Mud, "mud"},
+    {Surface::Snow, "snow"},
+    {Surface::Wood, "wood"},
+    {Surface::Metal, "metal"},
+    {Surface::Rust, "rust"},
+    {Surface::Asphalt, "asphalt"},
+    {Surface::Concrete, "concrete"},
+    {Surface::Brick, "brick"},
+    {Surface::Rubber, "rubber"},
+    {Surface::Paint, "paint"},
+    {Surface::Cloth, "cloth"},
+    {Surface::Glass, "glass"},
 }};
 
 }  // namespace
