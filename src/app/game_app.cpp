@@ -202,6 +202,9 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const GameOptions& o = *parsed.options;
+    // A log a player can attach to a bug report; tests point XDG_STATE_HOME into their own
+    // folder.
+    platform::log::openLogFile(platform::log::defaultLogFile());
     try {
         if (o.command != GameOptions::Command::Play) return runStoreCommand(o);
         return play(o, openDesktop, launch);
