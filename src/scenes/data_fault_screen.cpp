@@ -43,8 +43,8 @@ std::string wrapped(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-void buildDataFaultScreen(platform::Scene& scene, const std::string& title,
-                          const std::string& what, FaultExit exit) {
+void buildDataFaultScreen(platform::Scene& scene, const std::string& title, const std::string& what,
+                          FaultExit exit) {
     addAdsFacade(scene);
     platform::GameObject& canvas = scene.createObject("Canvas");
     ui::panel(scene, &canvas, "Backdrop", {.size = {1280, 720}}, kBackdrop);
@@ -60,8 +60,9 @@ void buildDataFaultScreen(platform::Scene& scene, const std::string& title,
             .onClick.add("back to the main menu",
                          [] { platform::engine().scenes().loadScene(scenes::kMainmenu); });
     } else {
-        ui::button(scene, &panel, "DataErrorQuitButton", place, "QUIT")
-            .onClick.add("quit", [] { platform::engine().app().quit(); });
+        ui::button(scene, &panel, "DataErrorQuitButton", place, "QUIT").onClick.add("quit", [] {
+            platform::engine().app().quit();
+        });
     }
 }
 

@@ -20,8 +20,8 @@ enum class FaultExit {
 };
 
 /// Fills `scene` with the fault screen: `title`, the error `what` and the button for `exit`.
-void buildDataFaultScreen(platform::Scene& scene, const std::string& title,
-                          const std::string& what, FaultExit exit);
+void buildDataFaultScreen(platform::Scene& scene, const std::string& title, const std::string& what,
+                          FaultExit exit);
 
 /// The refusal step of readSceneData: logs it and builds the screen.
 void showDataFault(platform::Scene& scene, FaultExit exit, const std::string& what);

@@ -67,7 +67,8 @@ TEST_F(VehicleData, NumbersOutsideTheirRangeAreRefusedAtTheirPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        patch("vehicles.json", json::array({{{"op", "replace"}, {"path", c.path}, {"value", c.value}}}));
+        patch("vehicles.json",
+              json::array({{{"op", "replace"}, {"path", c.path}, {"value", c.value}}}));
         try {
             game::loadVehicleCatalogue();
             ADD_FAILURE() << "accepted";

@@ -91,8 +91,7 @@ inline void readValue(const nlohmann::json& j, std::string& out) {
     out = j.get<std::string>();
 }
 inline void readValue(const nlohmann::json& j, bool& out) {
-    if (!j.is_boolean())
-        typeFault(j, std::string("type must be boolean, but is ") + j.type_name());
+    if (!j.is_boolean()) typeFault(j, std::string("type must be boolean, but is ") + j.type_name());
     out = j.get<bool>();
 }
 inline void readValue(const nlohmann::json& j, float& out) {
@@ -154,8 +153,8 @@ void checkRanges(const Def& def, const std::tuple<Field<Def, T>...>& fields) {
 /// FieldFault; checkRanges is the usual first step). Every fault becomes a JSON error at the
 /// path of the value it is about, the object's own path for a missing key.
 template <class Def, class... T, class Validate>
-void readFields(const nlohmann::json& object, Def& def,
-                const std::tuple<Field<Def, T>...>& fields, Validate&& validate) {
+void readFields(const nlohmann::json& object, Def& def, const std::tuple<Field<Def, T>...>& fields,
+                Validate&& validate) {
     if (!object.is_object())
         detail::typeFault(object, std::string("type must be object, but is ") + object.type_name());
     for (auto it = object.begin(); it != object.end(); ++it)
