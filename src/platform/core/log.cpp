@@ -118,7 +118,6 @@ bool openLogFile(const std::filesystem::path& file, std::size_t maxBytes, std::s
     // Every line reaches the file as it is logged: after a crash the last lines are the ones a
     // bug report needs.
     logger().flush_on(spdlog::level::trace);
-    info("Log: writing to {}", file.string());
     return true;
 }
 
