@@ -41,6 +41,15 @@ std::string wrapped(const std::string& text, std::size_t width) {
     return out;
 }
 
+/// The message without the JSON library's own tag ("[json.exception.type_error.302] "), which
+/// tells a player nothing; the log keeps it.
+std::string forThePlayer(std::string what) {
+    const std::size_t tag = what.find("[json.exception.");
+    const std::size_t end = tag == std::string::npos ? tag : what.find("] ", tag);
+    if (end != std::string::npos) what.erase(tag, end + 2 - tag);
+    return what;
+}
+
 }  // namespace
 
 void buildDataFaultScreen(platform::Scene& scene, const std::string& title, const std::string& what,
@@ -53,7 +62,7 @@ void buildDataFaultScreen(platform::Scene& scene, const std::string& title, cons
     ui::label(scene, &panel, "DataErrorTitle",
               {.anchor = {0.5f, 0.0f}, .offset = {0, 60}, .size = {980, 70}}, title, 44.0f);
     ui::label(scene, &panel, "DataErrorText", {.offset = {0, -10}, .size = {980, 240}},
-              wrapped(what, kLineWidth), 24.0f);
+              wrapped(forThePlayer(what), kLineWidth), 24.0f);
     const ui::Place place{.anchor = {0.5f, 1.0f}, .offset = {0, -60}, .size = {220, 70}};
     if (exit == FaultExit::BackToMenu) {
         ui::button(scene, &panel, "DataErrorBackButton", place, "BACK")
