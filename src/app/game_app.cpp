@@ -120,7 +120,7 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop, c
 }
 
 /// With no bike chosen yet, the first one, as the level selection would choose it.
-void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const char* who) {
+void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::string& who) {
     const int v = store.getInt(keys::kVehicle);
     if (v >= 1 && v <= keys::kVehicleCount) return;
     platform::log::info("{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
@@ -134,10 +134,10 @@ void prepareStartScene(platform::ProgressStore& store, const std::string& scene)
     for (int n = 1; n <= keys::kLevelCount; ++n) {
         if (scene != scenes::level(n)) continue;
         store.setInt(keys::kLevel, n);
-        chooseFirstBikeUnlessChosen(store, "--scene");
+        chooseFirstBikeUnlessChosen(store, "--scene " + scene);
         return;
     }
-    if (scene == scenes::kTestTrack) chooseFirstBikeUnlessChosen(store, "--scene");
+    if (scene == scenes::kTestTrack) chooseFirstBikeUnlessChosen(store, "--scene " + scene);
 }
 
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
