@@ -2,7 +2,28 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace game {
+
+namespace {
+
+/// A number of seconds a run can stop after: finite and above 0 ("nan" and "inf" would never
+/// stop it).
+CLI::Validator secondsToRun() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0.0)
+                return "expected a number of seconds above 0, not '" + text + "'";
+            return {};
+        },
+        "SECONDS");
+}
+
+}  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
     GameOptions o;
@@ -12,7 +33,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
     app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
-        ->check(CLI::PositiveNumber);
+        ->check(secondsToRun());
     app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
     app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
     app.add_option("--input", o.inputFile,

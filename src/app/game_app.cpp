@@ -120,13 +120,25 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop,
     return screenshotWritten ? 0 : 1;
 }
 
-/// The autopilot plays the player's part: with no bike chosen yet it takes the first one, as the
-/// level selection would.
-void chooseBikeForAutopilot(platform::ProgressStore& store) {
+/// With no bike chosen yet, the first one, as the level selection would choose it.
+void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::string& who) {
     const int v = store.getInt(keys::kVehicle);
     if (v >= 1 && v <= keys::kVehicleCount) return;
-    platform::log::info("Autopilot: no bike chosen (Vehicle={}), riding vehicle 1", v);
+    platform::log::info("{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
     store.setInt(keys::kVehicle, 1);
+}
+
+/// A riding scene started from the command line is set up as the level selection sets it up:
+/// "Level" names the level and a bike is chosen. "CheckPoint" stays as stored, so a stored
+/// checkpoint can be tried from the command line.
+void prepareStartScene(platform::ProgressStore& store, const std::string& scene) {
+    for (int n = 1; n <= keys::kLevelCount; ++n) {
+        if (scene != scenes::level(n)) continue;
+        store.setInt(keys::kLevel, n);
+        chooseFirstBikeUnlessChosen(store, "--scene " + scene);
+        return;
+    }
+    if (scene == scenes::kTestTrack) chooseFirstBikeUnlessChosen(store, "--scene " + scene);
 }
 
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
@@ -152,7 +164,9 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
         return 2;
     }
-    if (o.autopilot) chooseBikeForAutopilot(engine.store());
+    // The autopilot plays the player's part, so it rides a bike from the splash on too.
+    if (o.autopilot) chooseFirstBikeUnlessChosen(engine.store(), "Autopilot");
+    prepareStartScene(engine.store(), o.scene);
     platform::backend::DeviceInput devices(engine);
     // The window and its sound come before the first scene, so what that scene starts playing
     // as it wakes is heard.
@@ -204,8 +218,13 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const GameOptions& o = *parsed.options;
+    // A log a player can attach to a bug report; tests point XDG_STATE_HOME into their own
+    // folder.
+    const std::filesystem::path logFile = platform::log::defaultLogFile();
+    const bool logging = platform::log::openLogFile(logFile);
     try {
         if (o.command != GameOptions::Command::Play) return runStoreCommand(o);
+        if (logging) platform::log::info("Log: {}", logFile.string());
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
         std::cerr << "stunt-trials: " << e.what() << '\n';

@@ -142,9 +142,24 @@ InputScript InputScript::parse(std::istream& text, const std::string& source) {
 }
 
 InputScript InputScript::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw InputScriptError(file.string() + ": cannot read the input file");
-    return parse(in, file.string());
+    // Only a file (or a pipe) of text: a folder reads as nothing and a device as endless bytes.
+    const std::string name = file.string();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status))
+        throw InputScriptError(name + ": is a folder, not an input file");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        status.type() != std::filesystem::file_type::fifo)
+        throw InputScriptError(name + ": is not a regular file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputScriptError(name + ": cannot read the input file");
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes)
+        throw InputScriptError(name + ": larger than 1 MiB; an input file is lines of text");
+    std::istringstream lines(text);
+    return parse(lines, name);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "scenes/bike_prefab.hpp"
 
+#include <cassert>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/audio/audio_source.hpp"
@@ -19,8 +21,20 @@ using platform::RigidbodyConstraints;
 
 namespace {
 
-constexpr int kMotorcycleLayer = 8;
-constexpr int kRagdollLayer = 9;
+/// The layers of the bike's parts and the rider's, found by the names the bike controller
+/// looks them up by when it sets which of them collide.
+struct BikeLayers {
+    int bike;
+    int rider;
+};
+
+BikeLayers bikeLayers() {
+    const BikeLayers layers{platform::Physics::nameToLayer("Motorcycle"),
+                            platform::Physics::nameToLayer("Ragdoll")};
+    assert(layers.bike >= 0 && layers.rider >= 0 && "the physics settings name both bike layers");
+    return layers;
+}
+
 const RigidbodyConstraints kPlanar = RigidbodyConstraints::FreezePositionZ |
                                      RigidbodyConstraints::FreezeRotationX |
                                      RigidbodyConstraints::FreezeRotationY;
@@ -58,10 +72,10 @@ GameObject& box(platform::Scene& scene, GameObject& parent, const PartDef& p, gl
 }
 
 /// A limb: a capsule from `from` to `to` (in the vehicle's space), lying in the x-y plane.
-GameObject& limb(platform::Scene& scene, GameObject& parent, const char* name, glm::vec3 from,
-                 glm::vec3 to, float radius, float mass, glm::vec3 color) {
+GameObject& limb(platform::Scene& scene, GameObject& parent, int layer, const char* name,
+                 glm::vec3 from, glm::vec3 to, float radius, float mass, glm::vec3 color) {
     const glm::vec3 mid = (from + to) * 0.5f;
-    GameObject& o = part(scene, parent, {name, mid, mass, kRagdollLayer});
+    GameObject& o = part(scene, parent, {name, mid, mass, layer});
     const glm::vec3 d = to - from;
     const float angle = std::atan2(d.y, d.x);
     o.transform().localRotation = glm::angleAxis(angle, glm::vec3(0, 0, 1));
@@ -102,9 +116,9 @@ void suspension(GameObject& fork, GameObject& frame, const VehicleDef& def) {
     j.yDrive = {def.suspensionSpring, def.suspensionDamper};
 }
 
-GameObject& wheel(platform::Scene& scene, GameObject& parent, const char* name, glm::vec3 at,
-                  const VehicleDef& def, GameObject& fork) {
-    GameObject& o = part(scene, parent, {name, at, def.wheelMass, kMotorcycleLayer});
+GameObject& wheel(platform::Scene& scene, GameObject& parent, int layer, const char* name,
+                  glm::vec3 at, const VehicleDef& def, GameObject& fork) {
+    GameObject& o = part(scene, parent, {name, at, def.wheelMass, layer});
     // A sphere rolls cleanly on boxes and hulls where a cylinder's contacts chatter; in the
     // riding plane the two are the same wheel.
     auto& tyre = o.addComponent<platform::SphereCollider>();
@@ -141,9 +155,10 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     const glm::vec3 rearAxle{-half, r, 0.0f};
     const glm::vec3 frontAxle{half, r, 0.0f};
     const glm::vec3 paint = def.color;
+    const BikeLayers layers = bikeLayers();
 
     GameObject& frame =
-        box(scene, vehicle, {"Frame", {0.0f, r + 0.44f, 0.0f}, def.frameMass, kMotorcycleLayer},
+        box(scene, vehicle, {"Frame", {0.0f, r + 0.44f, 0.0f}, def.frameMass, layers.bike},
             {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
     auto& engineSound = frame.addComponent<platform::AudioSource>();
     engineSound.clip = bikeSounds().engine;
@@ -153,20 +168,19 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
 
     // The forks' boxes stop short of the axles, so the ground probe from the rear axle never
     // starts inside one.
-    GameObject& rearFork = box(scene, vehicle,
-                               {"RearFork",
-                                {(-half + 0.08f - 0.1f) * 0.5f, r + 0.08f, 0.0f},
-                                def.forkMass,
-                                kMotorcycleLayer},
-                               {half - 0.18f, 0.07f, 0.2f}, paint * 0.6f);
-    GameObject& frontFork =
-        box(scene, vehicle,
-            {"FrontFork", {half - 0.02f, r + 0.34f, 0.0f}, def.forkMass, kMotorcycleLayer},
-            {0.07f, 0.42f, 0.2f}, {0.7f, 0.7f, 0.72f});
+    GameObject& rearFork = box(
+        scene, vehicle,
+        {"RearFork", {(-half + 0.08f - 0.1f) * 0.5f, r + 0.08f, 0.0f}, def.forkMass, layers.bike},
+        {half - 0.18f, 0.07f, 0.2f}, paint * 0.6f);
+    GameObject& frontFork = box(
+        scene, vehicle, {"FrontFork", {half - 0.02f, r + 0.34f, 0.0f}, def.forkMass, layers.bike},
+        {0.07f, 0.42f, 0.2f}, {0.7f, 0.7f, 0.72f});
     suspension(rearFork, frame, def);
     suspension(frontFork, frame, def);
-    GameObject& rearWheel = wheel(scene, vehicle, "RearWheel", rearAxle, def, rearFork);
-    GameObject& frontWheel = wheel(scene, vehicle, "FrontWheel", frontAxle, def, frontFork);
+    GameObject& rearWheel =
+        wheel(scene, vehicle, layers.bike, "RearWheel", rearAxle, def, rearFork);
+    GameObject& frontWheel =
+        wheel(scene, vehicle, layers.bike, "FrontWheel", frontAxle, def, frontFork);
 
     // The rider, seated over the frame, hands on the bars, feet on the pegs.
     const float seat = r + 0.62f;
@@ -175,13 +189,13 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     const float m = def.riderMass;  // shared out roughly as a person's weight is
     GameObject& rider = scene.createObject("Rider", &vehicle);
     GameObject& pelvis =
-        box(scene, rider, {"Pelvis", {-0.22f, seat + 0.08f, 0.0f}, m * 0.15f, kRagdollLayer},
+        box(scene, rider, {"Pelvis", {-0.22f, seat + 0.08f, 0.0f}, m * 0.15f, layers.rider},
             {0.26f, 0.18f, 0.3f}, suit);
     GameObject& torso =
-        box(scene, rider, {"Torso", {-0.14f, seat + 0.42f, 0.0f}, m * 0.34f, kRagdollLayer},
+        box(scene, rider, {"Torso", {-0.14f, seat + 0.42f, 0.0f}, m * 0.34f, layers.rider},
             {0.24f, 0.48f, 0.32f}, suit);
     GameObject& head =
-        part(scene, rider, {"Head", {-0.06f, seat + 0.82f, 0.0f}, m * 0.08f, kRagdollLayer});
+        part(scene, rider, {"Head", {-0.06f, seat + 0.82f, 0.0f}, m * 0.08f, layers.rider});
     head.addComponent<platform::SphereCollider>().radius = 0.13f;
     look(head, Primitive::Sphere, glm::vec3(0.26f), {0.95f, 0.95f, 0.95f});
 
@@ -193,22 +207,22 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     const glm::vec3 foot{0.0f, r + 0.12f, 0.0f};
     const glm::vec3 side{0.0f, 0.0f, 0.17f};
 
-    GameObject& lUpperArm =
-        limb(scene, rider, "LeftUpperArm", shoulder + side, elbow + side, 0.05f, m * 0.04f, suit);
-    GameObject& rUpperArm =
-        limb(scene, rider, "RightUpperArm", shoulder - side, elbow - side, 0.05f, m * 0.04f, suit);
-    GameObject& lLowerArm =
-        limb(scene, rider, "LeftLowerArm", elbow + side, hand + side, 0.045f, m * 0.025f, skin);
-    GameObject& rLowerArm =
-        limb(scene, rider, "RightLowerArm", elbow - side, hand - side, 0.045f, m * 0.025f, skin);
-    GameObject& lThigh = limb(scene, rider, "LeftUpperLeg", hip + side * 0.6f, knee + side * 0.6f,
-                              0.07f, m * 0.09f, suit);
-    GameObject& rThigh = limb(scene, rider, "RightUpperLeg", hip - side * 0.6f, knee - side * 0.6f,
-                              0.07f, m * 0.09f, suit);
-    GameObject& lShin = limb(scene, rider, "LeftLowerLeg", knee + side * 0.6f, foot + side * 0.6f,
-                             0.055f, m * 0.055f, suit * 0.7f);
-    GameObject& rShin = limb(scene, rider, "RightLowerLeg", knee - side * 0.6f, foot - side * 0.6f,
-                             0.055f, m * 0.055f, suit * 0.7f);
+    GameObject& lUpperArm = limb(scene, rider, layers.rider, "LeftUpperArm", shoulder + side,
+                                 elbow + side, 0.05f, m * 0.04f, suit);
+    GameObject& rUpperArm = limb(scene, rider, layers.rider, "RightUpperArm", shoulder - side,
+                                 elbow - side, 0.05f, m * 0.04f, suit);
+    GameObject& lLowerArm = limb(scene, rider, layers.rider, "LeftLowerArm", elbow + side,
+                                 hand + side, 0.045f, m * 0.025f, skin);
+    GameObject& rLowerArm = limb(scene, rider, layers.rider, "RightLowerArm", elbow - side,
+                                 hand - side, 0.045f, m * 0.025f, skin);
+    GameObject& lThigh = limb(scene, rider, layers.rider, "LeftUpperLeg", hip + side * 0.6f,
+                              knee + side * 0.6f, 0.07f, m * 0.09f, suit);
+    GameObject& rThigh = limb(scene, rider, layers.rider, "RightUpperLeg", hip - side * 0.6f,
+                              knee - side * 0.6f, 0.07f, m * 0.09f, suit);
+    GameObject& lShin = limb(scene, rider, layers.rider, "LeftLowerLeg", knee + side * 0.6f,
+                             foot + side * 0.6f, 0.055f, m * 0.055f, suit * 0.7f);
+    GameObject& rShin = limb(scene, rider, layers.rider, "RightLowerLeg", knee - side * 0.6f,
+                             foot - side * 0.6f, 0.055f, m * 0.055f, suit * 0.7f);
 
     // The body's own joints, so he falls like a person once let go.
     hinge(head, &torso, {-0.08f, seat + 0.68f, 0.0f}, -40, 40);
@@ -241,7 +255,7 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     // Crash sensors: slightly larger trigger shells on the parts that meet the ground first.
     for (GameObject* sensorOn : {&head, &torso}) {
         GameObject& sensor = scene.createObject(sensorOn->name + "Sensor", sensorOn);
-        sensor.layer = kRagdollLayer;
+        sensor.layer = layers.rider;
         if (sensorOn == &head) {
             auto& s = sensor.addComponent<platform::SphereCollider>();
             s.radius = 0.16f;

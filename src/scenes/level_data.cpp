@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/core/scene_manager.hpp"
+#include "platform/data/json_fields.hpp"
 #include "platform/data/json_file.hpp"
 
 namespace game {
@@ -14,15 +14,75 @@ std::string levelFileName(int number) {
 }
 
 namespace {
-glm::vec3 vec3At(const nlohmann::json& j, const char* key) {
-    const auto& a = j.at(key);
-    if (!a.is_array() || a.size() != 3) {
-        // Reported like the library's own errors, with the path of the value.
-        throw nlohmann::json::type_error::create(302, std::string(key) + " must be [x, y, z]", &a);
+
+using platform::data::field;
+using platform::data::FieldFault;
+using platform::data::nested;
+using platform::data::Range;
+using platform::data::required;
+
+constexpr std::size_t kSpawnPoints = 4;  // the start, then checkpoints 1 to 3
+constexpr std::size_t kMaxCheckpoints = 2;
+// A level is a few hundred metres long and fits well inside this; physics far from the origin
+// loses precision.
+constexpr Range kWorld{-10'000.0, 10'000.0};
+constexpr Range kDegrees{-360.0, 360.0};
+constexpr Range kTimeLimit{1.0, 3600.0};
+
+const auto kPoseFields = std::make_tuple(required("position", &Pose::position, kWorld),
+                                         field("rotation", &Pose::eulerDegrees, kDegrees));
+
+/// Where a checkpoint volume stands.
+struct GateDef {
+    glm::vec3 position{0.0f};
+};
+const auto kGateFields = std::make_tuple(required("position", &GateDef::position, kWorld));
+
+void readSpawnPoints(const nlohmann::json& j, std::vector<Pose>& out) {
+    if (!j.is_array())
+        throw nlohmann::json::type_error::create(302, "spawnPoints must be a list of poses", &j);
+    for (const auto& each : j) {
+        Pose pose;
+        platform::data::readFields(each, pose, kPoseFields, [](const Pose& p) {
+            platform::data::checkRanges(p, kPoseFields);
+        });
+        out.push_back(pose);
     }
-    return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()};
 }
+
+void readCheckpoints(const nlohmann::json& j, std::vector<glm::vec3>& out) {
+    if (!j.is_array())
+        throw nlohmann::json::type_error::create(302, "checkpoints must be a list", &j);
+    for (const auto& each : j) {
+        GateDef gate;
+        platform::data::readFields(each, gate, kGateFields, [](const GateDef& g) {
+            platform::data::checkRanges(g, kGateFields);
+        });
+        out.push_back(gate.position);
+    }
+}
+
+void readTrackInto(const nlohmann::json& j, TrackDef& out) {
+    out = readTrack(j);
+}
+
+const auto kLevelFields = std::make_tuple(
+    required("title", &LevelData::title), required("timeLimit", &LevelData::timeLimit, kTimeLimit),
+    nested("spawnPoints", &LevelData::spawnPoints, readSpawnPoints, true),
+    nested("checkpoints", &LevelData::checkpoints, readCheckpoints, false),
+    nested("track", &LevelData::track, readTrackInto, true));
+
 }  // namespace
+
+void validate(const LevelData& level) {
+    platform::data::checkRanges(level, kLevelFields);
+    if (level.spawnPoints.size() != kSpawnPoints)
+        throw FieldFault("spawnPoints",
+                         "spawnPoints must list 4 poses: start and checkpoints 1 to 3");
+    if (level.checkpoints.size() > kMaxCheckpoints)
+        throw FieldFault("checkpoints",
+                         "checkpoints must list at most 2 volumes: checkpoints 1 and 2");
+}
 
 LevelData loadLevelData(int number) {
     LevelData level = loadLevelFile(levelFileName(number));
@@ -33,25 +93,8 @@ LevelData loadLevelData(int number) {
 LevelData loadLevelFile(const std::string& file) {
     return platform::readJsonFile(file, [&](const nlohmann::json& doc) {
         LevelData level;
-        level.title = doc.at("title").get<std::string>();
-        level.timeLimit = doc.at("timeLimit").get<float>();
-        if (level.timeLimit <= 0.0f)
-            throw nlohmann::json::other_error::create(501, "timeLimit must be positive",
-                                                      &doc.at("timeLimit"));
-        const auto& spawns = doc.at("spawnPoints");
-        if (!spawns.is_array() || spawns.size() != 4)
-            throw nlohmann::json::other_error::create(
-                501, "spawnPoints must list 4 poses: start and checkpoints 1 to 3", &spawns);
-        for (const auto& s : spawns)
-            level.spawnPoints.push_back({vec3At(s, "position"), vec3At(s, "rotation")});
-        if (doc.contains("checkpoints")) {
-            const auto& points = doc.at("checkpoints");
-            if (!points.is_array() || points.size() > 2)
-                throw nlohmann::json::other_error::create(
-                    501, "checkpoints must list at most 2 volumes: checkpoints 1 and 2", &points);
-            for (const auto& c : points) level.checkpoints.push_back(vec3At(c, "position"));
-        }
-        level.track = readTrack(doc.at("track"));
+        platform::data::readFields(doc, level, kLevelFields,
+                                   [](const LevelData& l) { validate(l); });
         return level;
     });
 }

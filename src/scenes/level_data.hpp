@@ -29,8 +29,12 @@ struct LevelData {
 /// The data file name of level `number`: "levels/level01.json".
 std::string levelFileName(int number);
 
-/// Reads level `number`; a missing file, bad JSON or a missing field throws SceneDataError naming
-/// the file and the JSON path.
+/// Checks the counts of poses and checkpoints and every number against its sane range; throws
+/// platform::data::FieldFault naming the field.
+void validate(const LevelData& level);
+
+/// Reads level `number`; a missing file, bad JSON, a missing field or a number out of its range
+/// throws SceneDataError naming the file and the JSON path.
 LevelData loadLevelData(int number);
 /// Reads a level file by its name under the data folder ("levels/testtrack.json").
 LevelData loadLevelFile(const std::string& file);

@@ -10,6 +10,7 @@
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_prefab.hpp"
 #include "scenes/common_objects.hpp"
+#include "scenes/data_fault_screen.hpp"
 #include "scenes/level_checkpoints.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/terrain.hpp"
@@ -141,12 +142,25 @@ void buildRiding(Scene& scene, const LevelData& level);
 
 }  // namespace
 
+// Every data file first, before any object: a refused file turns the whole scene into the
+// fault screen, with a way back to the menu.
+
 void buildLevelScene(Scene& scene, int number) {
-    buildRiding(scene, loadLevelData(number));
+    LevelData level;
+    if (readSceneData(scene, FaultExit::BackToMenu, [&] {
+            level = loadLevelData(number);
+            vehicleCatalogue();
+        }))
+        buildRiding(scene, level);
 }
 
 void buildRidingScene(Scene& scene, const std::string& levelFile) {
-    buildRiding(scene, loadLevelFile(levelFile));
+    LevelData level;
+    if (readSceneData(scene, FaultExit::BackToMenu, [&] {
+            level = loadLevelFile(levelFile);
+            vehicleCatalogue();
+        }))
+        buildRiding(scene, level);
 }
 
 namespace {

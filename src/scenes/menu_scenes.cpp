@@ -25,6 +25,7 @@
 #include "progress/deployment_settings.hpp"
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
+#include "scenes/data_fault_screen.hpp"
 #include "scenes/ui_builder.hpp"
 #include "scenes/vehicle_data.hpp"
 
@@ -548,6 +549,8 @@ int compactPrice(int vehicle) {
 }  // namespace
 
 void buildMainmenuScene(Scene& scene, GarageVariant variant) {
+    // Without its bikes the menu cannot be built: a screen says why and lets the player quit.
+    if (!readSceneData(scene, FaultExit::Quit, [] { vehicleCatalogue(); })) return;
     addAdsFacade(scene);
     const auto& bikes = vehicleCatalogue().motorbikes;
     const int slots = variant == GarageVariant::Full ? keys::kVehicleCount : 5;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_fields.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/mesh_renderer.hpp"
 
@@ -93,31 +95,66 @@ void slab(platform::Scene& scene, GameObject& parent, const char* name, float x0
 
 }  // namespace
 
+namespace {
+
+using platform::data::field;
+using platform::data::Range;
+using platform::data::required;
+
+// A level runs a few hundred metres; these keep a typo (a flat of 1e6) from building millions
+// of ground pieces.
+constexpr Range kFlatLength{0.5, 1000.0};
+constexpr Range kRampLength{0.5, 200.0};
+constexpr Range kGapLength{0.5, 50.0};
+constexpr Range kHeight{-50.0, 50.0};
+constexpr float kMaxTrackLength = 5000.0f;
+constexpr std::size_t kMaxSegments = 500;
+
+// One field list per kind of segment; the key that names the kind holds its length.
+const auto kFlatFields = std::make_tuple(required("flat", &TrackSegment::length, kFlatLength),
+                                         field("dirt", &TrackSegment::dirt));
+const auto kRampFields = std::make_tuple(required("ramp", &TrackSegment::length, kRampLength),
+                                         required("rise", &TrackSegment::rise, kHeight));
+// A gap's "drop" is read into `rise` and turned round after.
+const auto kGapFields = std::make_tuple(required("gap", &TrackSegment::length, kGapLength),
+                                        field("drop", &TrackSegment::rise, kHeight));
+
+template <class Fields>
+TrackSegment readSegment(const nlohmann::json& j, TrackSegment segment, const Fields& fields) {
+    platform::data::readFields(
+        j, segment, fields, [&](const TrackSegment& s) { platform::data::checkRanges(s, fields); });
+    return segment;
+}
+
+}  // namespace
+
 TrackDef readTrack(const nlohmann::json& track) {
     TrackDef def;
     if (!track.is_array() || track.empty())
         throw nlohmann::json::type_error::create(302, "track must be a list of segments", &track);
+    if (track.size() > kMaxSegments)
+        throw nlohmann::json::other_error::create(
+            501, "track has " + std::to_string(track.size()) + " segments; at most 500", &track);
+    float length = 0.0f;
     for (const auto& s : track) {
         TrackSegment seg;
-        if (s.contains("flat")) {
-            seg.kind = TrackSegment::Kind::Flat;
-            seg.length = s.at("flat").get<float>();
-        } else if (s.contains("ramp")) {
-            seg.kind = TrackSegment::Kind::Ramp;
-            seg.length = s.at("ramp").get<float>();
-            seg.rise = s.at("rise").get<float>();
-        } else if (s.contains("gap")) {
-            seg.kind = TrackSegment::Kind::Gap;
-            seg.length = s.at("gap").get<float>();
-            seg.rise = -s.value("drop", 0.0f);
+        if (s.is_object() && s.contains("flat")) {
+            seg = readSegment(s, {.kind = TrackSegment::Kind::Flat, .dirt = true}, kFlatFields);
+        } else if (s.is_object() && s.contains("ramp")) {
+            seg = readSegment(s, {.kind = TrackSegment::Kind::Ramp, .dirt = false}, kRampFields);
+        } else if (s.is_object() && s.contains("gap")) {
+            seg = readSegment(s, {.kind = TrackSegment::Kind::Gap, .dirt = false}, kGapFields);
+            seg.rise = -seg.rise;
         } else {
             throw nlohmann::json::other_error::create(501, "a segment is flat, ramp or gap", &s);
         }
-        if (seg.length <= 0.0f)
-            throw nlohmann::json::other_error::create(501, "segment length must be positive", &s);
-        seg.dirt = s.value("dirt", seg.kind == TrackSegment::Kind::Flat);
+        length += seg.length;
         def.segments.push_back(seg);
     }
+    if (length > kMaxTrackLength)
+        throw nlohmann::json::other_error::create(
+            501, fmt::format("the track is {} m long; at most {} m", length, kMaxTrackLength),
+            &track);
     return def;
 }
 

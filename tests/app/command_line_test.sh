@@ -5,6 +5,8 @@ set -u
 game="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
+# The game's log file goes here, never into the real home.
+export XDG_STATE_HOME="$dir/state"
 store="$dir/progress.db"
 failures=0
 check() {  # check NAME CONDITION...
@@ -12,12 +14,31 @@ check() {  # check NAME CONDITION...
     if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
 }
 
+# The README's first example, on a fresh store: the level is set up as the level selection would
+# (Level, a bike), the run is clean, and the buttons of its results screen work.
 "$game" --headless --scene Level1 --until-scene "Game Over" --store "$store" 2>"$dir/log"
 check "headless level run exits 0" test $? -eq 0
+check "headless level run logs no error" bash -c "! grep -q '\[error\]' '$dir/log'"
 dump="$("$game" store dump --store "$store")"
 check "nobody rides: TimeUp" grep -qx 'GameOver=TimeUp' <<<"$dump"
 check "nobody rides: Earning 0" grep -qx 'Earning=0' <<<"$dump"
 check "nobody rides: Time 0" grep -qx 'Time=0' <<<"$dump"
+check "--scene Level1 stores the level" grep -qx 'Level=1' <<<"$dump"
+check "--scene Level1 chooses the first bike" grep -qx 'Vehicle=1' <<<"$dump"
+# Its results screen, opened again on the store that run left: each button leads where it says.
+for press in "RestartButton Level1" "RespawnButton Level1" "MenuButton Mainmenu"; do
+    read -r button scene <<<"$press"
+    printf '0.5 click %s\n' "$button" >"$dir/results.input"
+    "$game" --headless --scene "Game Over" --input "$dir/results.input" --seconds 2 \
+        --store "$store" 2>"$dir/log"
+    check "results $button exits 0" test $? -eq 0
+    check "results $button leads to $scene" grep -q "Stopped in scene '$scene'" "$dir/log"
+    check "results $button logs no error" bash -c "! grep -q '\[error\]' '$dir/log'"
+done
+# A stored checkpoint stays, so it can be tried from the command line.
+"$game" store set-int CheckPoint 2 --store "$store"
+"$game" --headless --scene Level1 --seconds 1 --store "$store" 2>"$dir/log"
+check "--scene keeps the stored checkpoint" grep -qx 'CheckPoint=2' <<<"$("$game" store dump --store "$store")"
 
 # The autopilot rides the test track to the finish, on a fresh store (it picks the first bike).
 rm -f "$store"*
@@ -59,14 +80,50 @@ check "dump is sorted" test "$(sort <<<"$dump")" = "$dump"
 check "seconds stop exits 0" test $? -eq 0
 check "starts at the splash" grep -q "Scene 'Splash' loaded" "$dir/log"
 
-for bad in "--seconds -1" "--seconds abc" "--no-such-option" "store set-int Level notanumber" \
-           "store set-int Level 99999999999" "store"; do
+# The log file: in the XDG state folder, or under the home folder without one.
+logfile="$XDG_STATE_HOME/stunt-trials/stunt-trials.log"
+check "log file in XDG_STATE_HOME" grep -q "Scene 'Splash' loaded" "$logfile"
+env -u XDG_STATE_HOME HOME="$dir/home" "$game" --headless --seconds 0.5 --store "$store" \
+    2>"$dir/log"
+check "log file under ~/.local/state" \
+    grep -q "Scene 'Splash' loaded" "$dir/home/.local/state/stunt-trials/stunt-trials.log"
+
+# A link with a newline in the settings cannot forge a log line: it is logged escaped.
+mkdir -p "$dir/data"
+cp -r "$STUNT_TRIALS_DATA/." "$dir/data"
+cat >"$dir/data/settings.json" <<'JSON'
+{"gameTitle": "Stunt Trials",
+ "links": {"storePage": "market://details?id=x", "developerPage": "market://search?q=x",
+           "socialPage": "https://example.com/\n[00:00:00.000] [error] forged",
+           "rating": "market://details?id=x"}}
+JSON
+printf '5 click FacebookButton\n' >"$dir/social.input"
+STUNT_TRIALS_DATA="$dir/data" "$game" --headless --input "$dir/social.input" --seconds 6 \
+    --store "$store" 2>"$dir/log"
+check "newline in a link is logged escaped" \
+    grep -qF 'Opening link https://example.com/\n[00:00:00.000] [error] forged' "$dir/log"
+check "newline in a link forges no line" bash -c "! grep -q '^\[00:00:00.000\] \[error\] forged' '$dir/log' '$logfile'"
+
+# Each bad argument: a non-zero exit before the run, and the message that says why. (A time
+# limit, so that a run that never stops fails rather than hangs.)
+while IFS='|' read -r bad why; do
     # shellcheck disable=SC2086
-    "$game" --headless $bad --store "$store" >"$dir/out" 2>&1
+    timeout 60 "$game" --headless $bad --store "$store" >"$dir/out" 2>&1
     rc=$?
-    check "bad arguments '$bad' fail" test $rc -ne 0
-    check "bad arguments '$bad' say why" test -s "$dir/out"
-done
+    check "bad arguments '$bad' fail" test $rc -ne 0 -a $rc -ne 124
+    check "bad arguments '$bad' say why" grep -q -- "$why" "$dir/out"
+done <<EOF
+--seconds -1|expected a number of seconds above 0
+--seconds abc|expected a number of seconds above 0
+--seconds nan|expected a number of seconds above 0
+--seconds inf|expected a number of seconds above 0
+--no-such-option|--no-such-option
+--input /dev/zero --seconds 1|/dev/zero: is not a regular file
+--input $dir --seconds 1|$dir: is a folder
+store set-int Level notanumber|notanumber
+store set-int Level 99999999999|99999999999
+store|subcommand
+EOF
 "$game" --headless --scene NoSuchScene --store "$store" >"$dir/out" 2>&1
 check "unknown start scene fails" test $? -ne 0
 check "unknown start scene is named" grep -q NoSuchScene "$dir/out"

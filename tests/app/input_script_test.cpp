@@ -3,9 +3,13 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "app/input_script.hpp"
 #include "platform/backend/device_input.hpp"
@@ -118,6 +122,45 @@ TEST(InputFile, EachBadLineIsAnErrorNamingItsLine) {
 
 TEST(InputFile, MissingFileIsAnError) {
     EXPECT_THROW(InputScript::load("/no/such/dir/ride.txt"), InputScriptError);
+}
+
+TEST(InputFile, WhatIsNoFileOfLinesIsRefusedBeforeItIsRead) {
+    testing_support::TempDir dir;
+    const auto big = dir.path() / "big.input";
+    {
+        std::ofstream out(big);
+        for (std::size_t i = 0; i * 16 <= InputScript::kMaxFileBytes; ++i)
+            out << "1 key down left\n";
+    }
+    struct Case {
+        std::filesystem::path file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir.path(), "is a folder, not an input file"},
+        {"/dev/zero", "is not a regular file"},
+        {big, "larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        try {
+            InputScript::load(c.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputScriptError& e) {
+            EXPECT_THAT(e.what(), testing::StartsWith(c.file.string() + ": "));
+            EXPECT_THAT(e.what(), testing::HasSubstr(c.says));
+        }
+    }
+}
+
+TEST(InputFile, PipeIsReadLikeAFile) {
+    testing_support::TempDir dir;
+    const auto fifo = dir.path() / "ride.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << "1 key down left\n2 key up left\n"; });
+    const InputScript script = InputScript::load(fifo);
+    writer.join();
+    EXPECT_EQ(script.events().size(), 2u);
 }
 
 class PlayedInput : public testing_support::EngineTest {

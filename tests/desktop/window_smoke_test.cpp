@@ -1,39 +1,69 @@
-// The real game in its window (run under a virtual X server by the test suite): Level1 for a few
-// seconds, then its last frame read back from the screenshot. The checks look for the widgets
-// where the level puts them, in the styles the desktop draws them with, rather than comparing
-// with a stored image. The game's path comes in STUNT_TRIALS_GAME.
+// The real game in its window, on a virtual X server of the test's own: Level1 at two sizes, the
+// main menu, the garage and the results, each run once, then their last frames read back from the
+// screenshots. The checks look for the widgets where the scenes put them, in the styles the
+// desktop draws them with, rather than comparing with a stored image.
+//
+// Every case is its own ctest entry. The suite plays the runs once, as a ctest fixture
+// (`desktop_window_tests --record DIR`), and each case reads its run from there (`--runs DIR`);
+// started on its own, the program plays the runs its cases need itself. The game's path comes in
+// `--game PATH` or STUNT_TRIALS_GAME.
 
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <regex>
 #include <set>
 #include <sstream>
 
 #include "support/test_engine.hpp"
 
+#ifndef STUNT_SOURCE_DIR
+#define STUNT_SOURCE_DIR "."
+#endif
+
 extern char** environ;
 
 namespace {
+
+struct Options {
+    std::string game;                // the game to run
+    std::filesystem::path runs;      // recorded runs to read; empty: play them here
+    std::filesystem::path recordTo;  // --record: play every run into this folder, then stop
+} options;
 
 struct GameRun {
     int exitCode = -1;
     std::string log;
 };
 
-/// Runs the game with `args`; `unset` names environment variables the game must not see.
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Runs the game with `args`, its output in `logFile`. `set` adds (or replaces) environment
+/// variables; `unset` names those the game must not see.
 GameRun runGame(const std::vector<std::string>& args, const std::filesystem::path& logFile,
-                const std::vector<std::string>& unset = {}) {
-    const char* game = std::getenv("STUNT_TRIALS_GAME");
-    if (!game) return {-1, "STUNT_TRIALS_GAME is not set"};
-    std::vector<std::string> argvText{game};
+                const std::vector<std::string>& unset = {},
+                const std::map<std::string, std::string>& set = {}) {
+    if (options.game.empty()) return {-1, "no game: pass --game PATH or set STUNT_TRIALS_GAME"};
+    std::vector<std::string> argvText{options.game};
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argvText) argv.push_back(a.data());
@@ -41,11 +71,12 @@ GameRun runGame(const std::vector<std::string>& args, const std::filesystem::pat
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        const bool drop = std::any_of(unset.begin(), unset.end(), [&](const std::string& u) {
-            return entry.rfind(u + "=", 0) == 0;
-        });
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool drop =
+            std::find(unset.begin(), unset.end(), name) != unset.end() || set.count(name) > 0;
         if (!drop) envText.push_back(entry);
     }
+    for (const auto& [name, value] : set) envText.push_back(name + "=" + value);
     std::vector<char*> env;
     for (auto& e : envText) env.push_back(e.data());
     env.push_back(nullptr);
@@ -56,15 +87,168 @@ GameRun runGame(const std::vector<std::string>& args, const std::filesystem::pat
                                      0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, game, &files, nullptr, argv.data(), env.data());
+    const int rc =
+        posix_spawn(&pid, options.game.c_str(), &files, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&files);
-    if (rc != 0) return {-1, "cannot start the game"};
+    if (rc != 0) return {-1, "cannot start the game " + options.game};
     int status = 0;
     waitpid(pid, &status, 0);
-    std::ifstream in(logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text.str()};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), contentsOf(logFile)};
+}
+
+/// The environment every game run gets: its data, a silent sound device, its log file in its own
+/// folder rather than the home directory.
+std::map<std::string, std::string> gameEnvironment(const std::filesystem::path& stateFolder) {
+    std::map<std::string, std::string> env{{"ALSOFT_DRIVERS", "null"},
+                                           {"XDG_STATE_HOME", stateFolder.string()}};
+    if (!std::getenv("STUNT_TRIALS_DATA"))
+        env["STUNT_TRIALS_DATA"] = std::string(STUNT_SOURCE_DIR) + "/data";
+    return env;
+}
+
+// --- the virtual display ------------------------------------------------------------------------
+
+/// An X server of this process's own, 1280x720x24. Xvfb picks a free display number itself and
+/// writes it to a pipe (-displayfd), so test processes started together never race for one.
+/// Started on first use, stopped when the process ends.
+class VirtualDisplay {
+  public:
+    /// ":N", or "" (with the reason on stderr) when the server cannot start.
+    static const std::string& name() {
+        static VirtualDisplay display;
+        return display.name_;
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+  private:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x720x24", "-nolisten",  "tcp",      nullptr};
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&files, fds[0]);
+        const int rc =
+            posix_spawnp(&pid_, "Xvfb", &files, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&files);
+        close(fds[1]);
+        if (rc != 0) {
+            std::cerr << "Cannot start Xvfb (package xvfb)\n";
+            pid_ = 0;
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty())
+            std::cerr << "Xvfb gave no display number\n";
+        else
+            name_ = ":" + number;
+    }
+    pid_t pid_ = 0;
+    std::string name_;
+};
+
+// --- the runs the checks read -------------------------------------------------------------------
+
+struct WindowRun {
+    std::string name;                    // also the name of its files
+    std::vector<std::string> args;       // besides --screenshot and --store
+    std::vector<std::string> storeSets;  // "set-int KEY N" / "set-text KEY TEXT" before the run
+    const char* input = nullptr;         // an input file's text, or nullptr
+};
+
+const WindowRun kRuns[] = {
+    {"Level1-1280x720",
+     {"--scene", "Level1", "--seconds", "7", "--res", "1280x720", "--frame-stats"}},
+    {"Level1-960x540",
+     {"--scene", "Level1", "--seconds", "7", "--res", "960x540", "--frame-stats"}},
+    {"MainMenu", {"--seconds", "9"}},
+    {"Garage", {"--seconds", "10.5"}, {}, "5 click GarageButton\n"},
+    {"Results",
+     {"--scene", "Game Over", "--seconds", "2"},
+     {"set-int Level 2", "set-int Earning 150", "set-int Time 37",
+      "set-text GameOver LevelComplete"}},
+};
+
+/// Plays `run` in its window into `folder`: its store, input, screenshot, log and exit code.
+GameRun play(const WindowRun& run, const std::filesystem::path& folder) {
+    const auto file = [&](const std::string& ending) { return folder / (run.name + ending); };
+    const std::string display = VirtualDisplay::name();
+    if (display.empty()) return {-1, "no virtual display"};
+    std::map<std::string, std::string> env = gameEnvironment(file(".state"));
+    env["DISPLAY"] = display;
+    for (const std::string& set : run.storeSets) {
+        std::istringstream words(set);
+        std::vector<std::string> args{"store"};
+        for (std::string w; words >> w;) args.push_back(w);
+        args.insert(args.end(), {"--store", file(".db").string()});
+        runGame(args, file(".set.log"), {}, env);
+    }
+    std::vector<std::string> args = run.args;
+    if (run.input) {
+        std::ofstream(file(".input")) << run.input;
+        args.insert(args.end(), {"--input", file(".input").string()});
+    }
+    args.insert(args.end(),
+                {"--screenshot", file(".png").string(), "--store", file(".db").string()});
+    GameRun result = runGame(args, file(".log"), {}, env);
+    std::ofstream(file(".exit")) << result.exitCode;
+    return result;
+}
+
+/// --record: every run at once (most of each is waiting for the scene to get where the shot is).
+int recordRuns(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    if (VirtualDisplay::name().empty()) return 1;
+    std::vector<std::future<GameRun>> started;
+    for (const WindowRun& r : kRuns)
+        started.push_back(
+            std::async(std::launch::async, [&r, &folder] { return play(r, folder); }));
+    for (std::size_t i = 0; i < started.size(); ++i)
+        std::cout << kRuns[i].name << ": exit " << started[i].get().exitCode << '\n';
+    return 0;
+}
+
+/// Where the runs' files are: the recorded folder, or one of this process's own.
+const std::filesystem::path& runsFolder() {
+    static testing_support::TempDir own;
+    return options.runs.empty() ? own.path() : options.runs;
+}
+
+/// The run named `name`: as recorded, or played now (once per process).
+const GameRun& runNamed(const std::string& name) {
+    static std::mutex guard;
+    static std::map<std::string, GameRun> done;
+    std::lock_guard lock(guard);
+    if (auto it = done.find(name); it != done.end()) return it->second;
+    const auto run = std::find_if(std::begin(kRuns), std::end(kRuns),
+                                  [&](const WindowRun& r) { return r.name == name; });
+    GameRun result{-1, "no run named " + name};
+    if (run != std::end(kRuns) && !options.runs.empty()) {
+        std::ifstream exit(runsFolder() / (name + ".exit"));
+        if (!(exit >> result.exitCode)) result.exitCode = -1;
+        result.log = contentsOf(runsFolder() / (name + ".log"));
+    } else if (run != std::end(kRuns)) {
+        result = play(*run, runsFolder());
+    }
+    return done.emplace(name, std::move(result)).first->second;
+}
+
+std::filesystem::path screenshotOf(const std::string& name) {
+    runNamed(name);
+    return runsFolder() / (name + ".png");
 }
 
 struct Rgb {
@@ -130,38 +314,18 @@ struct WindowSize {
     int width, height;
 };
 const WindowSize kSizes[] = {{1280, 720}, {960, 540}};
+void PrintTo(const WindowSize& s, std::ostream* out) {
+    *out << s.width << 'x' << s.height;
+}
 
 class Level1InItsWindow : public ::testing::TestWithParam<WindowSize> {
   protected:
-    static inline testing_support::TempDir* dir = nullptr;
-    static inline std::map<int, GameRun> runs;  // by window width
-
-    static void SetUpTestSuite() {
-        dir = new testing_support::TempDir;
-        // Both sizes at once: the countdown takes most of the run.
-        std::vector<std::future<std::pair<int, GameRun>>> started;
-        for (WindowSize s : kSizes) {
-            started.push_back(std::async(std::launch::async, [s] {
-                const std::string tag = std::to_string(s.width);
-                return std::pair{s.width,
-                                 runGame({"--scene", "Level1", "--seconds", "7", "--res",
-                                          tag + "x" + std::to_string(s.height), "--screenshot",
-                                          (dir->path() / (tag + ".png")).string(), "--store",
-                                          (dir->path() / (tag + ".db")).string(), "--frame-stats"},
-                                         dir->path() / (tag + ".log"))};
-            }));
-        }
-        for (auto& f : started) runs.insert(f.get());
+    std::string runName() const {
+        return "Level1-" + std::to_string(GetParam().width) + "x" +
+               std::to_string(GetParam().height);
     }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-
-    const GameRun& run() { return runs.at(GetParam().width); }
-    Screenshot shot() {
-        return Screenshot(dir->path() / (std::to_string(GetParam().width) + ".png"));
-    }
+    const GameRun& run() { return runNamed(runName()); }
+    Screenshot shot() { return Screenshot(screenshotOf(runName())); }
 };
 
 TEST_P(Level1InItsWindow, RunsInAWindowAndWritesAFullSizeScreenshot) {
@@ -233,6 +397,29 @@ TEST_P(Level1InItsWindow, RidingButtonsStandInTheBottomCorners) {
     }
 }
 
+// The font the widgets are drawn with comes from a package of scripts/packages.txt, so a fresh
+// machine that installs the list draws the same glyphs as this one (the built-in fallback draws
+// "<" and ">" too thin for the checks above).
+TEST(WindowFont, IsAFileOfAPackageTheProjectInstalls) {
+    const GameRun& run = runNamed("Level1-1280x720");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.log, found, std::regex("Widgets: font (\\S+)"))) << run.log;
+    const std::string file = found[1];
+    std::string owner;
+    if (FILE* query = popen(("dpkg-query -S '" + file + "' 2>/dev/null").c_str(), "r")) {
+        char line[512] = {};
+        if (fgets(line, sizeof line, query)) owner = line;
+        pclose(query);
+    }
+    owner = owner.substr(0, owner.find(':'));
+    ASSERT_FALSE(owner.empty()) << file << " belongs to no installed package";
+    std::ifstream list(std::string(STUNT_SOURCE_DIR) + "/scripts/packages.txt");
+    std::set<std::string> packages;
+    for (std::string line; std::getline(list, line);) packages.insert(line);
+    EXPECT_TRUE(packages.count(owner))
+        << owner << " (which has " << file << ") is not in scripts/packages.txt";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, Level1InItsWindow, testing::ValuesIn(kSizes),
                          [](const testing::TestParamInfo<WindowSize>& p) {
                              return std::to_string(p.param.width) + "x" +
@@ -253,73 +440,27 @@ void expectButton(const Screenshot& s, float left, float top, float width, float
 }
 
 struct MenuShot {
-    const char* name;
-    std::vector<std::string> args;       // besides --screenshot and --store
-    std::vector<std::string> storeSets;  // "set-int KEY N" / "set-text KEY TEXT" before the run
-    const char* input;                   // an input file's text, or nullptr
-    float left, top, width, height;      // the button that must be drawn
+    const char* name;                // the run (see kRuns)
+    float left, top, width, height;  // the button that must be drawn
 };
 
 const MenuShot kMenuShots[] = {
-    {"MainMenu", {"--seconds", "9"}, {}, nullptr, 300, 432, 320, 76},  // GarageButton
-    {"Garage", {"--seconds", "10.5"}, {}, "5 click GarageButton\n", 1060, 625, 200, 70},  // NEXT
-    {"Results",
-     {"--scene", "Game Over", "--seconds", "2"},
-     {"set-int Level 2", "set-int Earning 150", "set-int Time 37",
-      "set-text GameOver LevelComplete"},
-     nullptr,
-     760,
-     495,
-     200,
-     70},  // NextButton on the level-complete panel
+    {"MainMenu", 300, 432, 320, 76},  // GarageButton
+    {"Garage", 1060, 625, 200, 70},   // NEXT
+    {"Results", 760, 495, 200, 70},   // NextButton on the level-complete panel
 };
 
-class MenusInTheirWindow : public ::testing::TestWithParam<MenuShot> {
-  protected:
-    static inline testing_support::TempDir* dir = nullptr;
-    static inline std::map<std::string, GameRun> runs;
+void PrintTo(const MenuShot& m, std::ostream* out) {
+    *out << m.name;
+}
 
-    static void SetUpTestSuite() {
-        dir = new testing_support::TempDir;
-        std::vector<std::future<std::pair<std::string, GameRun>>> started;
-        for (const MenuShot& m : kMenuShots) {
-            started.push_back(std::async(std::launch::async, [&m] {
-                const std::string name = m.name;
-                const std::string store = (dir->path() / (name + ".db")).string();
-                for (const std::string& set : m.storeSets) {
-                    std::istringstream words(set);
-                    std::vector<std::string> args{"store"};
-                    for (std::string w; words >> w;) args.push_back(w);
-                    args.push_back("--store");
-                    args.push_back(store);
-                    runGame(args, dir->path() / (name + ".set.log"));
-                }
-                std::vector<std::string> args = m.args;
-                if (m.input) {
-                    const auto file = dir->path() / (name + ".input");
-                    std::ofstream(file) << m.input;
-                    args.push_back("--input");
-                    args.push_back(file.string());
-                }
-                args.insert(args.end(),
-                            {std::string("--screenshot"), (dir->path() / (name + ".png")).string(),
-                             std::string("--store"), store});
-                return std::pair{name, runGame(args, dir->path() / (name + ".log"))};
-            }));
-        }
-        for (auto& f : started) runs.insert(f.get());
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-};
+class MenusInTheirWindow : public ::testing::TestWithParam<MenuShot> {};
 
 TEST_P(MenusInTheirWindow, DrawsItsScreenWithItsButtons) {
     const MenuShot& m = GetParam();
-    const GameRun& run = runs.at(m.name);
+    const GameRun& run = runNamed(m.name);
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const Screenshot s(dir->path() / (std::string(m.name) + ".png"));
+    const Screenshot s(screenshotOf(m.name));
     ASSERT_TRUE(s.loaded());
     EXPECT_GT(s.distinctColours(), 30u) << "a drawn screen, not a blank frame";
     expectButton(s, m.left, m.top, m.width, m.height);
@@ -360,7 +501,8 @@ TEST(ScreenshotWithoutPixels, IsRefusedOrReportedAsAFailure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const GameRun r = runGame(c.args, dir.path() / "log", c.unset);
+        const GameRun r =
+            runGame(c.args, dir.path() / "log", c.unset, gameEnvironment(dir.path() / "state"));
         EXPECT_EQ(r.exitCode, c.exitCode) << r.log;
         EXPECT_THAT(r.log, testing::HasSubstr(c.says));
         EXPECT_FALSE(std::filesystem::exists(shot));
@@ -368,3 +510,24 @@ TEST(ScreenshotWithoutPixels, IsRefusedOrReportedAsAFailure) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleMock(&argc, argv);
+    if (const char* game = std::getenv("STUNT_TRIALS_GAME")) options.game = game;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 < argc && arg == "--game")
+            options.game = argv[++i];
+        else if (i + 1 < argc && arg == "--runs")
+            options.runs = argv[++i];
+        else if (i + 1 < argc && arg == "--record")
+            options.recordTo = argv[++i];
+        else {
+            std::cerr << "Unknown argument " << arg
+                      << " (expected --game PATH, --runs DIR or --record DIR)\n";
+            return 2;
+        }
+    }
+    if (!options.recordTo.empty()) return recordRuns(options.recordTo);
+    return RUN_ALL_TESTS();
+}

@@ -4,8 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <sstream>
-
 #include "app/input_script.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/input/input.hpp"
@@ -106,13 +104,10 @@ TEST_F(GameFlow, CrashAfterTheCheckpointsThenBackToTheLastOneFromTheResults) {
 }
 
 TEST_F(GameFlow, NewPlayerFromTheSplashThroughGarageAndLevelSelection) {
-    if (!engine().scenes().hasScene("Mainmenu")) GTEST_SKIP() << "no menu scene in this build";
-    // The same input file the command line test plays.
-    std::istringstream text(
-        "5 click GarageButton\n"
-        "10 click GarageNextButton\n"
-        "12 click Level1Button\n");
-    game::InputScript script = game::InputScript::parse(text, "first visit");
+    ASSERT_TRUE(engine().scenes().hasScene("Mainmenu")) << "the game has no menu scene";
+    // The input file the command line test and the README play.
+    game::InputScript script =
+        game::InputScript::load(std::string(STUNT_TESTS_DIR) + "/app/first_level.input");
     platform::backend::DeviceInput devices(engine());
     ASSERT_TRUE(engine().scenes().switchNow("Splash"));
     for (int i = 0; i < 60 * 120 && engine().scenes().activeName() != "Game Over"; ++i) {

@@ -1,30 +1,16 @@
-// Level data files: every level loads; a bad file refuses its scene and says where the fault is.
+// Level data files: every level loads; a bad file, or a number outside its sane range, refuses
+// its scene and says where the fault is.
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-#include <fstream>
-
-#include "platform/data/json_file.hpp"
+#include "scenes/data_folder_fixture.hpp"
 #include "scenes/level_data.hpp"
-#include "support/test_engine.hpp"
 
 namespace {
 
-class LevelData : public testing_support::EngineTest {
-  protected:
-    /// Points the data folder at a temporary copy whose level 1 reads `json`.
-    void writeLevel1(const std::string& json) {
-        std::filesystem::create_directories(dir_.path() / "data/levels");
-        std::ofstream(dir_.path() / "data/levels/level01.json") << json;
-        original_ = platform::dataDirectory();
-        setenv("STUNT_TRIALS_DATA", (dir_.path() / "data").c_str(), 1);
-    }
-    void TearDown() override {
-        if (!original_.empty()) setenv("STUNT_TRIALS_DATA", original_.c_str(), 1);
-    }
-    std::filesystem::path original_;
-};
+using nlohmann::json;
+
+class LevelData : public data_testing::DataFolderTest {};
 
 TEST_F(LevelData, EveryLevelOfTheGameLoads) {
     for (int n = 1; n <= 15; ++n) {
@@ -36,42 +22,74 @@ TEST_F(LevelData, EveryLevelOfTheGameLoads) {
     EXPECT_EQ(game::levelFileName(7), "levels/level07.json");
 }
 
+TEST_F(LevelData, LeftOutRotationsAndDirtTakeTheirDefaults) {
+    patch("levels/level01.json", json::parse(R"([
+        {"op": "remove", "path": "/spawnPoints/2/rotation"},
+        {"op": "replace", "path": "/track/0", "value": {"flat": 30, "dirt": false}},
+        {"op": "replace", "path": "/track/2", "value": {"gap": 3}}
+    ])"));
+    const game::LevelData level = game::loadLevelData(1);
+    EXPECT_EQ(level.spawnPoints[2].eulerDegrees, glm::vec3(0.0f));
+    EXPECT_FALSE(level.track.segments[0].dirt);
+    EXPECT_TRUE(level.track.segments[3].dirt) << "flat ground is dirt unless it says not";
+    EXPECT_EQ(level.track.segments[2].kind, game::TrackSegment::Kind::Gap);
+    EXPECT_EQ(level.track.segments[2].rise, 0.0f) << "a gap without a drop lands level";
+}
+
 TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
-    const std::string pose = R"({"position": [0, 1, 0], "rotation": [0, 0, 0]})";
-    const std::string four = "[" + pose + "," + pose + "," + pose + "," + pose + "]";
     struct Case {
         const char* what;
-        std::string json;
-        const char* fragment;  // what the log line must point at
+        json patch;            // applied to the game's level 1
+        const char* fragment;  // what the log line must say
+    };
+    auto replace = [](const char* path, json value) {
+        return json::array({{{"op", "replace"}, {"path", path}, {"value", value}}});
     };
     const Case cases[] = {
-        {"not JSON", "{ \"title\": ", "parse error"},
-        {"missing field", R"({"title": "x", "spawnPoints": )" + four + "}",
-         "'timeLimit' not found"},
-        {"wrong type", R"({"title": "x", "timeLimit": "long", "spawnPoints": )" + four + "}",
-         "(/timeLimit)"},
-        {"three spawns",
-         R"({"title": "x", "timeLimit": 60, "spawnPoints": [)" + pose + "," + pose + "," + pose +
-             "]}",
-         "(/spawnPoints)"},
-        {"bad position",
-         R"({"title": "x", "timeLimit": 60, "spawnPoints": [)" + pose + "," +
-             R"({"position": [1, 2], "rotation": [0, 0, 0]})" + "," + pose + "," + pose + "]}",
-         "(/spawnPoints/1/position)"},
+        {"missing field", json::parse(R"([{"op": "remove", "path": "/timeLimit"}])"),
+         "key 'timeLimit' not found"},
+        {"wrong type", replace("/timeLimit", "long"), "(/timeLimit) type must be number"},
+        {"no time at all", replace("/timeLimit", 0), "(/timeLimit) timeLimit must be from 1 to"},
+        {"a time limit of days", replace("/timeLimit", 1e6), "(/timeLimit)"},
+        {"a misspelt key", json::parse(R"([{"op": "add", "path": "/timelimit", "value": 9}])"),
+         "(/timelimit) unknown key 'timelimit'"},
+        {"three spawns", json::parse(R"([{"op": "remove", "path": "/spawnPoints/3"}])"),
+         "(/spawnPoints) spawnPoints must list 4 poses"},
+        {"bad position", replace("/spawnPoints/1/position", json::array({1, 2})),
+         "(/spawnPoints/1/position) expected [x, y, z]"},
+        {"a position beyond a float", replace("/spawnPoints/0/position/1", 1e39),
+         "(/spawnPoints/0/position/1)"},
+        {"a start far off the world", replace("/spawnPoints/0/position/0", 1e7),
+         "(/spawnPoints/0/position) position must be from -10000 to 10000"},
+        {"three checkpoints",
+         json::parse(
+             R"([{"op": "add", "path": "/checkpoints/-", "value": {"position": [1, 0, 0]}}])"),
+         "(/checkpoints) checkpoints must list at most 2"},
+        {"a flat of a thousand km", replace("/track/0/flat", 1e6),
+         "(/track/0/flat) flat must be from 0.5 to 1000"},
+        {"a negative ramp", replace("/track/1/ramp", -6), "(/track/1/ramp)"},
+        {"a ramp as high as a tower", replace("/track/1/rise", 500), "(/track/1/rise)"},
+        {"a gap across a valley", replace("/track/2/gap", 1e5), "(/track/2/gap)"},
+        {"a segment of two kinds", replace("/track/0", json::parse(R"({"flat": 3, "ramp": 2})")),
+         "(/track/0/ramp) unknown key 'ramp'"},
+        {"a track too long in all", replace("/track", json(std::vector<json>(6, {{"flat", 1000}}))),
+         "(/track) the track is 6000 m long"},
     };
     registerGameScenes();
-    ASSERT_TRUE(engine().scenes().switchNow("Game Over"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeLevel1(c.json);
+        patch("levels/level01.json", c.patch);
         log_.clear();
-        engine().scenes().loadSceneAsync("Level1");
-        frames(4);
-        EXPECT_EQ(engine().scenes().activeName(), "Game Over") << "the bad scene was loaded";
-        EXPECT_TRUE(log_.contains("Scene 'Level1' refused"));
-        EXPECT_TRUE(log_.contains("level01.json"));
+        EXPECT_THROW(game::loadLevelData(1), platform::SceneDataError);
+        ASSERT_TRUE(engine().scenes().switchNow("Level1"));
+        EXPECT_TRUE(log_.contains("Scene 'Level1' refused: data file levels/level01.json"));
         EXPECT_TRUE(log_.contains(c.fragment)) << log_.lines().back().text;
+        EXPECT_EQ(engine().find("GameManager"), nullptr) << "nothing of the level was built";
     }
+    write("levels/level01.json", "{ \"title\": ");
+    log_.clear();
+    ASSERT_TRUE(engine().scenes().switchNow("Level1"));
+    EXPECT_TRUE(log_.contains("parse error"));
 }
 
 }  // namespace

@@ -16,13 +16,14 @@ namespace platform::backend {
 
 namespace {
 
-// A clean sans-serif face where the system has one; ImGui's own font otherwise.
-const char* const kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-};
+// The widgets' face, from the font package the project's package list installs (the build sets
+// the path; see STUNT_FONT_FILE in src/CMakeLists.txt). One file, so every machine draws the same
+// glyphs; ImGui's own font, whose thin strokes the window tests cannot read, only when it is
+// missing.
+#ifndef STUNT_FONT_FILE
+#define STUNT_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+const char* const kFontFile = STUNT_FONT_FILE;
 // Baked sizes: text is drawn from the nearest larger one, scaled down.
 const float kBakedSizes[] = {30.0f, 64.0f, 128.0f};
 // The game writes plain ASCII; fewer glyphs bake faster at start-up.
@@ -48,14 +49,8 @@ glm::vec4 faded(glm::vec4 c, float alpha) {
 
 WidgetPainter::WidgetPainter() {
     ImGuiIO& io = ImGui::GetIO();
-    const char* file = nullptr;
-    for (const char* f : kFontFiles) {
-        std::error_code ec;
-        if (std::filesystem::exists(f, ec)) {
-            file = f;
-            break;
-        }
-    }
+    std::error_code ec;
+    const char* file = std::filesystem::exists(kFontFile, ec) ? kFontFile : nullptr;
     for (float size : kBakedSizes) {
         ImFont* font = nullptr;
         if (file) {
@@ -70,7 +65,13 @@ WidgetPainter::WidgetPainter() {
         }
         fonts_.emplace_back(size, font);
     }
-    if (!file) log::info("Widgets: no system font found, using the built-in one");
+    if (file)
+        log::info("Widgets: font {}", file);
+    else
+        log::warn(
+            "Widgets: no font at {} (scripts/install-deps.sh installs it); using the "
+            "built-in one",
+            kFontFile);
 }
 
 const ImFont* WidgetPainter::fontFor(float pixels) const {

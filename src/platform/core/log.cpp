@@ -1,10 +1,14 @@
 #include "platform/core/log.hpp"
 
+#include <pwd.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace platform::log {
@@ -33,10 +37,97 @@ spdlog::logger& logger() {
     return *instance;
 }
 
-void addFileSink(const std::string& path) {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true);
-    sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-    logger().sinks().push_back(sink);
+std::string escapeControl(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default: {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+                out += hex;
+            }
+        }
+    }
+    return out;
+}
+
+void write(spdlog::level::level_enum level, std::string_view text) {
+    spdlog::logger& l = logger();
+    if (!l.should_log(level)) return;
+    const bool clean = std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (clean)
+        l.log(level, spdlog::string_view_t(text.data(), text.size()));
+    else
+        l.log(level, spdlog::string_view_t(escapeControl(text)));
+}
+
+std::filesystem::path defaultLogFile() {
+    std::filesystem::path base;
+    // As with the store: the XDG rules say a relative XDG_STATE_HOME is to be ignored.
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !home[0]) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        if (home && home[0]) base = std::filesystem::path(home) / ".local" / "state";
+    }
+    return base / "stunt-trials" / "stunt-trials.log";
+}
+
+namespace {
+std::shared_ptr<spdlog::sinks::sink>& fileSink() {
+    static std::shared_ptr<spdlog::sinks::sink> sink;
+    return sink;
+}
+}  // namespace
+
+bool openLogFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keepFiles) {
+    closeLogFile();
+    try {
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(file.string(), maxBytes,
+                                                                           keepFiles);
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        fileSink() = sink;
+        logger().sinks().push_back(sink);
+    } catch (const std::exception& e) {
+        warn("Log: cannot write the log file {}: {}", file.string(), e.what());
+        return false;
+    }
+    // Every line reaches the file as it is logged: after a crash the last lines are the ones a
+    // bug report needs.
+    logger().flush_on(spdlog::level::trace);
+    return true;
+}
+
+void closeLogFile() {
+    auto& sink = fileSink();
+    if (!sink) return;
+    auto& sinks = logger().sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    sink.reset();
+    logger().flush_on(spdlog::level::warn);
 }
 
 void setConsoleLevel(spdlog::level::level_enum level) {

@@ -28,7 +28,7 @@ nlohmann::json loadJsonFile(const std::string& relativePath) {
     try {
         return nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
-        throw jsonFault(path.string(), e);
+        throw jsonFault(relativePath, e);
     }
 }
 
