@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
-#include <variant>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/input_script.hpp"
+#include "app/store_commands.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
@@ -25,26 +25,6 @@ namespace {
 std::filesystem::path storePathOf(const GameOptions& o) {
     return o.storePath.empty() ? platform::ProgressStore::defaultPath()
                                : std::filesystem::path(o.storePath);
-}
-
-int runStoreCommand(const GameOptions& o) {
-    platform::ProgressStore store(storePathOf(o));
-    switch (o.command) {
-        case GameOptions::Command::StoreDump:
-            for (const auto& [key, value] : store.all()) {
-                std::visit([&](const auto& v) { std::cout << key << '=' << v << '\n'; }, value);
-            }
-            break;
-        case GameOptions::Command::StoreSetInt:
-            store.setInt(o.key, o.intValue);
-            break;
-        case GameOptions::Command::StoreSetText:
-            store.setString(o.key, o.textValue);
-            break;
-        default:
-            break;
-    }
-    return 0;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -203,7 +183,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     if (!parsed.options) return parsed.exitCode;
     const GameOptions& o = *parsed.options;
     try {
-        if (o.command != GameOptions::Command::Play) return runStoreCommand(o);
+        if (o.command != GameOptions::Command::Play) return runStoreCommand(o, storePathOf(o));
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
         std::cerr << "stunt-trials: " << e.what() << '\n';

@@ -239,6 +239,7 @@ bool SdlDesktop::present(const std::filesystem::path& screenshot) {
     painter_->paintGui(top, gui::commands());
     followAds();
     painter_->paintAds(top, ads_.layout());
+    painter_->paintNotices(top, engine_.app().notices());
     ImGui::Render();
     const glm::ivec2 d = drawableSize();
     glViewport(0, 0, d.x, d.y);

@@ -48,7 +48,8 @@ void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
 }
 
 // One frame, in this order:
-//   1. input is polled; service events waiting in the queue are delivered
+//   1. input is polled; service events waiting in the queue are delivered; notices age, and a
+//      store that cannot save says so on screen
 //   2. a pending scene switch happens; asynchronous loads advance
 //   3. fixed steps: for each whole 0.02 s of game time, fixedUpdate on all, then the scene's
 //      systems (physics: one step, then trigger and collision events)
@@ -56,13 +57,16 @@ void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
 //   5. sequences waiting on time, the next frame or a load resume
 //   6. lateUpdate (the follow cameras)
 //   7. the scene and widgets are drawn, then onGui
-//   8. sequences waiting for the end of the frame resume; objects destroyed this frame go
+//   8. sequences waiting for the end of the frame resume; objects destroyed this frame go;
+//      store changes that wait for another program's lock are tried again (without waiting)
 void Engine::frame(double realDelta) {
     const int fixedSteps = time_.beginFrame(realDelta);
 
     input_->beginFrame();
     ads_->update(time_.unscaledTime());
     serviceEvents_.deliver();
+    app_.ageNotices(realDelta);
+    if (auto notice = store_->takeNotice()) app_.notify(std::move(*notice), kStoreNoticeSeconds);
 
     scenes_.processPending();
 
@@ -95,6 +99,7 @@ void Engine::frame(double realDelta) {
     destroyDue();
     scenes_.active().flushDestroyed();
     scenes_.persistent().flushDestroyed();
+    store_->retryPending();
     scenes_.active().framesRun_++;
 }
 
