@@ -111,7 +111,8 @@ int fileShmMap(sqlite3_file* f, int region, int regionSize, int extend, void vol
     // The shared memory is a file next to the database: it cannot be made in a read-only
     // folder, and growing it takes disk space.
     if (readOnly && have < 0) return SQLITE_READONLY_CANTINIT;
-    if (extend && !takeSpace(static_cast<std::int64_t>(region + 1) * regionSize - std::max<std::int64_t>(have, 0)))
+    if (extend && !takeSpace(static_cast<std::int64_t>(region + 1) * regionSize -
+                             std::max<std::int64_t>(have, 0)))
         return SQLITE_IOERR_SHMSIZE;
     return file.real()->pMethods->xShmMap(file.real(), region, regionSize, extend, out);
 }

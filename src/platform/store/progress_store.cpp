@@ -46,15 +46,19 @@ std::string shown(const ProgressStore::Value& v) {
     return "\"" + std::get<std::string>(v) + "\"";
 }
 
-/// Reads a file without writing anything: through the shared journal when the folder allows,
-/// else the main file alone, as it stands (a folder where not even the journal's shared memory
-/// can be made).
+/// Reads a file without writing or making anything. With a -wal beside it (a game has it open,
+/// or stopped without closing it) the read goes through that journal, to see its latest saves;
+/// without one, the main file holds everything and is read as it stands, so that not even the
+/// journal's files are made. A folder where the journal's shared memory cannot be made is read
+/// as it stands too.
 FileContents readWithoutChanges(const std::filesystem::path& path) {
-    try {
-        StoreFile file(path, StoreFile::Mode::ReadOnly);
-        return file.read();
-    } catch (const StoreFileError& e) {
-        if (e.trouble != Trouble::Unwritable) throw;
+    if (onDisk(withSuffix(path, "-wal"))) {
+        try {
+            StoreFile file(path, StoreFile::Mode::ReadOnly);
+            return file.read();
+        } catch (const StoreFileError& e) {
+            if (e.trouble != Trouble::Unwritable) throw;
+        }
     }
     StoreFile file(path, StoreFile::Mode::Immutable);
     FileContents contents = file.read();
@@ -335,6 +339,7 @@ void ProgressStore::readWithoutWriting() {
 }
 
 void ProgressStore::rebuild(const std::string& why) {
+    if (file_) file_->keepAsItIs();
     file_.reset();
     std::filesystem::path aside;
     try {

@@ -186,8 +186,11 @@ StoreFile::StoreFile(const std::filesystem::path& path, Mode mode) : path_(path)
     openedWritable_ = writable();
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kOpenBusyMs);
-    // Sets a flag of this connection; reads nothing. Every commit waits for the disk.
-    if (mode == Mode::ReadWrite) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (mode == Mode::ReadWrite) {
+        // Closing folds the -wal into the file and deletes it: not before the file is known to
+        // be ours (prepareForSaves), so a bad one is set aside with its -wal as it was found.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
 }
 
 StoreFile::~StoreFile() {
@@ -205,8 +208,7 @@ bool StoreFile::writable() const {
 
 void StoreFile::requireWritable() const {
     if (!openedWritable_) {
-        throw StoreFileError(SQLITE_READONLY, Trouble::Unwritable,
-                             "the file can only be read");
+        throw StoreFileError(SQLITE_READONLY, Trouble::Unwritable, "the file can only be read");
     }
 }
 
@@ -305,6 +307,9 @@ std::optional<std::string> StoreFile::quickCheck() {
 
 void StoreFile::prepareForSaves() {
     try {
+        // Every commit waits for the disk. (Set here, not on opening: the pragma reads the
+        // file, and would wait out a lock a second time.)
+        exec(db_, "PRAGMA synchronous=FULL");
         if (checkTable() == TableState::Missing) exec(db_, kCreateTable);
         Statement mode = prepare(db_, "PRAGMA journal_mode=WAL");
         const std::string got = stepRow(db_, mode.get()) ? columnText(mode.get(), 0) : "";
@@ -319,9 +324,14 @@ void StoreFile::prepareForSaves() {
                 sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
             if (rc != SQLITE_OK) throw SqlFailure{rc, sqlite3_errmsg(db_)};
         }
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     } catch (const SqlFailure& f) {
         fail(f.code, "making it ready for saves");
     }
+}
+
+void StoreFile::keepAsItIs() {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void StoreFile::write(const std::vector<std::pair<std::string_view, const Value*>>& rows,
@@ -333,8 +343,8 @@ void StoreFile::write(const std::vector<std::pair<std::string_view, const Value*
         exec(db_, "BEGIN IMMEDIATE");
         for (const auto& [key, value] : rows) {
             // The statement only borrows key and value; both outlive the step below.
-            int rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC,
-                                         SQLITE_UTF8);
+            int rc =
+                sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
             if (const auto* i = std::get_if<std::int32_t>(value)) {
                 if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kIntKind);
                 if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, *i);
@@ -356,8 +366,7 @@ void StoreFile::write(const std::vector<std::pair<std::string_view, const Value*
     } catch (const SqlFailure& f) {
         const std::string message = sqlite3_errmsg(db_);
         // Some failures end the transaction by themselves; the others must not leave it open.
-        if (!sqlite3_get_autocommit(db_))
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw StoreFileError(
             f.code, troubleOf(f.code, openedWritable_),
             fmt::format("{} (code {})", f.message.empty() ? message : f.message, f.code));

@@ -80,6 +80,10 @@ class StoreFile {
     /// Creates the table when it is missing and turns on the WAL journal. Throws StoreFileError.
     void prepareForSaves();
 
+    /// Closing will leave the file and its -wal as they are (no folding of the -wal into the
+    /// file): for a file about to be set aside.
+    void keepAsItIs();
+
     /// Writes `rows` in order in one transaction: all of them or none. Waits at most `busyMs` for
     /// another connection's lock. Durable when it returns (synchronous=FULL). Throws
     /// StoreFileError.
