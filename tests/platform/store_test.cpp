@@ -288,6 +288,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Whatever single bit of a played store's header, table page header or schema row goes bad, the
 // game starts, keeps every value it can read (or sets the file aside), and its saves stick.
 TEST_F(ProgressStoreTest, ABadBitInTheHeaderOrTheSchemaNeverCostsAStartOrASave) {
+    // A thousand opens and saves that each wait for the disk: in memory where the system has a
+    // memory file system, so that the suite's other tests do not wait behind them.
+    if (fs::is_directory("/dev/shm")) {
+        fs::remove_all(dir_);
+        dir_ = fs::path("/dev/shm") / dir_.filename();
+        fs::create_directories(dir_);
+        path_ = dir_ / "progress.db";
+    }
     const fs::path played = dir_ / "played.db";
     makePlayedStore(played);
     const std::string sound = readBytes(played);
