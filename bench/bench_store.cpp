@@ -1,8 +1,11 @@
 // What a save and a read of the progress store cost. A save waits for the disk (WAL,
 // synchronous=FULL), so it belongs at checkpoints and results, not in the per-frame loop; a read
-// comes from memory and may be called anywhere.
+// comes from memory and may be called anywhere. Also: a batch against single saves, opening a
+// played store (it is checked then), and what a frame pays while another program holds the
+// file locked.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <array>
@@ -72,5 +75,68 @@ void BM_StoreGetInt(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StoreGetInt);
+
+// A run's result: four keys in one transaction, one wait for the disk.
+void BM_StoreRunResultBatch(benchmark::State& state) {
+    ScratchDir dir;
+    platform::ProgressStore store(dir.file("progress.db"));
+    std::int32_t n = 0;
+    for (auto _ : state) {
+        ++n;
+        store.transaction([&](platform::ProgressStore::Batch& b) {
+            b.setInt("RunPaid", 0);
+            b.setInt("Earning", n);
+            b.setInt("Time", n);
+            b.setString("GameOver", n % 2 ? "Crash" : "TimeUp");
+        });
+    }
+}
+BENCHMARK(BM_StoreRunResultBatch)->Unit(benchmark::kMicrosecond);
+
+// Opening the store of a well-played save: reading every key and checking the file.
+void BM_StoreOpen(benchmark::State& state) {
+    ScratchDir dir;
+    {
+        platform::ProgressStore store(dir.file("progress.db"));
+        store.transaction([](platform::ProgressStore::Batch& b) {
+            for (int n = 0; n < 300; ++n) b.setInt("Trial" + std::to_string(n) + "Best", n);
+        });
+    }
+    for (auto _ : state) {
+        platform::ProgressStore store(dir.file("progress.db"));
+        benchmark::DoNotOptimize(store.all().size());
+    }
+}
+BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
+
+// Another program holds the write lock: what a save costs the frame, and what the retry each
+// frame costs while the lock stays.
+void BM_StoreSaveWhileLocked(benchmark::State& state) {
+    ScratchDir dir;
+    platform::ProgressStore store(dir.file("progress.db"));
+    store.setInt("Coins", 0);
+    sqlite3* other = nullptr;
+    sqlite3_open(dir.file("progress.db").c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::int32_t n = 0;
+    for (auto _ : state) store.setInt("Coins", ++n);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_StoreSaveWhileLocked)->Unit(benchmark::kMillisecond);
+
+void BM_StoreFrameRetryWhileLocked(benchmark::State& state) {
+    ScratchDir dir;
+    platform::ProgressStore store(dir.file("progress.db"));
+    store.setInt("Coins", 0);
+    sqlite3* other = nullptr;
+    sqlite3_open(dir.file("progress.db").c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    store.setInt("Coins", 1);
+    for (auto _ : state) store.retryPending();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_StoreFrameRetryWhileLocked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
-#include <variant>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/input_script.hpp"
+#include "app/store_commands.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -26,26 +26,6 @@ namespace {
 std::filesystem::path storePathOf(const GameOptions& o) {
     return o.storePath.empty() ? platform::ProgressStore::defaultPath()
                                : std::filesystem::path(o.storePath);
-}
-
-int runStoreCommand(const GameOptions& o) {
-    platform::ProgressStore store(storePathOf(o));
-    switch (o.command) {
-        case GameOptions::Command::StoreDump:
-            for (const auto& [key, value] : store.all()) {
-                std::visit([&](const auto& v) { std::cout << key << '=' << v << '\n'; }, value);
-            }
-            break;
-        case GameOptions::Command::StoreSetInt:
-            store.setInt(o.key, o.intValue);
-            break;
-        case GameOptions::Command::StoreSetText:
-            store.setString(o.key, o.textValue);
-            break;
-        default:
-            break;
-    }
-    return 0;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -223,7 +203,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     const std::filesystem::path logFile = platform::log::defaultLogFile();
     const bool logging = platform::log::openLogFile(logFile);
     try {
-        if (o.command != GameOptions::Command::Play) return runStoreCommand(o);
+        if (o.command != GameOptions::Command::Play) return runStoreCommand(o, storePathOf(o));
         if (logging) platform::log::info("Log: {}", logFile.string());
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/counters.hpp"
 #include "progress/deployment_settings.hpp"
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
@@ -37,9 +38,12 @@ void FinalGameOver::Next() {
     if (store.getInt(keys::kLevel) > keys::kLevelCount - 1) return;
     requestInterstitial();
     loading->setActive(true);
-    const int next = store.getInt(keys::kLevel) + 1;
-    store.setInt(keys::kLevel, next);
-    store.setInt(keys::kCheckPoint, 0);
+    const int next = saturatingAdd(store.getInt(keys::kLevel), 1);
+    // The new level starts from its beginning: both or neither.
+    store.transaction([&](platform::ProgressStore::Batch& b) {
+        b.setInt(keys::kLevel, next);
+        b.setInt(keys::kCheckPoint, 0);
+    });
     startSequence(loadSceneWithBar(scenes::level(next), loadingbar, loading));
 }
 

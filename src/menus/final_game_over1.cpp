@@ -7,6 +7,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/counters.hpp"
 #include "progress/keys.hpp"
 #include "progress/run_result.hpp"
 #include "progress/scene_names.hpp"
@@ -31,7 +32,7 @@ void FinalGameOver1::start() {
     if (store.getString(keys::kGameOver) == gameover::kLevelSkipped &&
         level <= keys::kLevelCount - 1) {
         skippedLevelText->text = "You Have Skip Level No " + std::to_string(level);
-        store.setInt(keys::kUnlockedLevel, store.getInt(keys::kUnlockedLevel) + 1);
+        store.setInt(keys::kUnlockedLevel, saturatingAdd(store.getInt(keys::kUnlockedLevel), 1));
         levelSkippedDialog->setActive(true);
     }
 }
@@ -47,8 +48,11 @@ void FinalGameOver1::Next() {
     auto& store = engine().store();
     if (store.getInt(keys::kLevel) > keys::kLevelCount - 1) return;
     loading->setActive(true);
-    store.setInt(keys::kLevel, store.getInt(keys::kLevel) + 1);
-    store.setInt(keys::kCheckPoint, 0);
+    const int next = saturatingAdd(store.getInt(keys::kLevel), 1);
+    store.transaction([&](platform::ProgressStore::Batch& b) {
+        b.setInt(keys::kLevel, next);
+        b.setInt(keys::kCheckPoint, 0);
+    });
     startSequence(loadCourse());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/counters.hpp"
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
 
@@ -65,8 +66,10 @@ void Levelselection::LoadLevel(const std::string& levelName) {
 
 void Levelselection::selectlevel() {
     auto& store = engine().store();
-    store.setInt(keys::kLevel, levelNum);
-    store.setInt(keys::kCheckPoint, 0);
+    store.transaction([&](platform::ProgressStore::Batch& b) {
+        b.setInt(keys::kLevel, levelNum);
+        b.setInt(keys::kCheckPoint, 0);
+    });
     if (unlockLevelNum < levelNum) {
         platform::log::info("{}", levelNum);
         lockDialog->setActive(true);
@@ -117,7 +120,7 @@ Sequence Levelselection::backToMenu() {
 void Levelselection::unlocklevelbutton() {
     playClickSound();
     auto& store = engine().store();
-    store.setInt(keys::kUnlockedLevel, store.getInt(keys::kUnlockedLevel) + 1);
+    store.setInt(keys::kUnlockedLevel, saturatingAdd(store.getInt(keys::kUnlockedLevel), 1));
     unlockLevelNum = store.getInt(keys::kUnlockedLevel);
     unlockLevels(unlockLevelNum);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/counters.hpp"
 #include "progress/deployment_settings.hpp"
 #include "progress/keys.hpp"
 #include "services/ads_plugin_script.hpp"
@@ -47,7 +48,7 @@ void MainMenu::onEnable() {
         RateUsDialog->setActive(false);
     else if (rated == 0 && opening % kRateEvery == 0)
         ShowRateDialog();
-    store.setInt(keys::kShowRateDialog, opening + 1);
+    store.setInt(keys::kShowRateDialog, saturatingAdd(opening, 1));
 }
 
 void MainMenu::update() {

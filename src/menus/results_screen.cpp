@@ -1,10 +1,8 @@
 #include "menus/results_screen.hpp"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "platform/core/errors.hpp"
 #include "platform/core/log.hpp"
+#include "progress/counters.hpp"
 
 namespace game::results {
 
@@ -17,11 +15,13 @@ int payOut() {
         platform::log::info("Results: this run is paid already, total stays {}", total);
         return total;
     }
-    // Widened: a total near the int limit must not wrap into debt.
-    const long long sum = static_cast<long long>(total) + store.getInt(keys::kEarning);
-    const int paid = static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
-    store.setInt(keys::kTotalEarning, paid);
-    store.setInt(keys::kRunPaid, 1);
+    const int paid = saturatingAdd(total, store.getInt(keys::kEarning));
+    // The money and the mark that it was paid go together: a payout saved without its mark
+    // would pay the same run again, a mark without the money would lose it.
+    store.transaction([&](platform::ProgressStore::Batch& b) {
+        b.setInt(keys::kTotalEarning, paid);
+        b.setInt(keys::kRunPaid, 1);
+    });
     return paid;
 }
 

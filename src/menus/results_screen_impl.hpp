@@ -3,6 +3,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/counters.hpp"
 #include "progress/keys.hpp"
 #include "progress/run_result.hpp"
 
@@ -28,7 +29,7 @@ void open(Screen& s) {
         s.playCompleteSound();
         const int level = store.getInt(keys::kLevel);
         const int unlocked = store.getInt(keys::kUnlockedLevel);
-        if (unlocked == level) store.setInt(keys::kUnlockedLevel, unlocked + 1);
+        if (unlocked == level) store.setInt(keys::kUnlockedLevel, saturatingAdd(unlocked, 1));
         if (level > 0 && level % 3 == 0 && store.getInt(keys::kRateUs) == 0)
             s.dialog->setActive(true);
         s.levelComplete->setActive(true);

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/counters.hpp"
 #include "progress/keys.hpp"
 #include "services/ads_plugin_script.hpp"
 
@@ -38,8 +39,9 @@ void GarageScreen::writeCash() {
 void GarageScreen::onEnable() {
     writeCash();
     isLocked = false;
-    for (int slot = 0; slot < forcedOpenSlots(); ++slot)
-        engine().store().setInt(unlockKey(slot), 1);
+    engine().store().transaction([&](platform::ProgressStore::Batch& b) {
+        for (int slot = 0; slot < forcedOpenSlots(); ++slot) b.setInt(unlockKey(slot), 1);
+    });
 }
 
 void GarageScreen::start() {
@@ -133,8 +135,12 @@ void GarageScreen::unlockFunction() {
     if (store.getInt(key) != 0) return;
     const int total = store.getInt(keys::kTotalEarning);
     if (total < *cost) return;
-    store.setInt(keys::kTotalEarning, total - *cost);
-    store.setInt(key, 1);
+    // The money and the bike go together: a purchase saved by halves would take the money and
+    // leave the bike locked.
+    store.transaction([&](platform::ProgressStore::Batch& b) {
+        b.setInt(keys::kTotalEarning, saturatingSub(total, *cost));
+        b.setInt(key, 1);
+    });
     platform::log::info("Garage: bought vehicle {} for {}", activeObjectIdx + 1, *cost);
 }
 
@@ -156,7 +162,7 @@ void GarageScreen::CashOKBtnFun() {
 
 void GarageScreen::GiveReward() {
     auto& store = engine().store();
-    store.setInt(keys::kTotalEarning, store.getInt(keys::kTotalEarning) + kFreeCash);
+    store.setInt(keys::kTotalEarning, saturatingAdd(store.getInt(keys::kTotalEarning), kFreeCash));
 }
 
 void GarageScreen::playClickSound() {

@@ -11,12 +11,14 @@
 namespace game {
 
 void storeRunResult(int earning, int timeLeft, const std::string& gameOver) {
-    auto& store = platform::engine().store();
-    // A new result is unpaid until a results screen pays it (once).
-    store.setInt(keys::kRunPaid, 0);
-    store.setInt(keys::kEarning, earning);
-    store.setInt(keys::kTime, timeLeft);
-    store.setString(keys::kGameOver, gameOver);
+    // One transaction: a results screen must never find half of a new result beside half of the
+    // last one. A new result is unpaid until a results screen pays it (once).
+    platform::engine().store().transaction([&](platform::ProgressStore::Batch& b) {
+        b.setInt(keys::kRunPaid, 0);
+        b.setInt(keys::kEarning, earning);
+        b.setInt(keys::kTime, timeLeft);
+        b.setString(keys::kGameOver, gameOver);
+    });
     platform::log::info("Run result stored: {} earning {} time {}", gameOver, earning, timeLeft);
 }
 

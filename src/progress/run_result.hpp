@@ -18,7 +18,7 @@ inline constexpr int kLevelEarning = 150;
 inline constexpr int kCourseEarning = 300;
 
 /// Marks the result unpaid ("RunPaid" = 0), then stores int "Earning", int "Time", text
-/// "GameOver", in this order.
+/// "GameOver", in this order, all four in one transaction.
 void storeRunResult(int earning, int timeLeft, const std::string& gameOver);
 
 /// Seconds left as the result stores them: truncated toward zero (37.9 gives 37, -0.02 gives 0).

@@ -76,6 +76,16 @@ check "set-int stored" grep -qx 'Vehicle=3' <<<"$dump"
 check "set-text stored" grep -qx 'Greeting=hello world' <<<"$dump"
 check "dump is sorted" test "$(sort <<<"$dump")" = "$dump"
 
+# A dump only looks: a file that is not a store fails the dump and stays as it was, alone.
+bad="$dir/bad.db"
+head -c 8192 /dev/urandom >"$bad"
+cp "$bad" "$dir/bad.copy"
+"$game" store dump --store "$bad" >"$dir/out" 2>&1
+check "dump of a file that is not a store fails" test $? -ne 0
+check "dump of a file that is not a store says so" grep -q "not a readable store" "$dir/out"
+check "dump leaves the file as it was" cmp -s "$bad" "$dir/bad.copy"
+check "dump moves nothing aside" bash -c "! ls '$dir' | grep -q 'bad.db.corrupt'"
+
 "$game" --headless --seconds 1 --store "$store" 2>"$dir/log"
 check "seconds stop exits 0" test $? -eq 0
 check "starts at the splash" grep -q "Scene 'Splash' loaded" "$dir/log"

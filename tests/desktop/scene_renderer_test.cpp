@@ -1,6 +1,6 @@
 // What the renderer puts on screen, read back from a small off-screen window (SDL's offscreen
 // driver, so no X server is needed): the game's left and right, lit faces, particles, the order
-// of cameras, fog, and which widgets show.
+// of cameras, fog, which widgets show, and the application's notices over everything.
 
 #include <gmock/gmock.h>
 
@@ -213,6 +213,29 @@ TEST_F(RendererTest, OnlyActiveEnabledWidgetsShowWithTheirGroupsOpacity) {
         EXPECT_THAT(px.at(kWidth / 2 - 55, kHeight / 2), NearColour(glm::vec3(0)))
             << "the image is 100 px wide here";
     }
+}
+
+TEST_F(RendererTest, ANoticeShowsAtTheTopCentreOverEverythingForItsTime) {
+    build([&](platform::Scene& s) {
+        auto& image = s.createObject("Backdrop").addComponent<platform::Image>();
+        image.rect = {.size = {1280, 720}};  // white over the whole canvas
+    });
+    engine().app().notify("Progress cannot be saved: the disk is full.", 0.5);
+    // A point of the reference canvas in this window's pixels.
+    const auto at = [](float x, float y) {
+        return glm::ivec2(static_cast<int>(x / 1280.0f * kWidth),
+                          static_cast<int>(y / 720.0f * kHeight));
+    };
+    // The notice's dark panel runs from 16 px below the top, 1000 px wide and centred; beside
+    // its short line of text at 200 px from the left edge of the canvas there is only panel.
+    const glm::ivec2 panel = at(200, 42), besidePanel = at(40, 42), below = at(640, 360);
+    const Pixels shown = frame();
+    EXPECT_LT(shown.at(panel.x, panel.y).r, 0.3f) << "no notice at the top";
+    EXPECT_THAT(shown.at(besidePanel.x, besidePanel.y), NearColour(glm::vec3(1))) << "not centred";
+    EXPECT_THAT(shown.at(below.x, below.y), NearColour(glm::vec3(1))) << "only at the top";
+    for (int i = 0; i < 40; ++i) frame();  // its half second runs out
+    const Pixels later = frame();
+    EXPECT_THAT(later.at(panel.x, panel.y), NearColour(glm::vec3(1))) << "still shown";
 }
 
 }  // namespace

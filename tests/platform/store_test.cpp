@@ -1,5 +1,5 @@
 // The progress store: what the game remembers must come back exactly, survive a killed process,
-// and a damaged file must cost the player a fresh start, never a crash or a silent loss.
+// and a damaged file must cost the player as little as it can, never a crash or a silent loss.
 
 #include "platform/store/progress_store.hpp"
 
@@ -15,101 +15,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
-#include <map>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "platform/store_fixture.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using platform::ProgressStore;
+using namespace store_testing;
 using platform::log::LogCapture;
-using Values = std::map<std::string, ProgressStore::Value, std::less<>>;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string randomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(rng() & 0xff);
-    return s;
-}
-
-// Runs SQL on the file directly, the way another tool (or a bug) would.
-void rawExec(const fs::path& p, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-    const std::string message = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-// The single number a query gives, or -1 when it fails.
-int rawCount(const fs::path& p, const char* sql) {
-    sqlite3* db = nullptr;
-    int result = -1;
-    if (sqlite3_open(p.c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            result = sqlite3_column_int(stmt, 0);
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
-class ProgressStoreTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() /
-               ("stunt-store-test-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        path_ = dir_ / "progress.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    /// Files the store moved aside (not their journals), sorted by name.
-    std::vector<fs::path> corruptFiles() const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            const std::string name = entry.path().filename().string();
-            const bool companion =
-                name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-            if (name.starts_with("progress.db.corrupt-") && !companion) found.push_back(entry);
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    fs::path dir_;
-    fs::path path_;
-};
 
 TEST_F(ProgressStoreTest, FreshStoreGivesFallbacksAndCreatesItsFolders) {
     const fs::path nested = dir_ / "data" / "stunt-trials" / "progress.db";
@@ -193,8 +112,10 @@ TEST_F(ProgressStoreTest, KeysAreCaseSensitive) {
     EXPECT_FALSE(reopened.hasKey("cOINS"));
 }
 
-// Every way a file can fail to be our store. Each must be moved aside byte for byte, logged,
-// and replaced by an empty store that then works normally.
+// Every way a file can fail to be our store without its rows being readable. Each must be moved
+// aside byte for byte together with its -wal and -shm (the bad file's latest saves may be in its
+// -wal; a stale -wal must never reach the new store), logged, and replaced by an empty store that
+// then works normally.
 struct BadFileCase {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -203,9 +124,9 @@ struct BadFileCase {
 class BadStoreFileTest : public ProgressStoreTest,
                          public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(BadStoreFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
+TEST_P(BadStoreFileTest, IsMovedAsideWithItsJournalsAndTheStoreStartsEmpty) {
     GetParam().make(path_);
-    const std::string original = readBytes(path_);
+    const auto before = folder();
     {
         LogCapture cap;
         ProgressStore store(path_);
@@ -213,13 +134,23 @@ TEST_P(BadStoreFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
 
         const auto moved = corruptFiles();
         ASSERT_EQ(moved.size(), 1u);
-        EXPECT_EQ(readBytes(moved[0]), original);
-        EXPECT_GE(cap.errors(), 1);
+        for (const auto& [name, bytes] : before) {
+            SCOPED_TRACE(name);
+            const std::string suffix = name.substr(path_.filename().string().size());
+            const fs::path aside = moved[0].string() + suffix;
+            // The -shm is an index SQLite rebuilds from the -wal as it reads; it only has to go
+            // along. The file and its -wal must be as they were found.
+            if (suffix == "-shm")
+                EXPECT_TRUE(fs::exists(aside));
+            else
+                EXPECT_TRUE(readBytes(aside) == bytes) << "not as it was found";
+        }
+        EXPECT_EQ(cap.errors(), 1);
         EXPECT_TRUE(cap.contains(path_.string()));
         EXPECT_TRUE(cap.contains(moved[0].string()));
 
-        store.setInt("Coins", 50);
-        store.setString("PlayerName", "Rider");
+        EXPECT_TRUE(store.setInt("Coins", 50));
+        EXPECT_TRUE(store.setString("PlayerName", "Rider"));
         EXPECT_EQ(cap.count("could not save"), 0);
     }
     LogCapture cap;
@@ -229,10 +160,36 @@ TEST_P(BadStoreFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(corruptFiles().size(), 1u);
 }
 
+// A -wal (and its -shm) of another store, holding a save of "Stale" that the main file of that
+// store does not have yet.
+void staleJournalsNextTo(const fs::path& p) {
+    const fs::path other = p.parent_path() / "other.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                           "NOT NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+                           "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0;"
+                           "INSERT INTO progress VALUES ('Stale', 0, 1, NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* companion : {"-wal", "-shm"})
+        fs::copy_file(other.string() + companion, p.string() + companion);
+    sqlite3_close(db);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(other.string() + suffix);
+    ASSERT_GT(fs::file_size(p.string() + "-wal"), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ProgressStore, BadStoreFileTest,
     ::testing::Values(
         BadFileCase{"RandomBytes", [](const fs::path& p) { writeBytes(p, randomBytes(8192, 1)); }},
+        BadFileCase{"RandomBytesWithAnotherStoresJournals",
+                    [](const fs::path& p) {
+                        writeBytes(p, randomBytes(8192, 3));
+                        staleJournalsNextTo(p);
+                    }},
         BadFileCase{"ShortTextFile",
                     [](const fs::path& p) { writeBytes(p, "coins=12\nname=rider\n"); }},
         BadFileCase{"TableWithOtherColumns",
@@ -260,8 +217,118 @@ INSTANTIATE_TEST_SUITE_P(
                         const std::string junk = randomBytes(bytes.size() - 4096, 2);
                         bytes.replace(4096, junk.size(), junk);
                         writeBytes(p, bytes);
+                    }},
+        // A schema format this library does not know: "unsupported file format".
+        BadFileCase{"UnknownSchemaFormat",
+                    [](const fs::path& p) {
+                        makePlayedStore(p);
+                        flipBit(p, 47, 0);
+                    }},
+        // Cut one byte into the table's page: what rows the page held are gone.
+        BadFileCase{"TruncatedInsideTheTablePage",
+                    [](const fs::path& p) {
+                        makePlayedStore(p);
+                        fs::resize_file(p, 4097);
                     }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Files whose rows all read but that are not sound: a save into them would fail or be lost. The
+// values are kept, the file is moved aside byte for byte, and a new store holds the values.
+struct UnsoundFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+};
+
+class UnsoundStoreFileTest : public ProgressStoreTest,
+                             public ::testing::WithParamInterface<UnsoundFileCase> {};
+
+TEST_P(UnsoundStoreFileTest, IsMovedAsideAndItsValuesKept) {
+    makePlayedStore(path_);
+    GetParam().damage(path_);
+    const std::string damaged = readBytes(path_);
+    {
+        LogCapture cap;
+        ProgressStore store(path_);
+        EXPECT_EQ(store.all(), playedValues());
+        EXPECT_TRUE(store.canSave());
+        const auto moved = corruptFiles();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(readBytes(moved[0]), damaged);
+        EXPECT_EQ(cap.errors(), 1) << "said once";
+        EXPECT_TRUE(cap.contains(moved[0].string()));
+        EXPECT_TRUE(store.setInt("TotalEarning", 600));
+    }
+    LogCapture cap;
+    ProgressStore reopened(path_);
+    Values expected = playedValues();
+    expected["TotalEarning"] = 600;
+    EXPECT_EQ(reopened.all(), expected);
+    EXPECT_EQ(cap.errors(), 0);
+    EXPECT_EQ(corruptFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressStore, UnsoundStoreFileTest,
+    ::testing::Values(
+        // The header's write version says a newer library wrote it: every save is refused.
+        UnsoundFileCase{"HeaderAllowsReadingOnly", [](const fs::path& p) { flipBit(p, 18, 0); }},
+        // The table page's first free block points into its cells: a save corrupts them.
+        UnsoundFileCase{"BrokenFreeSpaceOnTheTablePage",
+                        [](const fs::path& p) { flipBit(p, 4097, 4); }},
+        // The schema row names the table "Progress" while its SQL says "progress".
+        UnsoundFileCase{"SchemaRowNamesTheTableOtherwise",
+                        [](const fs::path& p) {
+                            const std::string bytes = readBytes(p);
+                            const std::size_t at = bytes.find("tableprogressprogress");
+                            ASSERT_NE(at, std::string::npos);
+                            flipBit(p, at + 5, 5);
+                        }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Whatever single bit of a played store's header, table page header or schema row goes bad, the
+// game starts, keeps every value it can read (or sets the file aside), and its saves stick.
+TEST_F(ProgressStoreTest, ABadBitInTheHeaderOrTheSchemaNeverCostsAStartOrASave) {
+    // A thousand opens and saves that each wait for the disk: in memory where the system has a
+    // memory file system, so that the suite's other tests do not wait behind them.
+    if (fs::is_directory("/dev/shm")) {
+        fs::remove_all(dir_);
+        dir_ = fs::path("/dev/shm") / dir_.filename();
+        fs::create_directories(dir_);
+        path_ = dir_ / "progress.db";
+    }
+    const fs::path played = dir_ / "played.db";
+    makePlayedStore(played);
+    const std::string sound = readBytes(played);
+    const std::size_t schemaRow = sound.find("tableprogressprogress");
+    ASSERT_NE(schemaRow, std::string::npos);
+    std::vector<std::size_t> bytes;
+    for (std::size_t b = 0; b < 100; ++b) bytes.push_back(b);           // the file header
+    for (std::size_t b = 4096; b < 4096 + 12; ++b) bytes.push_back(b);  // the table page header
+    for (std::size_t b = schemaRow; b < schemaRow + 21; ++b) bytes.push_back(b);
+
+    platform::log::setConsoleLevel(spdlog::level::off);
+    for (const std::size_t byte : bytes) {
+        for (int bit = 0; bit < 8; ++bit) {
+            SCOPED_TRACE("byte " + std::to_string(byte) + " bit " + std::to_string(bit));
+            for (const auto& entry : fs::directory_iterator(dir_))
+                if (entry.path() != played) fs::remove(entry.path());
+            writeBytes(path_, sound);
+            flipBit(path_, byte, bit);
+            try {
+                ProgressStore store(path_);
+                if (store.all() != playedValues()) {
+                    EXPECT_EQ(corruptFiles().size(), 1u);
+                }
+                EXPECT_TRUE(store.setInt("Probe", 7));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the store did not open: " << e.what();
+                continue;
+            }
+            EXPECT_EQ(ProgressStore(path_).getInt("Probe"), 7);
+        }
+    }
+    platform::log::setConsoleLevel(spdlog::level::info);
+}
 
 TEST_F(ProgressStoreTest, TwoBadFilesInOneSecondAreBothKept) {
     const std::string first = randomBytes(4096, 5);
@@ -350,12 +417,42 @@ TEST_F(ProgressStoreTest, ARefusedWriteIsLoggedAndTheGameKeepsTheValue) {
     EXPECT_EQ(store.getString("PlayerName"), "Rider");
     EXPECT_EQ(ProgressStore(path_).getInt("Coins"), 10) << "the refused value reached the disk";
 
-    // Once the database accepts saves again, the next one goes through.
+    // Once the database accepts saves again, the next one goes through, and takes what was
+    // refused along.
     rawExec(path_, "DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
     LogCapture cap;
-    store.setInt("Coins", 30);
+    EXPECT_TRUE(store.setInt("Coins", 30));
     EXPECT_EQ(cap.errors(), 0);
-    EXPECT_EQ(ProgressStore(path_).getInt("Coins"), 30);
+    ProgressStore reopened(path_);
+    EXPECT_EQ(reopened.getInt("Coins"), 30);
+    EXPECT_EQ(reopened.getString("PlayerName"), "Rider");
+}
+
+// A purchase is two keys: a file that takes one and refuses the other must end up with neither,
+// and the game with both, saved whole once the file takes saves again.
+TEST_F(ProgressStoreTest, ABatchIsSavedWholeOrNotAtAll) {
+    ProgressStore store(path_);
+    store.setInt("TotalEarning", 500);
+    rawExec(path_,
+            "CREATE TRIGGER refuse_bike BEFORE INSERT ON progress WHEN new.key = 'Vehicle6' "
+            "BEGIN SELECT RAISE(ABORT, 'no bikes today'); END;");
+    const auto buy = [](ProgressStore::Batch& b) {
+        b.setInt("TotalEarning", 200);
+        b.setInt("Vehicle6", 1);
+    };
+    {
+        LogCapture cap;
+        EXPECT_FALSE(store.transaction(buy));
+        EXPECT_TRUE(cap.contains("'TotalEarning', 'Vehicle6'"));
+    }
+    EXPECT_EQ(store.getInt("TotalEarning"), 200);
+    EXPECT_EQ(store.getInt("Vehicle6"), 1);
+    EXPECT_EQ(store.unsavedCount(), 2u);
+    EXPECT_EQ(ProgressStore(path_).all(), (Values{{"TotalEarning", 500}})) << "half a purchase";
+
+    rawExec(path_, "DROP TRIGGER refuse_bike;");
+    EXPECT_TRUE(store.flush(std::chrono::milliseconds(0)));
+    EXPECT_EQ(ProgressStore(path_).all(), (Values{{"TotalEarning", 200}, {"Vehicle6", 1}}));
 }
 
 TEST_F(ProgressStoreTest, ThrowsWhenNoStoreCanBeHadAtThePath) {

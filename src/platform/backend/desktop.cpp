@@ -236,6 +236,7 @@ bool SdlDesktop::present(const std::filesystem::path& screenshot) {
     ImDrawList& top = *ImGui::GetForegroundDrawList();
     painter_->paintGui(top, gui::commands());
     painter_->paintAds(top, devices_.ads().layout());
+    painter_->paintNotices(top, engine_.app().notices());
     ImGui::Render();
     const glm::ivec2 d = drawableSize();
     glViewport(0, 0, d.x, d.y);

@@ -36,6 +36,13 @@ const glm::vec4 kSliderTrack{0.08f, 0.09f, 0.12f, 0.80f};
 const glm::vec4 kSliderFill{0.30f, 0.75f, 1.00f, 1.00f};
 const glm::vec4 kAdFill{0.98f, 0.80f, 0.18f, 1.00f};
 const glm::vec4 kAdInk{0.10f, 0.08f, 0.05f, 1.00f};
+const glm::vec4 kNoticeFill{0.06f, 0.06f, 0.08f, 0.90f};
+const glm::vec4 kNoticeEdge{0.98f, 0.62f, 0.16f, 1.00f};
+constexpr float kNoticeFontSize = 24.0f;
+constexpr float kNoticeWidth = 1000.0f;  // of the 1280 reference pixels
+constexpr float kNoticeTop = 16.0f;
+constexpr float kNoticeGap = 10.0f;
+constexpr float kNoticePadding = 14.0f;
 
 ImU32 packed(glm::vec4 c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)));
@@ -197,6 +204,46 @@ void WidgetPainter::paintAds(ImDrawList& list, const AdLayout& ads) {
         button(list, ads.closeButton, 1.0f, false, true);
         text(list, ads.closeButton, "X", 44.0f, glm::vec4(1.0f));
     }
+}
+
+void WidgetPainter::paintNotices(ImDrawList& list, const std::vector<Notice>& notices) {
+    float top = kNoticeTop;
+    for (const Notice& n : notices) {
+        const std::string lines =
+            wrapped(n.text, kNoticeFontSize, kNoticeWidth - 2 * kNoticePadding);
+        const float count = static_cast<float>(std::count(lines.begin(), lines.end(), '\n') + 1);
+        const float height = count * kNoticeFontSize + 2 * kNoticePadding;
+        const glm::vec4 box{(kReferenceCanvas.x - kNoticeWidth) * 0.5f, top, kNoticeWidth, height};
+        fillBox(list, box, kNoticeFill, 8.0f);
+        frameBox(list, box, kNoticeEdge, 2.0f, 8.0f);
+        text(list, box, lines, kNoticeFontSize, glm::vec4(1.0f));
+        top += height + kNoticeGap;
+    }
+}
+
+std::string WidgetPainter::wrapped(std::string_view content, float fontSize, float width) const {
+    // Measured at the reference size: the canvas scales text and box alike.
+    const ImFont* font = fontFor(fontSize);
+    auto widthOf = [&](std::string_view s) {
+        return font->CalcTextSizeA(fontSize, 1e9f, 0.0f, s.data(), s.data() + s.size()).x;
+    };
+    std::string out, line;
+    std::size_t start = 0;
+    while (start <= content.size()) {
+        std::size_t end = content.find(' ', start);
+        if (end == std::string_view::npos) end = content.size();
+        const std::string_view word = content.substr(start, end - start);
+        const std::string candidate =
+            line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && widthOf(candidate) > width) {
+            out += line + "\n";
+            line = std::string(word);
+        } else {
+            line = candidate;
+        }
+        start = end + 1;
+    }
+    return out + line;
 }
 
 }  // namespace platform::backend

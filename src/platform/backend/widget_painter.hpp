@@ -1,5 +1,6 @@
 #pragma once
-// Draws the widget tree, the onGui commands and the ad overlays with Dear ImGui's draw lists, on
+// Draws the widget tree, the onGui commands, the ad overlays and the application's notices with
+// Dear ImGui's draw lists, on
 // the 1280x720 reference canvas stretched over the window (the same mapping touches use).
 // Needs the ImGui context for its whole life; the fonts are baked when it is made.
 
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/application.hpp"
 #include "platform/ui/gui.hpp"
 
 struct ImDrawList;
@@ -37,6 +39,8 @@ class WidgetPainter {
                       const std::function<bool(const Button&)>& held);
     void paintGui(ImDrawList& list, const std::vector<gui::Command>& commands);
     void paintAds(ImDrawList& list, const AdLayout& ads);
+    /// The application's notices, stacked from the top centre down, words wrapped to fit.
+    void paintNotices(ImDrawList& list, const std::vector<Notice>& notices);
 
   private:
     void fillBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float rounding = 0.0f);
@@ -48,6 +52,8 @@ class WidgetPainter {
     void button(ImDrawList& list, glm::vec4 canvasRect, float alpha, bool pressed,
                 bool interactable);
     const ImFont* fontFor(float pixels) const;
+    /// `content` broken at spaces into lines no wider than `width` reference pixels.
+    std::string wrapped(std::string_view content, float fontSize, float width) const;
 
     glm::vec2 window_{1280.0f, 720.0f};
     std::vector<std::pair<float, ImFont*>> fonts_;  // baked size, font; smallest first

@@ -1,5 +1,7 @@
 #include "platform/core/application.hpp"
 
+#include <algorithm>
+
 #include "platform/core/log.hpp"
 
 namespace platform {
@@ -22,6 +24,16 @@ void Application::openURL(const std::string& url) {
     openedLinks_.push_back(url);
     log::info("Opening link {}", url);
     if (opener_) opener_->open(url);
+}
+
+void Application::notify(std::string text, double seconds) {
+    log::info("Notice for the player ({:.0f} s): {}", seconds, text);
+    notices_.push_back({std::move(text), seconds});
+}
+
+void Application::ageNotices(double seconds) {
+    for (Notice& n : notices_) n.secondsLeft -= seconds;
+    std::erase_if(notices_, [](const Notice& n) { return n.secondsLeft <= 0.0; });
 }
 
 void Application::setLinkOpener(std::unique_ptr<LinkOpener> opener) {

@@ -1,5 +1,6 @@
 #pragma once
-// The application around the game: quitting, opening links, the screen and its sleep timeout.
+// The application around the game: quitting, opening links, the screen and its sleep timeout,
+// and short notices for the player that the engine itself has to give (a game that cannot save).
 
 #include <memory>
 #include <string>
@@ -12,6 +13,12 @@ class LinkOpener {
   public:
     virtual ~LinkOpener() = default;
     virtual void open(const std::string& url) = 0;
+};
+
+/// A line of text shown over everything for a while.
+struct Notice {
+    std::string text;
+    double secondsLeft;
 };
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
@@ -34,6 +41,15 @@ class Application {
     /// Links opened so far (headless runs and tests read them).
     const std::vector<std::string>& openedLinks() const { return openedLinks_; }
 
+    /// Shows `text` to the player for `seconds` of real time (the desktop draws it at the top
+    /// centre, over everything; headless only logs it). Also logged.
+    void notify(std::string text, double seconds);
+    /// The notices showing now, oldest first.
+    const std::vector<Notice>& notices() const { return notices_; }
+    /// Counts `seconds` of real time off every notice and drops those whose time is up (the
+    /// engine calls it at the start of each frame).
+    void ageNotices(double seconds);
+
     int sleepTimeout = kSystemSetting;
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -43,6 +59,7 @@ class Application {
     bool quitRequested_ = false;
     std::unique_ptr<LinkOpener> opener_;
     std::vector<std::string> openedLinks_;
+    std::vector<Notice> notices_;
 };
 
 }  // namespace platform

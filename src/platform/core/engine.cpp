@@ -50,7 +50,8 @@ void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
 
 // One frame, in this order:
 //   1. input is polled; the ads SDK catches up (while a full-screen ad is up the game is held:
-//      game time stands, input reads idle, sound is paused); service events are delivered
+//      game time stands, input reads idle, sound is paused); service events are delivered;
+//      notices age, and a store that cannot save says so on screen
 //   2. a pending scene switch happens; asynchronous loads advance
 //   3. fixed steps: for each whole 0.02 s of game time, fixedUpdate on all, then the scene's
 //      systems (physics: one step, then trigger and collision events)
@@ -58,7 +59,8 @@ void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
 //   5. sequences waiting on time, the next frame or a load resume
 //   6. lateUpdate (the follow cameras)
 //   7. the scene and widgets are drawn, then onGui
-//   8. sequences waiting for the end of the frame resume; objects destroyed this frame go
+//   8. sequences waiting for the end of the frame resume; objects destroyed this frame go;
+//      store changes that wait for another program's lock are tried again (without waiting)
 void Engine::frame(double realDelta) {
     time_.beginFrame(realDelta);
     input_->beginFrame();
@@ -66,6 +68,8 @@ void Engine::frame(double realDelta) {
     holdGame(ads_->fullScreenAdUp());
     const int fixedSteps = time_.advanceGameTime(gamePaused_);
     serviceEvents_.deliver();
+    app_.ageNotices(realDelta);
+    if (auto notice = store_->takeNotice()) app_.notify(std::move(*notice), kStoreNoticeSeconds);
 
     scenes_.processPending();
 
@@ -98,6 +102,7 @@ void Engine::frame(double realDelta) {
     destroyDue();
     scenes_.active().flushDestroyed();
     scenes_.persistent().flushDestroyed();
+    store_->retryPending();
     scenes_.active().framesRun_++;
 }
 

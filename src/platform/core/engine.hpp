@@ -38,6 +38,8 @@ struct EngineConfig {
 class Engine {
   public:
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
+    /// How long the notice that progress cannot be saved stays on screen.
+    static constexpr double kStoreNoticeSeconds = 8.0;
 
     explicit Engine(EngineConfig config);
     ~Engine();
