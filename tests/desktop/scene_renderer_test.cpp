@@ -284,3 +284,34 @@ TEST_F(RendererTest, ASceneMeshShowsForEveryObjectThatSharesItAndIsReplacedWhenI
     EXPECT_THAT(px.at(right + 12, kHeight / 2 + 12), NearColour(glm::vec3(0, 1, 0)));
     EXPECT_THAT(px.at(right - 12, kHeight / 2 - 12), NearColour(glm::vec3(0)));
 }
+
+TEST_F(RendererTest, AnImageShowsItsTextureTintedByItsColour) {
+    // Left half red, right half blue; the tint halves green and keeps the rest.
+    auto picture =
+        std::make_shared<platform::Texture>(platform::Texture::filled(2, 1, {1, 0, 0, 1}));
+    picture->set(1, 0, {0, 0, 1, 1});
+    platform::Image* image = nullptr;
+    build([&](platform::Scene& s) {
+        GameObject& canvas = s.createObject("Canvas");
+        image = &s.createObject("Picture", &canvas).addComponent<platform::Image>();
+        // Centred: x from 240 to 1040 of 1280, so each texel's centre lies 50 of the 320 pixels
+        // left and right of the middle (filtered in between).
+        image->rect = {.size = {800, 400}};
+        image->texture = picture;
+    });
+    Pixels px = frame();
+    EXPECT_THAT(px.at(kWidth / 2 - 50, kHeight / 2), NearColour(glm::vec3(1, 0, 0)));
+    EXPECT_THAT(px.at(kWidth / 2 + 50, kHeight / 2), NearColour(glm::vec3(0, 0, 1)));
+    EXPECT_THAT(px.at(10, kHeight / 2), NearColour(glm::vec3(0))) << "outside the image";
+
+    image->color = {0.5f, 1, 1, 1};
+    px = frame();
+    EXPECT_THAT(px.at(kWidth / 2 - 50, kHeight / 2), NearColour(glm::vec3(0.5f, 0, 0)));
+
+    // A texture dropped and another in its place shows the new one.
+    image->color = glm::vec4(1);
+    image->texture =
+        std::make_shared<platform::Texture>(platform::Texture::filled(1, 1, {0, 1, 0, 1}));
+    px = frame();
+    EXPECT_THAT(px.at(kWidth / 2 - 50, kHeight / 2), NearColour(glm::vec3(0, 1, 0)));
+}

@@ -2,8 +2,11 @@
 
 #include <imgui.h>
 
+#include "platform/backend/gl.hpp"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -81,6 +84,40 @@ WidgetPainter::WidgetPainter() {
             kFontFile);
 }
 
+WidgetPainter::~WidgetPainter() {
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.name);
+}
+
+unsigned WidgetPainter::glTextureOf(const SharedTexture& texture) {
+    auto it = textures_.find(texture.get());
+    // A new texture may sit where a freed one was: the weak pointer tells them apart.
+    if (it != textures_.end() && it->second.source.lock() == texture) return it->second.name;
+    Uploaded& u = textures_[texture.get()];
+    if (u.name == 0) glGenTextures(1, &u.name);
+    u.source = texture;
+    glBindTexture(GL_TEXTURE_2D, u.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return u.name;
+}
+
+void WidgetPainter::dropUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 const ImFont* WidgetPainter::fontFor(float pixels) const {
     for (const auto& [size, font] : fonts_)
         if (size >= pixels) return font;
@@ -92,6 +129,14 @@ void WidgetPainter::fillBox(ImDrawList& list, glm::vec4 r, glm::vec4 color, floa
     const glm::vec2 s = window_ / kReferenceCanvas;
     list.AddRectFilled(ImVec2(r.x * s.x, r.y * s.y), ImVec2((r.x + r.z) * s.x, (r.y + r.w) * s.y),
                        packed(color), rounding * s.y);
+}
+
+void WidgetPainter::picture(ImDrawList& list, glm::vec4 r, unsigned texture, glm::vec4 tint) {
+    if (tint.a <= 0.0f) return;
+    const glm::vec2 s = window_ / kReferenceCanvas;
+    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)),
+                  ImVec2(r.x * s.x, r.y * s.y), ImVec2((r.x + r.z) * s.x, (r.y + r.w) * s.y),
+                  ImVec2(0, 0), ImVec2(1, 1), packed(tint));
 }
 
 void WidgetPainter::frameBox(ImDrawList& list, glm::vec4 r, glm::vec4 color, float thickness,
@@ -140,10 +185,14 @@ void WidgetPainter::button(ImDrawList& list, glm::vec4 r, float alpha, bool pres
 
 void WidgetPainter::paintWidgets(ImDrawList& list, Engine& engine,
                                  const std::function<bool(const Button&)>& held) {
+    dropUnusedTextures();
     walkWidgets(engine, [&](const WidgetVisit& v) {
         const glm::vec4 r = v.widget.canvasRect();
         if (auto* image = dynamic_cast<const Image*>(&v.widget)) {
-            fillBox(list, r, faded(image->color, v.alpha));
+            if (image->texture && image->texture->valid())
+                picture(list, r, glTextureOf(image->texture), faded(image->color, v.alpha));
+            else
+                fillBox(list, r, faded(image->color, v.alpha));
         } else if (auto* t = dynamic_cast<const Text*>(&v.widget)) {
             text(list, r, t->text, t->fontSize, faded(t->color, v.alpha));
         } else if (auto* slider = dynamic_cast<const Slider*>(&v.widget)) {

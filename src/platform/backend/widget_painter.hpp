@@ -1,16 +1,19 @@
 #pragma once
 // Draws the widget tree, the onGui commands, the ad overlays and the application's notices with
-// Dear ImGui's draw lists, on
-// the 1280x720 reference canvas stretched over the window (the same mapping touches use).
+// Dear ImGui's draw lists, on the 1280x720 reference canvas stretched over the window (the same
+// mapping touches use).
 // Needs the ImGui context for its whole life; the fonts are baked when it is made.
 
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/application.hpp"
+#include "platform/render/texture.hpp"
 #include "platform/ui/gui.hpp"
 
 struct ImDrawList;
@@ -29,6 +32,10 @@ class WidgetPainter {
   public:
     /// Adds the fonts to the current ImGui context (before its first frame).
     WidgetPainter();
+    /// Frees the GL copies of the textures (needs the GL context, as the painter does).
+    ~WidgetPainter();
+    WidgetPainter(const WidgetPainter&) = delete;
+    WidgetPainter& operator=(const WidgetPainter&) = delete;
 
     /// The window size the canvas is stretched over, in ImGui's display units.
     void setWindowSize(glm::vec2 size) { window_ = glm::max(size, glm::vec2(1.0f)); }
@@ -44,6 +51,8 @@ class WidgetPainter {
 
   private:
     void fillBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float rounding = 0.0f);
+    /// A GL texture stretched over the rect, tinted.
+    void picture(ImDrawList& list, glm::vec4 canvasRect, unsigned texture, glm::vec4 tint);
     void frameBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float thickness,
                   float rounding = 0.0f);
     /// Text centred in the rect, each line on its own; `fontSize` in reference pixels.
@@ -54,9 +63,18 @@ class WidgetPainter {
     const ImFont* fontFor(float pixels) const;
     /// `content` broken at spaces into lines no wider than `width` reference pixels.
     std::string wrapped(std::string_view content, float fontSize, float width) const;
+    /// The GL texture of `texture`, uploaded the first time it is drawn.
+    unsigned glTextureOf(const SharedTexture& texture);
+    /// Frees the GL copies of textures no widget holds any more.
+    void dropUnusedTextures();
 
     glm::vec2 window_{1280.0f, 720.0f};
     std::vector<std::pair<float, ImFont*>> fonts_;  // baked size, font; smallest first
+    struct Uploaded {
+        std::weak_ptr<const Texture> source;  // expired: nobody shows it any more
+        unsigned name = 0;
+    };
+    std::map<const Texture*, Uploaded> textures_;
 };
 
 }  // namespace platform::backend

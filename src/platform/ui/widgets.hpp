@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/component.hpp"
+#include "platform/render/texture.hpp"
 #include "platform/ui/ui_event.hpp"
 
 namespace platform {
@@ -41,7 +42,10 @@ class Text : public Behaviour<Text, Widget> {
 
 class Image : public Behaviour<Image, Widget> {
   public:
+    /// Tints the texture; without one, the image is this colour.
     glm::vec4 color{1.0f};
+    /// Stretched over the image's rect when set.
+    SharedTexture texture;
 };
 
 class Slider : public Behaviour<Slider, Widget> {
