@@ -54,7 +54,8 @@ const auto kVehicleFields = std::make_tuple(
     field("suspensionDamper", &VehicleDef::suspensionDamper, kDamper));
 
 VehicleDef bicycleDefaults() {
-    return {.kind = "bicycle",
+    return {.name = {},
+            .kind = "bicycle",
             .color = {0.9f, 0.9f, 0.9f},
             .riderColor = {0.2f, 0.3f, 0.2f},
             .frameMass = 6.0f,
