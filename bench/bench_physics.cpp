@@ -58,7 +58,7 @@ void buildRig(platform::Scene& s) {
         link.addComponent<platform::RigidBody>();
         if (previous) {
             auto& hinge = link.addComponent<platform::HingeJoint>();
-            hinge.connectedBody = previous->getComponent<platform::RigidBody>();
+            hinge.connectedBody = platform::Ref(previous->getComponent<platform::RigidBody>());
             hinge.anchor = {-0.275f, 0, 0};
             hinge.axis = {0, 0, 1};
         }

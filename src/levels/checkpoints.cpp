@@ -31,7 +31,7 @@ void storeCheckPoint(int number) {
 platform::Ref<Respawn> Respawn::instance;
 
 void Respawn::awake() {
-    instance = this;
+    instance = *this;
 }
 
 void Respawn::onTriggerEnter(platform::Collider&) {
@@ -91,7 +91,7 @@ void arrow::update() {
 
 void arrow1::update() {
     platform::GameObject* end = engine().findWithTag("EndPoint");
-    finishpoint = end;
+    finishpoint = platform::Ref(end);
     // Without an end point the arrow keeps the heading it has.
     if (end) lookAt(gameObject(), end->transform().position());
 }

@@ -76,7 +76,7 @@ void MouseOrbitScript::start() {
     x = angles.y;
     y = angles.x;
     HandleDragEvent();
-    cam = gameObject().getComponent<platform::Camera>();
+    cam = platform::Ref(gameObject().getComponent<platform::Camera>());
     if (auto* body = gameObject().getComponent<platform::RigidBody>())
         body->constraints = body->constraints | platform::RigidbodyConstraints::FreezeRotation;
     engine().time().setTimeScale(1.0f);

@@ -60,7 +60,7 @@ void Motorcycle_Controller::resetStatics() {
 }
 
 void Motorcycle_Controller::awake() {
-    instance = this;
+    instance = *this;
     CheckSpeed = 0;
     rearWheel->setFreezeRotation(true);  // parking brake until the first controlled step
     accelerate = false;
@@ -95,7 +95,8 @@ void Motorcycle_Controller::start() {
     platform::Physics::ignoreLayerCollision(moto, ragdoll, true);
     platform::Physics::ignoreLayerCollision(moto, moto, true);
 
-    audioSource = body->gameObject().getComponent<platform::AudioSource>();
+    audioSource =
+        Ref<platform::AudioSource>(body->gameObject().getComponent<platform::AudioSource>());
     rearWheel->maxAngularVelocity = speed;
     frontWheel->maxAngularVelocity = speed;
 }

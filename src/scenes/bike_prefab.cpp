@@ -77,7 +77,7 @@ GameObject& limb(platform::Scene& scene, GameObject& parent, const char* name, g
 platform::HingeJoint& hinge(GameObject& a, GameObject* b, glm::vec3 pivot, float minDeg,
                             float maxDeg) {
     auto& j = a.addComponent<platform::HingeJoint>();
-    if (b) j.connectedBody = b->getComponent<RigidBody>();
+    if (b) j.connectedBody = platform::Ref(b->getComponent<RigidBody>());
     // The anchor is in a's local space: undo a's pose in the vehicle.
     const glm::vec3 local =
         glm::inverse(a.transform().localRotation) * (pivot - a.transform().localPosition);
@@ -91,7 +91,7 @@ platform::HingeJoint& hinge(GameObject& a, GameObject* b, glm::vec3 pivot, float
 /// A fork on a sprung slide along the frame's y axis (the suspension).
 void suspension(GameObject& fork, GameObject& frame, const VehicleDef& def) {
     auto& j = fork.addComponent<platform::ConfigurableJoint>();
-    j.connectedBody = frame.getComponent<RigidBody>();
+    j.connectedBody = platform::Ref(frame.getComponent<RigidBody>());
     j.axis = {1, 0, 0};
     j.secondaryAxis = {0, 1, 0};
     j.xMotion = platform::JointMotion::Locked;
@@ -228,7 +228,7 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     auto& leftFoot = hinge(lShin, &frame, foot + side * 0.6f, 0, 0);
     auto& rightFoot = hinge(rShin, &frame, foot - side * 0.6f, 0, 0);
     auto& hips = pelvis.addComponent<platform::ConfigurableJoint>();
-    hips.connectedBody = frame.getComponent<RigidBody>();
+    hips.connectedBody = platform::Ref(frame.getComponent<RigidBody>());
     hips.xMotion = hips.yMotion = platform::JointMotion::Limited;
     hips.zMotion = platform::JointMotion::Locked;
     hips.angularXMotion = hips.angularYMotion = platform::JointMotion::Locked;
@@ -266,11 +266,11 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
 
     auto& bike = vehicle.addComponent<Motorcycle_Controller>();
-    bike.body = frame.getComponent<RigidBody>();
-    bike.frontFork = frontFork.getComponent<RigidBody>();
-    bike.rearFork = rearFork.getComponent<RigidBody>();
-    bike.frontWheel = frontWheel.getComponent<RigidBody>();
-    bike.rearWheel = rearWheel.getComponent<RigidBody>();
+    bike.body = platform::Ref(frame.getComponent<RigidBody>());
+    bike.frontFork = platform::Ref(frontFork.getComponent<RigidBody>());
+    bike.rearFork = platform::Ref(rearFork.getComponent<RigidBody>());
+    bike.frontWheel = platform::Ref(frontWheel.getComponent<RigidBody>());
+    bike.rearWheel = platform::Ref(rearWheel.getComponent<RigidBody>());
     bike.leftHand = leftHand;
     bike.rightHand = rightHand;
     bike.leftFoot = leftFoot;

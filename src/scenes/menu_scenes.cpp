@@ -629,7 +629,7 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
         compact->Vehicle3Price = compactPrice(3);
         compact->Vehicle4Price = compactPrice(4);
         compact->Vehicle5Price = compactPrice(5);
-        compact->backbutton = scene.findIncludingInactive("GarageBackButton");
+        compact->backbutton = Ref(scene.findIncludingInactive("GarageBackButton"));
     }
 }
 

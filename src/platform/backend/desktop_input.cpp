@@ -92,7 +92,7 @@ void DesktopInput::pointerDown(std::int64_t key, glm::vec2 position) {
     if (ads_.takesPointer(canvas)) {
         p.takenByAd = true;
     } else if (Button* b = buttonAt(engine_, canvas)) {
-        p.pressed = b;
+        p.pressed = Ref<Button>(b);
         b->press();
     }
     pointers_[key] = p;

@@ -11,7 +11,7 @@ Ref<RigidBody> Collider::attachedRigidbody() const {
     if (!hasOwner()) return {};
     for (const Transform* t = &transform(); t; t = t->parent())
         if (RigidBody* rb = t->gameObject().getComponent<RigidBody>(); rb && rb->enabled())
-            return rb;
+            return Ref<RigidBody>(rb);
     return {};
 }
 

@@ -27,7 +27,7 @@ void tumble(Scene& s) {
         link.addComponent<RigidBody>().mass = 1.0f + i;
         if (previous) {
             auto& hinge = link.addComponent<HingeJoint>();
-            hinge.connectedBody = previous->getComponent<RigidBody>();
+            hinge.connectedBody = Ref(previous->getComponent<RigidBody>());
             hinge.anchor = {-0.3f, 0, 0};
             hinge.axis = {0, 0, 1};
             hinge.limits = platform::JointLimits{-45, 45};
@@ -74,7 +74,7 @@ TEST_F(PhysicsWorldTest, RefsIntoAnUnloadedSceneAreEmpty) {
     ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::kDefaultRaycastLayers, &hit));
     const Ref<Collider> collider = hit.collider;
     const Ref<RigidBody> body = hit.rigidbody;
-    const Ref<HingeJoint> joint = find("Ball").getComponent<HingeJoint>();
+    const Ref<HingeJoint> joint(find("Ball").getComponent<HingeJoint>());
     ASSERT_FALSE(collider.empty());
     ASSERT_FALSE(body.empty());
 
