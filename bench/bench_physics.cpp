@@ -65,12 +65,12 @@ double seconds(Clock::duration d) {
 
 void buildRig(platform::Scene& s) {
     platform::GameObject& ground = s.createObject("Ground");
-    ground.transform().localPosition = {0, -0.5f, 0};
+    ground.transform().setLocalPosition({0, -0.5f, 0});
     ground.addComponent<platform::BoxCollider>().size = {60, 1, 60};
     platform::GameObject* previous = nullptr;
     for (int i = 0; i < kLinks; ++i) {
         platform::GameObject& link = s.createObject("Link" + std::to_string(i));
-        link.transform().localPosition = linkPosition(i);
+        link.transform().setLocalPosition(linkPosition(i));
         link.addComponent<platform::BoxCollider>().size = kLinkSize;
         link.addComponent<platform::RigidBody>();
         if (previous) {
@@ -83,7 +83,7 @@ void buildRig(platform::Scene& s) {
     }
     for (int i = 0; i < kBalls; ++i) {
         platform::GameObject& ball = s.createObject("Ball" + std::to_string(i));
-        ball.transform().localPosition = ballPosition(i);
+        ball.transform().setLocalPosition(ballPosition(i));
         ball.addComponent<platform::SphereCollider>().radius = 0.3f;
         ball.addComponent<platform::RigidBody>();
     }
@@ -97,7 +97,7 @@ platform::SceneBuilder rigOnTrack(int pieces) {
         platform::GameObject& terrain = s.createObject("Terrain");
         for (int i = 0; i < pieces; ++i) {
             platform::GameObject& piece = s.createObject("Piece" + std::to_string(i), &terrain);
-            piece.transform().localPosition = piecePosition(i);
+            piece.transform().setLocalPosition(piecePosition(i));
             piece.addComponent<platform::BoxCollider>().size = kPieceSize;
         }
     };

@@ -62,8 +62,8 @@ void chkpointsenable::onTriggerEnter(platform::Collider& other) {
 
 void Chkpoint::update() {
     auto& t = transform();
-    t.localRotation = glm::normalize(
-        t.localRotation * glm::angleAxis(glm::radians(speed), glm::vec3(0.0f, 0.0f, 1.0f)));
+    t.setLocalRotation(glm::normalize(
+        t.localRotation * glm::angleAxis(glm::radians(speed), glm::vec3(0.0f, 0.0f, 1.0f))));
 }
 
 void lookAt(platform::GameObject& object, const glm::vec3& target) {

@@ -149,9 +149,9 @@ void ObjectRotate::update() {
         return;
     }
     platform::Transform& me = transform();
-    me.localRotation =
+    me.setLocalRotation(
         me.localRotation *
-        glm::angleAxis(glm::radians(speed * engine().time().deltaTime()), glm::vec3(0, 1, 0));
+        glm::angleAxis(glm::radians(speed * engine().time().deltaTime()), glm::vec3(0, 1, 0)));
 }
 
 }  // namespace game

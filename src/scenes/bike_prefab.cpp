@@ -35,7 +35,7 @@ struct PartDef {
 GameObject& part(platform::Scene& scene, GameObject& parent, const PartDef& p) {
     GameObject& o = scene.createObject(p.name, &parent);
     o.layer = p.layer;
-    o.transform().localPosition = p.position;
+    o.transform().setLocalPosition(p.position);
     auto& body = o.addComponent<RigidBody>();
     body.mass = p.mass;
     body.angularDrag = 0.05f;
@@ -64,7 +64,7 @@ GameObject& limb(platform::Scene& scene, GameObject& parent, const char* name, g
     GameObject& o = part(scene, parent, {name, mid, mass, kRagdollLayer});
     const glm::vec3 d = to - from;
     const float angle = std::atan2(d.y, d.x);
-    o.transform().localRotation = glm::angleAxis(angle, glm::vec3(0, 0, 1));
+    o.transform().setLocalRotation(glm::angleAxis(angle, glm::vec3(0, 0, 1)));
     auto& c = o.addComponent<platform::CapsuleCollider>();
     c.radius = radius;
     c.height = glm::length(d) + 2.0f * radius;
@@ -112,11 +112,11 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, const char* name, 
     tyre.friction = def.tyreGrip;
     // The cylinder mesh stands along y: a child turns the look, not the body, onto the z axle.
     GameObject& rubber = scene.createObject(std::string(name) + "Tyre", &o);
-    rubber.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    rubber.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     look(rubber, Primitive::Cylinder, {def.wheelRadius * 2, 0.14f, def.wheelRadius * 2},
          {0.08f, 0.08f, 0.08f});
     GameObject& hub = scene.createObject(std::string(name) + "Hub", &o);
-    hub.transform().localPosition = {def.wheelRadius * 0.55f, 0.0f, 0.0f};
+    hub.transform().setLocalPosition({def.wheelRadius * 0.55f, 0.0f, 0.0f});
     look(hub, Primitive::Box, {0.12f, 0.05f, 0.16f}, {0.75f, 0.75f, 0.78f});  // shows it turning
     hinge(o, &fork, at, 0, 0);
     return o;
@@ -262,7 +262,7 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
         o->getComponent<RigidBody>()->constraints = kPlanar;
 
     GameObject& dirtObject = scene.createObject("Dirt", &vehicle);
-    dirtObject.transform().localPosition = rearAxle;
+    dirtObject.transform().setLocalPosition(rearAxle);
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
 
     auto& bike = vehicle.addComponent<Motorcycle_Controller>();

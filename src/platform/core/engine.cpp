@@ -201,16 +201,14 @@ GameObject& Engine::instantiate(const GameObject& source, GameObject* parent) {
     const glm::quat rotation = source.transform().rotation();
     return Lifecycle::cloneTree(source, scene, parent, [&](GameObject& root) {
         if (parent) return;
-        root.transform().localPosition = position;
-        root.transform().localRotation = rotation;
+        root.transform().setLocalPositionAndRotation(position, rotation);
     });
 }
 
 GameObject& Engine::instantiate(const GameObject& source, const glm::vec3& position,
                                 const glm::quat& rotation) {
     return Lifecycle::cloneTree(source, scenes_.active(), nullptr, [&](GameObject& root) {
-        root.transform().localPosition = position;
-        root.transform().localRotation = rotation;
+        root.transform().setLocalPositionAndRotation(position, rotation);
     });
 }
 

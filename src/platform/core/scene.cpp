@@ -74,6 +74,13 @@ const std::vector<Component*>& Scene::running() {
     return running_;
 }
 
+void Scene::takeMovedObjects(std::vector<Handle>& into) {
+    for (const Handle& h : moved_)
+        if (auto* o = static_cast<GameObject*>(resolveHandle(h))) o->transform_.queued_ = false;
+    into.insert(into.end(), moved_.begin(), moved_.end());
+    moved_.clear();
+}
+
 void Scene::goLive() {
     live_ = true;
     const std::size_t count = objects_.size();
@@ -121,6 +128,9 @@ void Scene::moveKeptAliveTo(Scene& target) {
             auto it = std::find_if(objects_.begin(), objects_.end(),
                                    [&](auto& p) { return p.get() == g; });
             g->scene_ = &target;
+            // Its entry, if any, stays in this scene's queue: the new scene's watchers (if it
+            // ever gets any) start from a clean slate.
+            g->transform_.queued_ = false;
             runningChanged_ = target.runningChanged_ = true;
             target.objects_.push_back(std::move(*it));
             objects_.erase(it);

@@ -61,6 +61,10 @@ class Scene {
     }
     const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
+    /// Objects whose watched Transforms moved since the queue was last taken (see Transform),
+    /// each once, in the order they moved; appended to `into`. Handles may have gone since.
+    void takeMovedObjects(std::vector<Handle>& into);
+
   private:
     friend class SceneManager;
     friend class Lifecycle;
@@ -74,6 +78,8 @@ class Scene {
     /// Moves the kept-alive root trees out of this scene into `target`.
     void moveKeptAliveTo(Scene& target);
     void adopt(std::unique_ptr<GameObject> object);
+    friend class Transform;
+    void noteMoved(GameObject& object) { moved_.push_back(object.handle()); }
 
     std::string name_;
     int buildIndex_;
@@ -84,6 +90,7 @@ class Scene {
     std::uint64_t framesRun_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<Handle> moved_;
 };
 
 }  // namespace platform

@@ -357,7 +357,7 @@ TEST_F(Lifecycle, InstantiatedCopyPointsIntoItselfAndRunsItsOwnHooks) {
         outside = &s.createObject("Goal");
         templ = &s.createObject("Cannon");
         Probe& tip = addProbe(s, "Muzzle", "tip", templ);
-        tip.gameObject().transform().localPosition = {0, 0, 2};
+        tip.gameObject().transform().setLocalPosition({0, 0, 2});
         Launcher& l = templ->addComponent<Launcher>();
         l.muzzle = Ref<GameObject>(tip.gameObject());
         l.muzzleProbe = Ref<Probe>(tip);

@@ -23,7 +23,7 @@ void tumble(Scene& s) {
     for (int i = 0; i < 5; ++i) {
         GameObject& link =
             box(s, "Link" + std::to_string(i), {i * 0.6f, 3 + i * 0.3f, 0}, {0.5f, 0.2f, 0.3f});
-        link.transform().localRotation = glm::angleAxis(0.3f * i, glm::vec3(0.2f, 0.5f, 1));
+        link.transform().setLocalRotation(glm::angleAxis(0.3f * i, glm::vec3(0.2f, 0.5f, 1)));
         link.addComponent<RigidBody>().mass = 1.0f + i;
         if (previous) {
             auto& hinge = link.addComponent<HingeJoint>();
@@ -141,7 +141,8 @@ TEST_F(PhysicsWorldTest, EditedCollidersAreRebuiltAtTheNextStep) {
                 break;
             // Its top rises 0.4 m into the resting ball, which is pushed out on top.
             case Edit::GroundMovesUp:
-                find("Ground").transform().localPosition.y += 0.4f;
+                find("Ground").transform().setLocalPosition(
+                    find("Ground").transform().localPosition + glm::vec3(0, 0.4f, 0));
                 break;
         }
         steps(60);
