@@ -65,10 +65,10 @@ void slab(platform::Scene& scene, GameObject& parent, const char* name, float x0
         hull.friction = kGroundGrip;
         const float l = x1 - x0;
         for (float z : {-kWidth * 0.5f, kWidth * 0.5f}) {
-            hull.points.push_back({0.0f, bottom, z});
-            hull.points.push_back({l, bottom, z});
-            hull.points.push_back({l, y1, z});
-            hull.points.push_back({0.0f, y0, z});
+            hull.points.edit().push_back({0.0f, bottom, z});
+            hull.points.edit().push_back({l, bottom, z});
+            hull.points.edit().push_back({l, y1, z});
+            hull.points.edit().push_back({0.0f, y0, z});
         }
         // The wedge mesh rises from -x to +x over its box; the base below is a plain box.
         GameObject& slope = scene.createObject(std::string(name) + "Slope", &o);

@@ -64,21 +64,29 @@ TEST(TransformTest, WorldValuesFollowEveryEditAnywhereUpTheChain) {
         std::function<void(Chain&)> edit;
     };
     const Case cases[] = {
-        {"root moves", [](Chain& c) { c.root.transform().setLocalPosition({-3, 0, 5}); }},
+        {"root moves",
+         [](Chain& c) {
+             c.root.transform().setLocalPosition({-3, 0, 5});
+         }},
         {"root turns",
          [](Chain& c) {
              c.root.transform().setLocalRotation(glm::angleAxis(2.0f, glm::vec3(0, 1, 0)));
          }},
-        {"root grows", [](Chain& c) { c.root.transform().setLocalScale({3, 3, 3}); }},
+        {"root grows",
+         [](Chain& c) {
+             c.root.transform().setLocalScale({3, 3, 3});
+         }},
         {"middle set in the world",
          [](Chain& c) {
              c.middle.transform().setPositionAndRotation({9, 9, 9}, glm::quat(1, 0, 0, 0));
          }},
         {"middle moves to another parent",
          [](Chain& c) { c.middle.transform().setParent(&c.other.transform(), false); }},
-        {"middle becomes a root",
-         [](Chain& c) { c.middle.transform().setParent(nullptr, false); }},
-        {"leaf moves", [](Chain& c) { c.leaf.transform().setLocalPosition({0, 0, 7}); }},
+        {"middle becomes a root", [](Chain& c) { c.middle.transform().setParent(nullptr, false); }},
+        {"leaf moves",
+         [](Chain& c) {
+             c.leaf.transform().setLocalPosition({0, 0, 7});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,10 +99,10 @@ TEST(TransformTest, WorldValuesFollowEveryEditAnywhereUpTheChain) {
         const glm::mat4 expected = composed(leaf);
         expectNear(leaf.position(), glm::vec3(expected[3]));
         expectNear(glm::vec3(leaf.localToWorld()[3]), glm::vec3(expected[3]));
-        expectNear(leaf.rotation(), glm::quat_cast(glm::mat3(
-                                        glm::normalize(glm::vec3(expected[0])),
-                                        glm::normalize(glm::vec3(expected[1])),
-                                        glm::normalize(glm::vec3(expected[2])))));
+        expectNear(leaf.rotation(),
+                   glm::quat_cast(glm::mat3(glm::normalize(glm::vec3(expected[0])),
+                                            glm::normalize(glm::vec3(expected[1])),
+                                            glm::normalize(glm::vec3(expected[2])))));
         EXPECT_GT(glm::distance(leaf.position(), before), 0.1f) << "the edit did move the leaf";
     }
 }
@@ -138,9 +146,15 @@ TEST(TransformTest, WatchedTransformsReportEachMoveOnceToTheirScene) {
     };
     // Middle and Leaf are watched; Root and Other are not.
     const Case cases[] = {
-        {"an unwatched root moves both", [](Chain& c) { c.root.transform().setLocalScale({1, 1, 1}); },
+        {"an unwatched root moves both",
+         [](Chain& c) {
+             c.root.transform().setLocalScale({1, 1, 1});
+         },
          {"Middle", "Leaf"}},
-        {"the leaf alone", [](Chain& c) { c.leaf.transform().setPosition({0, 0, 0}); },
+        {"the leaf alone",
+         [](Chain& c) {
+             c.leaf.transform().setPosition({0, 0, 0});
+         },
          {"Leaf"}},
         {"moved twice, reported once",
          [](Chain& c) {

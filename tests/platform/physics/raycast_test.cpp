@@ -128,7 +128,7 @@ TEST_F(PhysicsRaycast, EachShapeSitsWhereItsFieldsSay) {
              auto& hull = o.addComponent<ConvexCollider>();
              for (float x : {-0.5f, 0.5f})
                  for (float y : {-0.5f, 0.5f})
-                     for (float z : {-0.5f, 0.5f}) hull.points.push_back({x, y, z});
+                     for (float z : {-0.5f, 0.5f}) hull.points.edit().push_back({x, y, z});
          },
          0.51f},
     };
