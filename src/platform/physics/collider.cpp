@@ -21,13 +21,13 @@ void Collider::onEnable() {
 
 void Collider::onDisable() {
     if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
-        w->state().removeCollider(handle().serial);
+        w->state().removeCollider(*this);
 }
 
 void Collider::onDestroy() {
     if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene())) {
         auto& state = w->state();
-        state.removeCollider(handle().serial);
+        state.removeCollider(*this);
         // Ignored pairs name colliders by serial, which is never reused: forget this one's.
         std::erase_if(state.ignoredPairs,
                       [s = handle().serial](const physics_internal::PairKey& k) {

@@ -41,7 +41,8 @@ class PhysicsWorld final : public SceneSystem {
     /// The world of `scene`, or nullptr when it has none yet.
     static PhysicsWorld* find(const Scene& scene);
 
-    explicit PhysicsWorld(std::string sceneName);
+    /// The world of `scene` (which owns it: use of()).
+    explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
