@@ -62,16 +62,19 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return found;
 }
 
-const std::vector<Component*>& Scene::running() {
-    if (!runningChanged_) return running_;
+const std::vector<Component*>& Scene::running(FrameHook hook) {
+    if (!runningChanged_) return running_[hook];
     runningChanged_ = false;
-    running_.clear();
+    for (auto& list : running_) list.clear();
     for (auto& o : objects_) {
         if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components_)
-            if (c->started_ && c->isActiveAndEnabled()) running_.push_back(c.get());
+        for (auto& c : o->components_) {
+            if (!c->started_ || !c->isActiveAndEnabled()) continue;
+            for (int h = 0; h < kFrameHookCount; ++h)
+                if (c->hasFrameHook(static_cast<FrameHook>(h))) running_[h].push_back(c.get());
+        }
     }
-    return running_;
+    return running_[hook];
 }
 
 void Scene::takeMovedObjects(std::vector<Handle>& into) {

@@ -2,6 +2,7 @@
 // A scene: the objects of one screen or level, built by its builder and destroyed with it.
 // Systems (the physics world) belong to a scene and are stepped with it.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,9 +44,10 @@ class Scene {
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
 
-    /// The components that run the frame passes (active, enabled, started), in object order;
-    /// rebuilt only after something changed. Entries may have been destroyed since: check.
-    const std::vector<Component*>& running();
+    /// The components that run the frame pass of `hook` (active, enabled, started, and their
+    /// class overrides the hook), in object order; rebuilt only after something changed. Entries
+    /// may have been destroyed since: check.
+    const std::vector<Component*>& running(FrameHook hook);
     void markRunningChanged() { runningChanged_ = true; }
 
     template <class S, class... Args>
@@ -86,7 +88,7 @@ class Scene {
     bool live_ = false;
     bool destroyedSinceFlush_ = false;  // nothing to flush most frames
     bool runningChanged_ = true;
-    std::vector<Component*> running_;
+    std::array<std::vector<Component*>, kFrameHookCount> running_;
     std::uint64_t framesRun_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
