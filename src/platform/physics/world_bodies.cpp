@@ -3,7 +3,7 @@
 //
 //   registration   addBody, removeBody, findBody, dropBody
 //   settings       markDirty, applySettings
-//   building       rebuildBody and its steps (parts, mass properties, the Bullet body)
+//   building       rebuildBody and its steps (solidPartsOf, massProperties, shapeBody)
 //   poses          syncBodyPoses (Transforms to Bullet), writeBodyPoses (Bullet to Transforms)
 
 #include <algorithm>
@@ -94,7 +94,8 @@ BodyReg* WorldState::findBody(std::uint64_t serial) const {
 void WorldState::dropBody(BodyReg& body) {
     // Joints on it let go first: a constraint must never outlive its bodies.
     for (auto& [serial, joint] : joints)
-        if (joint->constraint && (joint->own == body.component || joint->connected == body.component))
+        if (joint->constraint &&
+            (joint->own == body.component || joint->connected == body.component))
             removeConstraint(*joint);
     // Its parts and riders become static colliders (or free triggers) at the next sync.
     for (std::uint64_t serial : body.attached) {
@@ -210,6 +211,31 @@ void applyAllSettings(btRigidBody& b, BodySettings& s, const RigidBody& rb) {
     }
 }
 
+/// The body's btRigidBody with this shape, mass and inertia (made on first use), kinematic or
+/// simulated, never sleeping.
+btRigidBody& shapeBody(BodyReg& body, btCollisionShape* shape, float mass,
+                       const glm::vec3& principal, bool kinematic) {
+    const btVector3 inertia = kinematic ? btVector3(0, 0, 0) : toBt(principal);
+    if (!body.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, shape,
+                                                      inertia);
+        body.body = std::make_unique<btRigidBody>(info);
+        body.body->setUserPointer(&body.actor);
+        body.body->setFlags(body.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        body.body->setCollisionShape(shape);
+        body.body->setMassProps(kinematic ? 0.0f : mass, inertia);
+    }
+    btRigidBody& b = *body.body;
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.setCollisionFlags(flags);
+    b.setActivationState(DISABLE_DEACTIVATION);
+    b.updateInertiaTensor();
+    return b;
+}
+
 }  // namespace
 
 void WorldState::rebuildBody(BodyReg& body) {
@@ -246,25 +272,7 @@ void WorldState::rebuildBody(BodyReg& body) {
                                   : static_cast<btCollisionShape*>(body.compound.get());
 
     // The Bullet body, made once and reshaped after.
-    const bool kinematic = rb->isKinematic;
-    const btVector3 inertia = kinematic ? btVector3(0, 0, 0) : toBt(props.inertia);
-    if (!body.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, shape,
-                                                      inertia);
-        body.body = std::make_unique<btRigidBody>(info);
-        body.body->setUserPointer(&body.actor);
-        body.body->setFlags(body.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    } else {
-        body.body->setCollisionShape(shape);
-        body.body->setMassProps(kinematic ? 0.0f : mass, inertia);
-    }
-    btRigidBody& b = *body.body;
-    int flags = b.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    b.setCollisionFlags(flags);
-    b.setActivationState(DISABLE_DEACTIVATION);
-    b.updateInertiaTensor();
+    btRigidBody& b = shapeBody(body, shape, mass, props.inertia, rb->isKinematic);
     float friction = parts.regs.empty() ? 0.6f : 0.0f;
     for (ColliderReg* p : parts.regs) friction = std::max(friction, p->component->friction);
     b.setFriction(friction);
@@ -278,7 +286,7 @@ void WorldState::rebuildBody(BodyReg& body) {
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);
 
-    body.actor.dynamic = !kinematic;
+    body.actor.dynamic = !rb->isKinematic;
     world.addRigidBody(&b);
     body.inWorld = true;
     body.dirty = false;
@@ -311,8 +319,7 @@ void WorldState::writeBodyPoses() {
     for (auto& [serial, reg] : bodies) {
         if (!reg->inWorld || reg->kinematic()) continue;
         int depth = 0;
-        for (const Transform* t = reg->component->transform().parent(); t; t = t->parent())
-            ++depth;
+        for (const Transform* t = reg->component->transform().parent(); t; t = t->parent()) ++depth;
         written_.emplace_back(depth, reg.get());
     }
     std::stable_sort(written_.begin(), written_.end(),

@@ -5,7 +5,7 @@
 //
 //   registration   addCollider, removeCollider, forgetCollider
 //   the queue      queue, queueSubtree, placeQueued
-//   placement      place and its steps, unplace, makeLooseActor
+//   placement      place (ownerOf, keep), unplace, makeLooseActor
 //   poses          posePending
 
 #include <algorithm>
@@ -105,7 +105,8 @@ void WorldState::removeCollider(Collider& component) {
         forgetCollider(it);
 }
 
-void WorldState::forgetCollider(std::map<std::uint64_t, std::unique_ptr<ColliderReg>>::iterator it) {
+void WorldState::forgetCollider(
+    std::map<std::uint64_t, std::unique_ptr<ColliderReg>>::iterator it) {
     ColliderReg& reg = *it->second;
     unplace(reg);
     const std::uint64_t ownerSerial = serialOf(reg.owner);
@@ -160,27 +161,30 @@ void WorldState::placeQueued() {
 
 // --- placement --------------------------------------------------------------------------------
 
+WorldState::Owner WorldState::ownerOf(const ColliderReg& reg, const Transform& transform,
+                                      std::uint64_t ancestry) const {
+    // Its own object's body or the nearest parent's, if in this world. Looked up again only when
+    // bodies came or went above it or the object moved in the tree.
+    if (!reg.lookForBody && reg.placed && reg.ancestry == ancestry)
+        return {reg.body, reg.bodyDepth};
+    Owner owner;
+    for (const Transform* t = &transform; t; t = t->parent(), ++owner.depth) {
+        auto* rb = t->gameObject().getComponent<RigidBody>();
+        if (rb && findBody(rb->handle().serial)) {
+            owner.body = *rb;
+            return owner;
+        }
+    }
+    return {};
+}
+
 void WorldState::place(ColliderReg& reg) {
     Collider& collider = *reg.component;
     GameObject& object = collider.gameObject();
     const Transform& transform = object.transform();
 
-    // The body it belongs to: its own object's or the nearest parent's, if in this world. Looked
-    // up again only when bodies came or went above it or the object moved in the tree.
     const std::uint64_t ancestry = ancestryOf(transform);
-    Ref<RigidBody> body = reg.body;
-    int bodyDepth = reg.bodyDepth;
-    if (reg.lookForBody || !reg.placed || reg.ancestry != ancestry) {
-        body = {};
-        bodyDepth = 0;
-        for (const Transform* t = &transform; t; t = t->parent(), ++bodyDepth) {
-            auto* rb = t->gameObject().getComponent<RigidBody>();
-            if (rb && findBody(rb->handle().serial)) {
-                body = *rb;
-                break;
-            }
-        }
-    }
+    const auto [body, bodyDepth] = ownerOf(reg, transform, ancestry);
     const Transform* bodyTransform = nullptr;
     if (serialOf(body) != 0) {
         bodyTransform = &transform;
@@ -204,19 +208,7 @@ void WorldState::place(ColliderReg& reg) {
     reg.lookForBody = false;
 
     if (!shapeChanged && !moved && reg.body == body && reg.trigger == trigger) {
-        if (layer != reg.layer) {
-            // A layer change needs no rebuild: the filters read the part's layer.
-            reg.layer = layer;
-            if (reg.collision) reg.actor.parts.front().layer = layer;
-            if (BodyReg* b = solidPart ? findBody(body) : nullptr)
-                for (Part& p : b->actor.parts)
-                    if (p.serial() == reg.serial()) p.layer = layer;
-        }
-        if (reg.collision && !reg.posePending &&
-            (reg.targetPosition != reg.worldPosition || reg.targetRotation != reg.worldRotation)) {
-            reg.posePending = true;
-            posesPending.push_back(reg.serial());
-        }
+        keep(reg, layer);
         return;
     }
 
@@ -238,6 +230,22 @@ void WorldState::place(ColliderReg& reg) {
         markDirty(*owner);
     else
         makeLooseActor(reg);
+}
+
+void WorldState::keep(ColliderReg& reg, int layer) {
+    if (layer != reg.layer) {
+        // A layer change needs no rebuild: the filters read the part's layer.
+        reg.layer = layer;
+        if (reg.collision) reg.actor.parts.front().layer = layer;
+        if (BodyReg* b = reg.solidPart() ? findBody(reg.body) : nullptr)
+            for (Part& p : b->actor.parts)
+                if (p.serial() == reg.serial()) p.layer = layer;
+    }
+    if (reg.collision && !reg.posePending &&
+        (reg.targetPosition != reg.worldPosition || reg.targetRotation != reg.worldRotation)) {
+        reg.posePending = true;
+        posesPending.push_back(reg.serial());
+    }
 }
 
 void WorldState::unplace(ColliderReg& reg) {

@@ -45,6 +45,7 @@ class Collider;
 struct RaycastHit;
 class GameObject;
 class Scene;
+class Transform;
 }  // namespace platform
 
 namespace platform::physics_internal {
@@ -311,6 +312,14 @@ struct WorldState {
     // world_colliders.cpp
     void placeQueued();
     void place(ColliderReg& reg);
+    /// The body a collider belongs to, and how many levels up the tree its object is.
+    struct Owner {
+        Ref<RigidBody> body;
+        int depth = 0;
+    };
+    Owner ownerOf(const ColliderReg& reg, const Transform& transform, std::uint64_t ancestry) const;
+    /// A placed collider that keeps its shape and body: its layer and pose brought up to date.
+    void keep(ColliderReg& reg, int layer);
     void unplace(ColliderReg& reg);
     void makeLooseActor(ColliderReg& reg);
     void posePending();

@@ -1,10 +1,13 @@
 // The world as a whole: the same setup gives the same ride, scenes take their physics with them,
-// hidden objects leave the world, and edited colliders are rebuilt.
+// hidden objects leave the world, and edited or moved colliders are rebuilt or moved.
 
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 
 #include "physics_fixture.hpp"
 
@@ -151,6 +154,79 @@ TEST_F(PhysicsWorldTest, EditedCollidersAreRebuiltAtTheNextStep) {
             EXPECT_LT(y, -2.0f);
         else
             EXPECT_NEAR(y, c.restingY, 0.03f);
+    }
+}
+
+TEST_F(PhysicsWorldTest, StaticCollidersFollowEveryMoveAndEditAtTheNextStep) {
+    // A plank (4 x 0.2 x 1, top at y = 0.1) under a "Terrain" parent, seen by a ray straight down
+    // at x = 0. Static colliders are looked at again only when something says they changed: each
+    // way of changing one must say so.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& terrain, GameObject& plank, GameObject& other)> edit;
+        float top;  // NaN: the ray misses
+    };
+    const float miss = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&, GameObject&) {}, 0.1f},
+        {"the parent rises",
+         [](GameObject& t, GameObject&, GameObject&) {
+             t.transform().setLocalPosition({0, 2, 0});
+         },
+         2.1f},
+        {"the parent stands it on end",
+         [](GameObject& t, GameObject&, GameObject&) {
+             t.transform().setLocalRotation(
+                 glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+         },
+         2.0f},
+        {"the parent grows",
+         [](GameObject& t, GameObject&, GameObject&) {
+             t.transform().setLocalScale({1, 5, 1});
+         },
+         0.5f},
+        {"another parent",
+         [](GameObject&, GameObject& p, GameObject& o) {
+             p.transform().setParent(&o.transform(), false);
+         },
+         3.1f},
+        {"set in the world, off the ray",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.transform().setPosition({10, 0, 0});
+         },
+         miss},
+        {"its layer leaves the ray's mask",
+         [](GameObject&, GameObject& p, GameObject&) { p.layer = Physics::kIgnoreRaycastLayer; },
+         miss},
+        {"its box gets thicker",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.getComponent<BoxCollider>()->size = glm::vec3(4, 1, 1);
+         },
+         0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScene(c.name, [](Scene& s) {
+            GameObject& terrain = s.createObject("Terrain");
+            box(s, "Plank", {0, 0, 0}, {4, 0.2f, 1}, &terrain);
+            s.createObject("Other").transform().setLocalPosition({0, 3, 0});
+        });
+        steps(2);
+        platform::RaycastHit hit;
+        ASSERT_TRUE(
+            Physics::raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kDefaultRaycastLayers, &hit));
+        ASSERT_NEAR(hit.point.y, 0.1f, 1e-3f);
+
+        c.edit(find("Terrain"), find("Plank"), find("Other"));
+        steps(1);
+        const bool hits =
+            Physics::raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kDefaultRaycastLayers, &hit);
+        if (std::isnan(c.top)) {
+            EXPECT_FALSE(hits);
+        } else {
+            ASSERT_TRUE(hits);
+            EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+        }
     }
 }
 
