@@ -99,7 +99,9 @@ void WorldState::dropBody(BodyReg& body) {
             removeConstraint(*joint);
     // Its parts and riders become static colliders (or free triggers) at the next sync.
     for (std::uint64_t serial : body.attached) {
-        ColliderReg& reg = *colliders.at(serial);
+        ColliderReg* attached = attachedCollider(serial);
+        if (!attached) continue;
+        ColliderReg& reg = *attached;
         if (reg.collision) {
             world.removeCollisionObject(reg.collision.get());
             reg.collision.reset();
@@ -173,11 +175,11 @@ struct BodyParts {
     std::vector<MassPart> mass;
 };
 
-BodyParts solidPartsOf(const BodyReg& body,
-                       const std::map<std::uint64_t, std::unique_ptr<ColliderReg>>& colliders) {
+BodyParts solidPartsOf(const BodyReg& body, const WorldState& state) {
     BodyParts parts;
     for (std::uint64_t serial : body.attached) {
-        ColliderReg* reg = colliders.at(serial).get();
+        ColliderReg* reg = state.attachedCollider(serial);
+        if (!reg) continue;
         assert(reg->placed && reg->body == body.component && "attached colliders are placed on it");
         if (!reg->solidPart()) continue;
         parts.regs.push_back(reg);
@@ -245,7 +247,7 @@ void WorldState::rebuildBody(BodyReg& body) {
     GameObject& object = rb->gameObject();
 
     // The parts and the mass properties they make.
-    const BodyParts parts = solidPartsOf(body, colliders);
+    const BodyParts parts = solidPartsOf(body, *this);
     const float mass = usableMass(*rb, body);
     std::optional<glm::vec3> givenCom;
     if (rb->centerOfMass) givenCom = *rb->centerOfMass * object.transform().lossyScale();

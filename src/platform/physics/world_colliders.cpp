@@ -120,6 +120,12 @@ void WorldState::forgetCollider(
     structureDirty = true;
 }
 
+ColliderReg* WorldState::attachedCollider(std::uint64_t serial) const {
+    auto it = colliders.find(serial);
+    assert(it != colliders.end() && "a body lists only registered colliders as attached");
+    return it == colliders.end() ? nullptr : it->second.get();
+}
+
 // --- the queue --------------------------------------------------------------------------------
 
 void WorldState::queue(ColliderReg& reg) {

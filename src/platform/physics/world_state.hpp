@@ -280,6 +280,8 @@ struct WorldState {
     void removeBody(RigidBody& body);
     BodyReg* findBody(std::uint64_t serial) const;
     BodyReg* findBody(const Ref<RigidBody>& body) const { return findBody(serialOf(body)); }
+    /// A collider its body lists as attached (always registered: unplace takes it off the list).
+    ColliderReg* attachedCollider(std::uint64_t serial) const;
 
     // --- joints --- world_joints.cpp
     void addJoint(Joint& joint);

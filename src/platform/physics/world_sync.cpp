@@ -55,7 +55,7 @@ void WorldState::takeMoved(bool full) {
     if (!full) return;
     for (auto& [serial, body] : bodies)
         for (std::uint64_t c : body->attached)
-            if (ColliderReg& reg = *colliders.at(c); reg.trigger) queue(reg);
+            if (ColliderReg* reg = attachedCollider(c); reg && reg->trigger) queue(*reg);
 }
 
 void WorldState::dropOrphans() {

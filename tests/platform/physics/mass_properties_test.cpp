@@ -94,9 +94,8 @@ TEST(MassProperties, SharesCentreAndInertiaOfTheParts) {
 TEST(MassProperties, InertiaNeverDropsToZero) {
     // A thin rod along x through the centre has no moment about x; Bullet needs one.
     const std::vector<MassPart> rod{{.volume = 1}};
-    const auto props = massProperties(rod, 5, {}, [](std::size_t, float m) {
-        return glm::vec3(0, m, m);
-    });
+    const auto props =
+        massProperties(rod, 5, {}, [](std::size_t, float m) { return glm::vec3(0, m, m); });
     EXPECT_FLOAT_EQ(props.inertia.x, 5e-6f);
     EXPECT_FLOAT_EQ(props.inertia.y, 5.0f);
 }
