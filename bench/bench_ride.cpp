@@ -5,8 +5,9 @@
 //                                   holding one fixed step, then a bare Bullet step of the
 //                                   level's own world, in turns; engine_us, bare_us, ratio
 //   BM_TestTrackRide                the autopilot rides the test track to the results screen;
-//                                   x_realtime is simulated seconds over wall seconds (target:
-//                                   300 or more)
+//                                   x_realtime is simulated seconds over wall seconds,
+//                                   x_realtime_cpu over this process's CPU seconds (target: 300
+//                                   or more)
 //
 // Nothing here keeps a pointer into a scene: Level 1's timer ends the level after about 55 s of
 // game time and unloads its world, so the world is looked up again after every frame and the
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -115,24 +117,35 @@ void BM_LevelStepEngineVsBareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStepEngineVsBareBullet)->Unit(benchmark::kMicrosecond);
 
+/// This thread's CPU time: what the ride costs its process, whatever else the machine runs.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// The autopilot rides the test track from the start to the results; simulated seconds over
-/// wall seconds.
+/// wall seconds (x_realtime) and over the process's CPU seconds (x_realtime_cpu, steadier on a
+/// busy machine).
 void BM_TestTrackRide(benchmark::State& state) {
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         auto engine = openRide("TestTrack");
         const auto start = Clock::now();
+        const double cpuStart = cpuSeconds();
         while (engine->scenes().activeName() != "Game Over" &&
                engine->time().unscaledTime() < 120) {
             engine->frame();
             game::Autopilot::attachToOpenScene();
         }
+        cpu += cpuSeconds() - cpuStart;
         wall += seconds(Clock::now() - start);
         simulated += engine->time().unscaledTime();
         benchmark::DoNotOptimize(engine->store().getInt("Earning"));
     }
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0.0;
+    state.counters["x_realtime_cpu"] = cpu > 0 ? simulated / cpu : 0.0;
     std::filesystem::remove(storePath());
 }
 BENCHMARK(BM_TestTrackRide)->Unit(benchmark::kMillisecond)->Iterations(5);
