@@ -230,5 +230,27 @@ TEST_F(PhysicsWorldTest, StaticCollidersFollowEveryMoveAndEditAtTheNextStep) {
     }
 }
 
+TEST_F(PhysicsWorldTest, AnObjectKeptAliveLeavesItsOldWorldBehindCleanly) {
+    // Its collider stays enabled but its world goes with the old scene: nothing may still watch
+    // its Transform or name it afterwards.
+    openScene("Old", [](Scene& s) {
+        ground(s);
+        GameObject& kept = s.createObject("Kept");
+        kept.addComponent<BoxCollider>();
+        kept.keepAlive();
+    });
+    steps(2);
+    openScene("New", [](Scene& s) { ground(s); });
+    GameObject* kept = engine().find("Kept");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->transform().watched());
+    kept->transform().setLocalPosition({0, 5, 0});
+    steps(2);
+    engine().destroyImmediate(*kept);
+    steps(2);
+    EXPECT_EQ(world().counts().staticColliders, 1);  // the new ground alone
+    EXPECT_EQ(log_.errors(), 0);
+}
+
 }  // namespace
 }  // namespace physics_test
