@@ -165,17 +165,17 @@ bool contains(const std::vector<std::pair<PairKey, PairSides>>& sorted, const Pa
     return it != sorted.end() && it->first == key;
 }
 
-Collision sideOf(const WorldState& state, const ContactPair& touch, bool forA) {
-    const Ref<Collider>& other = forA ? touch.sides.b : touch.sides.a;
+Collision sideOf(const WorldState& state, const ContactPair& pair, bool forA) {
+    const Ref<Collider>& other = forA ? pair.sides.b : pair.sides.a;
     Collision c;
     c.collider = other;
-    c.rigidbody = forA ? touch.sides.bodyB : touch.sides.bodyA;
+    c.rigidbody = forA ? pair.sides.bodyB : pair.sides.bodyA;
     if (Collider* o = other.get()) c.gameObject = Ref<GameObject>(o->gameObject());
-    const glm::vec3 va = velocityBefore(state, touch.sides.bodyA);
-    const glm::vec3 vb = velocityBefore(state, touch.sides.bodyB);
+    const glm::vec3 va = velocityBefore(state, pair.sides.bodyA);
+    const glm::vec3 vb = velocityBefore(state, pair.sides.bodyB);
     c.relativeVelocity = forA ? va - vb : vb - va;
-    c.impulse = forA ? touch.impulseOnA : -touch.impulseOnA;
-    c.contacts = touch.points;
+    c.impulse = forA ? pair.impulseOnA : -pair.impulseOnA;
+    c.contacts = pair.points;
     if (!forA) {
         for (ContactPoint& p : c.contacts) {
             p.normal = -p.normal;
