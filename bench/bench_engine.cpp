@@ -61,8 +61,8 @@ class Spinner : public platform::Behaviour<Spinner> {
         const float dt = platform::engine().time().deltaTime();
         phase += dt;
         auto& t = transform();
-        t.localPosition.y = std::sin(phase);
-        t.localRotation = glm::angleAxis(phase, glm::vec3(0, 1, 0));
+        t.setLocalPositionAndRotation({t.localPosition.x, std::sin(phase), t.localPosition.z},
+                                      glm::angleAxis(phase, glm::vec3(0, 1, 0)));
     }
 };
 
@@ -80,7 +80,7 @@ void BM_FrameMovingObjects(benchmark::State& state) {
     engine->scenes().registerScene("Crowd", [count](platform::Scene& s) {
         for (int i = 0; i < count; ++i) {
             auto& g = s.createObject("Spinner" + std::to_string(i));
-            g.transform().localPosition.x = static_cast<float>(i);
+            g.transform().setLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
             g.addComponent<Spinner>().phase = 0.01f * static_cast<float>(i);
         }
     });

@@ -8,7 +8,7 @@ platform::Ref<platform::GameObject> Checkpoint::lastPoint;
 platform::Ref<Checkpoint> Checkpoint::instance;
 
 void Checkpoint::awake() {
-    instance = this;
+    instance = *this;
 }
 
 void Checkpoint::Reset() {

@@ -31,7 +31,7 @@ void storeCheckPoint(int number) {
 platform::Ref<Respawn> Respawn::instance;
 
 void Respawn::awake() {
-    instance = this;
+    instance = *this;
 }
 
 void Respawn::onTriggerEnter(platform::Collider&) {
@@ -62,8 +62,8 @@ void chkpointsenable::onTriggerEnter(platform::Collider& other) {
 
 void Chkpoint::update() {
     auto& t = transform();
-    t.localRotation = glm::normalize(
-        t.localRotation * glm::angleAxis(glm::radians(speed), glm::vec3(0.0f, 0.0f, 1.0f)));
+    t.setLocalRotation(glm::normalize(
+        t.localRotation * glm::angleAxis(glm::radians(speed), glm::vec3(0.0f, 0.0f, 1.0f))));
 }
 
 void lookAt(platform::GameObject& object, const glm::vec3& target) {
@@ -91,7 +91,7 @@ void arrow::update() {
 
 void arrow1::update() {
     platform::GameObject* end = engine().findWithTag("EndPoint");
-    finishpoint = end;
+    finishpoint = platform::Ref(end);
     // Without an end point the arrow keeps the heading it has.
     if (end) lookAt(gameObject(), end->transform().position());
 }

@@ -22,7 +22,7 @@ using platform::wait;
 platform::Ref<FreeModeGameManager> FreeModeGameManager::instance;
 
 void FreeModeGameManager::awake() {
-    instance = this;
+    instance = *this;
 }
 
 void FreeModeGameManager::start() {

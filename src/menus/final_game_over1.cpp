@@ -19,7 +19,7 @@ using platform::engine;
 platform::Ref<FinalGameOver1> FinalGameOver1::instance;
 
 void FinalGameOver1::awake() {
-    instance = this;
+    instance = *this;
     if (engine().store().getInt(keys::kLevel) == keys::kLevelCount)
         NextButtonSkip->setActive(false);
 }

@@ -21,7 +21,7 @@ bool MainMenu::isfirsttimeplay = false;
 
 void MainMenu::awake() {
     if (auto* camera = engine().findWithTag("MainCamera"))
-        maincamera = camera->getComponent<platform::Camera>();
+        maincamera = platform::Ref(camera->getComponent<platform::Camera>());
     engine().app().sleepTimeout = platform::Application::kNeverSleep;
 }
 

@@ -29,7 +29,7 @@ std::string GarageScreen::unlockKey(int slot) {
 
 void GarageScreen::awake() {
     if (auto* camera = engine().findWithTag("MainCamera"))
-        mainCamera = camera->getComponent<platform::Camera>();
+        mainCamera = platform::Ref(camera->getComponent<platform::Camera>());
 }
 
 void GarageScreen::writeCash() {
@@ -191,7 +191,7 @@ void GarageScreen::handOverToLevelSelection() {
 platform::Ref<VehicleSelection> VehicleSelection::instance;
 
 void VehicleSelection::awake() {
-    instance = this;
+    instance = *this;
     GarageScreen::awake();
 }
 

@@ -76,7 +76,7 @@ void MouseOrbitScript::start() {
     x = angles.y;
     y = angles.x;
     HandleDragEvent();
-    cam = gameObject().getComponent<platform::Camera>();
+    cam = platform::Ref(gameObject().getComponent<platform::Camera>());
     if (auto* body = gameObject().getComponent<platform::RigidBody>())
         body->constraints = body->constraints | platform::RigidbodyConstraints::FreezeRotation;
     engine().time().setTimeScale(1.0f);
@@ -149,9 +149,9 @@ void ObjectRotate::update() {
         return;
     }
     platform::Transform& me = transform();
-    me.localRotation =
+    me.setLocalRotation(
         me.localRotation *
-        glm::angleAxis(glm::radians(speed * engine().time().deltaTime()), glm::vec3(0, 1, 0));
+        glm::angleAxis(glm::radians(speed * engine().time().deltaTime()), glm::vec3(0, 1, 0)));
 }
 
 }  // namespace game

@@ -70,7 +70,7 @@ void Autopilot::attachToOpenScene() {
     if (!b || !b->gameObject().activeInHierarchy()) return;
     if (b->gameObject().getComponent<Autopilot>()) return;
     auto& pilot = b->gameObject().addComponent<Autopilot>();
-    pilot.bike = b;
+    pilot.bike = *b;
     platform::log::info("Autopilot riding {}", b->gameObject().name);
 }
 

@@ -60,7 +60,7 @@ void Motorcycle_Controller::resetStatics() {
 }
 
 void Motorcycle_Controller::awake() {
-    instance = this;
+    instance = *this;
     CheckSpeed = 0;
     // A lean button held while the old scene went has no release to come: its button is gone.
     CheckRotation = 0;
@@ -97,7 +97,8 @@ void Motorcycle_Controller::start() {
     platform::Physics::ignoreLayerCollision(moto, ragdoll, true);
     platform::Physics::ignoreLayerCollision(moto, moto, true);
 
-    audioSource = body->gameObject().getComponent<platform::AudioSource>();
+    audioSource =
+        Ref<platform::AudioSource>(body->gameObject().getComponent<platform::AudioSource>());
     rearWheel->maxAngularVelocity = speed;
     frontWheel->maxAngularVelocity = speed;
 }

@@ -49,7 +49,7 @@ struct PartDef {
 GameObject& part(platform::Scene& scene, GameObject& parent, const PartDef& p) {
     GameObject& o = scene.createObject(p.name, &parent);
     o.layer = p.layer;
-    o.transform().localPosition = p.position;
+    o.transform().setLocalPosition(p.position);
     auto& body = o.addComponent<RigidBody>();
     body.mass = p.mass;
     body.angularDrag = 0.05f;
@@ -78,7 +78,7 @@ GameObject& limb(platform::Scene& scene, GameObject& parent, int layer, const ch
     GameObject& o = part(scene, parent, {name, mid, mass, layer});
     const glm::vec3 d = to - from;
     const float angle = std::atan2(d.y, d.x);
-    o.transform().localRotation = glm::angleAxis(angle, glm::vec3(0, 0, 1));
+    o.transform().setLocalRotation(glm::angleAxis(angle, glm::vec3(0, 0, 1)));
     auto& c = o.addComponent<platform::CapsuleCollider>();
     c.radius = radius;
     c.height = glm::length(d) + 2.0f * radius;
@@ -91,7 +91,7 @@ GameObject& limb(platform::Scene& scene, GameObject& parent, int layer, const ch
 platform::HingeJoint& hinge(GameObject& a, GameObject* b, glm::vec3 pivot, float minDeg,
                             float maxDeg) {
     auto& j = a.addComponent<platform::HingeJoint>();
-    if (b) j.connectedBody = b->getComponent<RigidBody>();
+    if (b) j.connectedBody = platform::Ref(b->getComponent<RigidBody>());
     // The anchor is in a's local space: undo a's pose in the vehicle.
     const glm::vec3 local =
         glm::inverse(a.transform().localRotation) * (pivot - a.transform().localPosition);
@@ -105,7 +105,7 @@ platform::HingeJoint& hinge(GameObject& a, GameObject* b, glm::vec3 pivot, float
 /// A fork on a sprung slide along the frame's y axis (the suspension).
 void suspension(GameObject& fork, GameObject& frame, const VehicleDef& def) {
     auto& j = fork.addComponent<platform::ConfigurableJoint>();
-    j.connectedBody = frame.getComponent<RigidBody>();
+    j.connectedBody = platform::Ref(frame.getComponent<RigidBody>());
     j.axis = {1, 0, 0};
     j.secondaryAxis = {0, 1, 0};
     j.xMotion = platform::JointMotion::Locked;
@@ -126,11 +126,11 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, int layer, const c
     tyre.friction = def.tyreGrip;
     // The cylinder mesh stands along y: a child turns the look, not the body, onto the z axle.
     GameObject& rubber = scene.createObject(std::string(name) + "Tyre", &o);
-    rubber.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    rubber.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     look(rubber, Primitive::Cylinder, {def.wheelRadius * 2, 0.14f, def.wheelRadius * 2},
          {0.08f, 0.08f, 0.08f});
     GameObject& hub = scene.createObject(std::string(name) + "Hub", &o);
-    hub.transform().localPosition = {def.wheelRadius * 0.55f, 0.0f, 0.0f};
+    hub.transform().setLocalPosition({def.wheelRadius * 0.55f, 0.0f, 0.0f});
     look(hub, Primitive::Box, {0.12f, 0.05f, 0.16f}, {0.75f, 0.75f, 0.78f});  // shows it turning
     hinge(o, &fork, at, 0, 0);
     return o;
@@ -242,7 +242,7 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     auto& leftFoot = hinge(lShin, &frame, foot + side * 0.6f, 0, 0);
     auto& rightFoot = hinge(rShin, &frame, foot - side * 0.6f, 0, 0);
     auto& hips = pelvis.addComponent<platform::ConfigurableJoint>();
-    hips.connectedBody = frame.getComponent<RigidBody>();
+    hips.connectedBody = platform::Ref(frame.getComponent<RigidBody>());
     hips.xMotion = hips.yMotion = platform::JointMotion::Limited;
     hips.zMotion = platform::JointMotion::Locked;
     hips.angularXMotion = hips.angularYMotion = platform::JointMotion::Locked;
@@ -276,15 +276,15 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
         o->getComponent<RigidBody>()->constraints = kPlanar;
 
     GameObject& dirtObject = scene.createObject("Dirt", &vehicle);
-    dirtObject.transform().localPosition = rearAxle;
+    dirtObject.transform().setLocalPosition(rearAxle);
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
 
     auto& bike = vehicle.addComponent<Motorcycle_Controller>();
-    bike.body = frame.getComponent<RigidBody>();
-    bike.frontFork = frontFork.getComponent<RigidBody>();
-    bike.rearFork = rearFork.getComponent<RigidBody>();
-    bike.frontWheel = frontWheel.getComponent<RigidBody>();
-    bike.rearWheel = rearWheel.getComponent<RigidBody>();
+    bike.body = platform::Ref(frame.getComponent<RigidBody>());
+    bike.frontFork = platform::Ref(frontFork.getComponent<RigidBody>());
+    bike.rearFork = platform::Ref(rearFork.getComponent<RigidBody>());
+    bike.frontWheel = platform::Ref(frontWheel.getComponent<RigidBody>());
+    bike.rearWheel = platform::Ref(rearWheel.getComponent<RigidBody>());
     bike.leftHand = leftHand;
     bike.rightHand = rightHand;
     bike.leftFoot = leftFoot;

@@ -38,7 +38,7 @@ void look(GameObject& o, platform::Primitive shape, glm::vec3 size, glm::vec4 co
 GameObject& volume(Scene& scene, const std::string& name, const glm::vec3& foot) {
     GameObject& o = scene.createObject(name);
     o.layer = platform::Physics::kIgnoreRaycastLayer;
-    o.transform().localPosition = foot + glm::vec3(0.0f, kGateHeight * 0.5f, 0.0f);
+    o.transform().setLocalPosition(foot + glm::vec3(0.0f, kGateHeight * 0.5f, 0.0f));
     auto& box = o.addComponent<platform::BoxCollider>();
     box.size = {kGateDepth, kGateHeight, kGateWidth};
     box.isTrigger = true;
@@ -70,7 +70,7 @@ void buildLevelCheckpoints(Scene& scene, const LevelData& level) {
     std::vector<GameObject*> ring;
     for (std::size_t i = 0; i < count; ++i) {
         GameObject& r = scene.createObject("Ring" + std::to_string(i + 1), &rings);
-        r.transform().localPosition = level.checkpoints[i] + glm::vec3(0.0f, kGateHeight, 0.0f);
+        r.transform().setLocalPosition(level.checkpoints[i] + glm::vec3(0.0f, kGateHeight, 0.0f));
         r.transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // facing along the track
         look(r, platform::Primitive::Box, {1.4f, 0.25f, 0.1f}, {1.0f, 0.8f, 0.1f, 1.0f});
         r.addComponent<Chkpoint>().speed = 2.0f;
@@ -93,18 +93,18 @@ void buildLevelCheckpoints(Scene& scene, const LevelData& level) {
 
     GameObject& end = scene.createObject("EndPoint");
     end.tag = "EndPoint";
-    end.transform().localPosition = {trackFinishX(level.track) + 1.0f,
-                                     trackHeightAt(level.track, trackFinishX(level.track)) + 2.0f,
-                                     0.0f};
+    end.transform().setLocalPosition({trackFinishX(level.track) + 1.0f,
+                                      trackHeightAt(level.track, trackFinishX(level.track)) + 2.0f,
+                                      0.0f});
 
     // The two pointers ride in front of the camera, above the bike in view.
     GameObject* camera = scene.findWithTag("MainCamera");
     GameObject& next = scene.createObject("NextArrow", camera);
-    next.transform().localPosition = {-0.6f, 1.6f, 6.0f};
+    next.transform().setLocalPosition({-0.6f, 1.6f, 6.0f});
     look(next, platform::Primitive::Wedge, {0.2f, 0.1f, 0.6f}, {1.0f, 0.8f, 0.1f, 1.0f});
     next.addComponent<arrow>();
     GameObject& toFinish = scene.createObject("FinishArrow", camera);
-    toFinish.transform().localPosition = {0.6f, 1.6f, 6.0f};
+    toFinish.transform().setLocalPosition({0.6f, 1.6f, 6.0f});
     look(toFinish, platform::Primitive::Wedge, {0.2f, 0.1f, 0.6f}, {0.9f, 0.1f, 0.1f, 1.0f});
     toFinish.addComponent<arrow1>();
 }

@@ -183,7 +183,7 @@ void buildMobileButtons(Scene& scene) {
 void buildCamera(Scene& scene, std::vector<Ref<GameObject>> bikeFrames) {
     GameObject& camera = scene.createObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().localPosition = {-6.0f, 3.0f, -8.0f};
+    camera.transform().setLocalPosition({-6.0f, 3.0f, -8.0f});
     camera.addComponent<platform::Camera>();
     auto& follow = camera.addComponent<SmoothFollow>();
     // A three-quarter side view: the bike rides along +x and faces +z sideways, so a heading
@@ -217,7 +217,7 @@ void buildRiding(Scene& scene, const LevelData& level) {
     GameObject& spawns = scene.createObject("SpawnPoints");
     for (std::size_t i = 0; i < level.spawnPoints.size(); ++i) {
         GameObject& spawn = scene.createObject("Spawn" + std::to_string(i), &spawns);
-        spawn.transform().localPosition = level.spawnPoints[i].position;
+        spawn.transform().setLocalPosition(level.spawnPoints[i].position);
         spawn.transform().setEulerAngles(level.spawnPoints[i].eulerDegrees);
         manager.Spawnpoints.emplace_back(spawn);
     }

@@ -59,7 +59,7 @@ platform::MeshRenderer& mesh(Scene& scene, GameObject& parent, std::string name,
                              platform::Primitive shape, glm::vec3 size, glm::vec3 at,
                              glm::vec4 color) {
     GameObject& o = scene.createObject(std::move(name), &parent);
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     auto& m = o.addComponent<platform::MeshRenderer>();
     m.shape = shape;
     m.size = size;
@@ -79,7 +79,7 @@ void displayBike(Scene& scene, GameObject& turntable, const VehicleDef& def) {
     for (auto [name, x] : {std::pair{"RearWheel", -half}, std::pair{"FrontWheel", half}}) {
         auto& w = mesh(scene, turntable, name, Primitive::Cylinder, {2 * r, 0.14f, 2 * r},
                        {x, r, 0}, rubber);
-        w.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+        w.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     }
     mesh(scene, turntable, "Frame", Primitive::Box, {def.wheelBase * 0.8f, 0.28f, 0.24f},
          {0, r + 0.32f, 0}, paint);
@@ -87,7 +87,7 @@ void displayBike(Scene& scene, GameObject& turntable, const VehicleDef& def) {
          paint);
     auto& fork = mesh(scene, turntable, "Fork", Primitive::Cylinder, {0.07f, 0.62f, 0.07f},
                       {half - 0.12f, r + 0.3f, 0}, {0.75f, 0.75f, 0.78f, 1.0f});
-    fork.transform().localRotation = glm::angleAxis(glm::radians(-22.0f), glm::vec3(0, 0, 1));
+    fork.transform().setLocalRotation(glm::angleAxis(glm::radians(-22.0f), glm::vec3(0, 0, 1)));
     mesh(scene, turntable, "Seat", Primitive::Box, {0.46f, 0.08f, 0.26f}, {-0.22f, r + 0.5f, 0},
          rubber);
     mesh(scene, turntable, "RiderBody", Primitive::Capsule, {0.3f, 0.62f, 0.3f},
@@ -290,7 +290,7 @@ void buildShowroom(Scene& scene, GarageVariant variant, int slots, GarageObjects
     mesh(scene, room, "Plinth", platform::Primitive::Cylinder, {3.6f, 0.1f, 3.6f}, {0, 0.05f, 0},
          kAccent * glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
     GameObject& orbitTarget = scene.createObject("OrbitTarget", &room);
-    orbitTarget.transform().localPosition = {0.0f, 0.7f, 0.0f};
+    orbitTarget.transform().setLocalPosition({0.0f, 0.7f, 0.0f});
 
     const auto& bikes = vehicleCatalogue().motorbikes;
     GameObject& line = scene.createObject("GarageBikes");
@@ -298,9 +298,9 @@ void buildShowroom(Scene& scene, GarageVariant variant, int slots, GarageObjects
     for (int k = 0; k < slots; ++k) {
         GameObject& slot = scene.createObject("ShowBike" + std::to_string(k + 1), &line);
         if (variant == GarageVariant::Compact)
-            slot.transform().localPosition = {kSpacing * static_cast<float>(k), 0.1f, 0.0f};
+            slot.transform().setLocalPosition({kSpacing * static_cast<float>(k), 0.1f, 0.0f});
         else
-            slot.transform().localPosition = {0.0f, 0.1f, 0.0f};
+            slot.transform().setLocalPosition({0.0f, 0.1f, 0.0f});
         GameObject& turntable = scene.createObject("Turntable", &slot);
         displayBike(scene, turntable, bikes[static_cast<std::size_t>(k)]);
         if (variant == GarageVariant::Compact) turntable.addComponent<ObjectRotate>().speed = 25.0f;
@@ -639,7 +639,7 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
         compact->Vehicle3Price = compactPrice(3);
         compact->Vehicle4Price = compactPrice(4);
         compact->Vehicle5Price = compactPrice(5);
-        compact->backbutton = scene.findIncludingInactive("GarageBackButton");
+        compact->backbutton = Ref(scene.findIncludingInactive("GarageBackButton"));
     }
 }
 

@@ -54,7 +54,7 @@ void slab(platform::Scene& scene, GameObject& parent, const char* name, float x0
     o.tag = "ground";
     const float bottom = std::min(y0, y1) - kDepth;
     if (y0 == y1) {
-        o.transform().localPosition = {(x0 + x1) * 0.5f, (y0 + bottom) * 0.5f, 0.0f};
+        o.transform().setLocalPosition({(x0 + x1) * 0.5f, (y0 + bottom) * 0.5f, 0.0f});
         const glm::vec3 size{x1 - x0, y0 - bottom, kWidth};
         auto& c = o.addComponent<platform::BoxCollider>();
         c.size = size;
@@ -62,32 +62,32 @@ void slab(platform::Scene& scene, GameObject& parent, const char* name, float x0
         look(o, platform::Primitive::Box, size, color);
     } else {
         // A ramp: the convex hull of its side profile pushed across the track.
-        o.transform().localPosition = {x0, 0.0f, 0.0f};
+        o.transform().setLocalPosition({x0, 0.0f, 0.0f});
         auto& hull = o.addComponent<platform::ConvexCollider>();
         hull.friction = kGroundGrip;
         const float l = x1 - x0;
         for (float z : {-kWidth * 0.5f, kWidth * 0.5f}) {
-            hull.points.push_back({0.0f, bottom, z});
-            hull.points.push_back({l, bottom, z});
-            hull.points.push_back({l, y1, z});
-            hull.points.push_back({0.0f, y0, z});
+            hull.points.edit().push_back({0.0f, bottom, z});
+            hull.points.edit().push_back({l, bottom, z});
+            hull.points.edit().push_back({l, y1, z});
+            hull.points.edit().push_back({0.0f, y0, z});
         }
         // The wedge mesh rises from -x to +x over its box; the base below is a plain box.
         GameObject& slope = scene.createObject(std::string(name) + "Slope", &o);
         const float low = std::min(y0, y1), high = std::max(y0, y1);
-        slope.transform().localPosition = {l * 0.5f, (low + high) * 0.5f, 0.0f};
+        slope.transform().setLocalPosition({l * 0.5f, (low + high) * 0.5f, 0.0f});
         if (y1 < y0)
-            slope.transform().localRotation =
-                glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+            slope.transform().setLocalRotation(
+                glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
         look(slope, platform::Primitive::Wedge, {l, high - low, kWidth}, color);
         GameObject& base = scene.createObject(std::string(name) + "Base", &o);
-        base.transform().localPosition = {l * 0.5f, (low + bottom) * 0.5f, 0.0f};
+        base.transform().setLocalPosition({l * 0.5f, (low + bottom) * 0.5f, 0.0f});
         look(base, platform::Primitive::Box, {l, low - bottom, kWidth}, color * 0.85f);
     }
     if (!dirt || y0 != y1) return;
     GameObject& skin = scene.createObject(std::string(name) + "Dirt", &parent);
     skin.tag = "Ground";
-    skin.transform().localPosition = {(x0 + x1) * 0.5f, y0 + kSkinLift - kSkin * 0.5f, 0.0f};
+    skin.transform().setLocalPosition({(x0 + x1) * 0.5f, y0 + kSkinLift - kSkin * 0.5f, 0.0f});
     auto& c = skin.addComponent<platform::BoxCollider>();
     c.size = {x1 - x0, kSkin, kWidth};
     c.isTrigger = true;
@@ -196,17 +196,17 @@ void buildTrack(platform::Scene& scene, const TrackDef& track) {
 
     GameObject& finish = scene.createObject("Finish", &terrain);
     finish.tag = "Finish";
-    finish.transform().localPosition = {x + 1.0f, y + 2.0f, 0.0f};
+    finish.transform().setLocalPosition({x + 1.0f, y + 2.0f, 0.0f});
     auto& volume = finish.addComponent<platform::BoxCollider>();
     volume.size = {1.0f, 4.0f, kWidth};
     volume.isTrigger = true;
     for (float z : {-kWidth * 0.5f, kWidth * 0.5f}) {
         GameObject& pole = scene.createObject("FinishPole", &finish);
-        pole.transform().localPosition = {0.0f, 0.0f, z};
+        pole.transform().setLocalPosition({0.0f, 0.0f, z});
         look(pole, platform::Primitive::Box, {0.15f, 4.0f, 0.15f}, {0.95f, 0.95f, 0.95f});
     }
     GameObject& banner = scene.createObject("FinishBanner", &finish);
-    banner.transform().localPosition = {0.0f, 1.8f, 0.0f};
+    banner.transform().setLocalPosition({0.0f, 1.8f, 0.0f});
     look(banner, platform::Primitive::Box, {0.1f, 0.5f, kWidth}, {0.9f, 0.1f, 0.1f});
 }
 

@@ -17,7 +17,7 @@ void AdsPluginScript::awake() {
         engine().destroy(gameObject());
         return;
     }
-    instance = this;
+    instance = *this;
     gameObject().keepAlive();
     startServices();
 }

@@ -105,8 +105,8 @@ TEST_F(OpenAlLoopback, SpatialSourceFadesLinearlyBetweenItsDistances) {
     source->spatial = true;
     source->minDistance = 2.0f;
     source->maxDistance = 12.0f;
-    listener->transform().localPosition = {0.0f, 0.0f, 0.0f};
-    emitter->transform().localPosition = {0.0f, 0.0f, 2.0f};  // straight ahead
+    listener->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
+    emitter->transform().setLocalPosition({0.0f, 0.0f, 2.0f});  // straight ahead
     source->play();
     frameOfSound(kRate / 10);
     const double full = rms(frameOfSound(kRate / 10));
@@ -117,13 +117,13 @@ TEST_F(OpenAlLoopback, SpatialSourceFadesLinearlyBetweenItsDistances) {
     };
     for (Case c :
          {Case{1.0f, 1.0}, Case{4.5f, 0.75}, Case{7.0f, 0.5}, Case{12.0f, 0.0}, Case{40.0f, 0.0}}) {
-        emitter->transform().localPosition = {0.0f, 0.0f, c.distance};
+        emitter->transform().setLocalPosition({0.0f, 0.0f, c.distance});
         frameOfSound(kRate / 20);
         EXPECT_NEAR(rms(frameOfSound(kRate / 10)) / full, c.gain, 0.03)
             << "at " << c.distance << " m";
     }
     // The listener moves with the main camera: close to it again, the source is loud again.
-    listener->transform().localPosition = {0.0f, 0.0f, 38.0f};
+    listener->transform().setLocalPosition({0.0f, 0.0f, 38.0f});
     frameOfSound(kRate / 20);
     EXPECT_NEAR(rms(frameOfSound(kRate / 10)) / full, 1.0, 0.03);
 }
@@ -132,7 +132,8 @@ TEST_F(OpenAlLoopback, SoundOnTheRightComesOutOfTheRightChannel) {
     source->spatial = true;
     source->minDistance = 1.0f;
     source->maxDistance = 100.0f;
-    emitter->transform().localPosition = {5.0f, 0.0f, 0.0f};  // the game's +x is the camera's right
+    emitter->transform().setLocalPosition(
+        {5.0f, 0.0f, 0.0f});  // the game's +x is the camera's right
     source->play();
     frameOfSound(kRate / 10);
     const std::vector<float> sound = frameOfSound(kRate / 10);

@@ -47,7 +47,7 @@ class RendererTest : public testing_support::EngineTest {
             camera = &s.createObject("Main Camera");
             camera->tag = "MainCamera";
             camera->addComponent<platform::Camera>();
-            camera->transform().localPosition = {0, 0, -10};
+            camera->transform().setLocalPosition({0, 0, -10});
             look = &s.createObject("Look").addComponent<platform::RenderSettings>();
             look->skyColor = glm::vec3(0.0f);
             look->ambient = glm::vec3(0.2f);
@@ -68,7 +68,7 @@ class RendererTest : public testing_support::EngineTest {
     GameObject& shape(platform::Scene& s, Primitive p, glm::vec3 at, glm::vec4 color,
                       glm::vec3 size = glm::vec3(2)) {
         GameObject& o = s.createObject("Shape");
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         auto& m = o.addComponent<platform::MeshRenderer>();
         m.shape = p;
         m.color = color;
@@ -121,7 +121,7 @@ TEST_F(RendererTest, EveryShapeShowsItsLitOutsideFace) {
             GameObject& o = shape(s, p, {0, 0, 0}, {1, 0.5f, 0.25f, 1});
             // The wedge's slope faces up and left; turn it to the camera.
             if (p == Primitive::Wedge) o.transform().setEulerAngles({0, 0, -45});
-            if (p == Primitive::Wedge) o.transform().localPosition = {0.3f, 0, 0};
+            if (p == Primitive::Wedge) o.transform().setLocalPosition({0.3f, 0, 0});
         });
         const glm::vec3 c = frame().centre();
         EXPECT_GT(c.r, 0.85f) << "lit, not ambient";
@@ -133,7 +133,7 @@ TEST_F(RendererTest, ParticlesShowAsQuadsFacingTheCamera) {
     build([&](platform::Scene& s) {
         camera->transform().setEulerAngles(
             {0, 30, 0});  // looking across: a flat quad would be thin
-        camera->transform().localPosition = {-5, 0, -8.66f};
+        camera->transform().setLocalPosition({-5, 0, -8.66f});
         GameObject& spray = s.createObject("Spray");
         auto& ps = spray.addComponent<platform::ParticleSystem>();
         ps.playOnAwake = true;
@@ -261,7 +261,7 @@ TEST_F(RendererTest, ASceneMeshShowsForEveryObjectThatSharesItAndIsReplacedWhenI
     build([&](platform::Scene& s) {
         for (float x : {-4.0f, 4.0f}) {
             GameObject& o = s.createObject("Square");
-            o.transform().localPosition = {x, 0, 0};
+            o.transform().setLocalPosition({x, 0, 0});
             auto& m = o.addComponent<platform::MeshRenderer>();
             m.mesh = square;
             m.size = {2, 2, 1};  // a square of side 4

@@ -198,7 +198,7 @@ class CheckpointParts : public testing_support::EngineTest {
         GameObject& root = s.createObject("Vehicle");
         root.tag = rootTag;
         GameObject& part = s.createObject("Part", &root);
-        part.transform().localPosition = {x, y, 0.0f};
+        part.transform().setLocalPosition({x, y, 0.0f});
         part.addComponent<platform::RigidBody>().mass = 1.0f;
         part.addComponent<platform::BoxCollider>().size = {0.3f, 0.3f, 0.3f};
         return part;
@@ -216,7 +216,7 @@ TEST_F(CheckpointParts, AnyColliderEnteringStoresTheVolumesNumberEveryTime) {
         one.ChangeColor = markers;
         auto& two = volume<game::Respawn>(s, "Two", "checkpoint2");
         two.ChangeColor = markers;
-        two.transform().localPosition = {10, 0, 0};
+        two.transform().setLocalPosition({10, 0, 0});
         partA = &faller(s, "Untagged", 10.0f);  // an untagged body counts as well
     });
     ASSERT_TRUE(game::Respawn::instance);
@@ -293,7 +293,7 @@ TEST_F(CheckpointParts, ArrowPointsAtTheLastActiveChildOfTheCircle) {
         for (auto [name, x, active] :
              {std::tuple{"A", 10.0f, true}, {"B", 0.0f, false}, {"C", -10.0f, true}}) {
             GameObject& t = s.createObject(name, &circle);
-            t.transform().localPosition = {0.0f, 0.0f, x};
+            t.transform().setLocalPosition({0.0f, 0.0f, x});
             t.setActive(active);
         }
         s.createObject("Arrow").addComponent<game::arrow>();
@@ -314,7 +314,7 @@ TEST_F(CheckpointParts, FinishArrowKeepsItsHeadingUntilThereIsAnEndPoint) {
         s.createObject("Arrow").addComponent<game::arrow1>();
         GameObject& end = s.createObject("End");
         end.tag = "EndPoint";
-        end.transform().localPosition = {5.0f, 0.0f, 0.0f};
+        end.transform().setLocalPosition({5.0f, 0.0f, 0.0f});
         end.setActive(false);
     });
     GameObject& a = *engine().find("Arrow");

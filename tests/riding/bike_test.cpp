@@ -49,7 +49,10 @@ class Bike : public testing_support::EngineTest {
                     if (o->tag == "ground") o->tag = s.groundTag;
                 if (std::string(s.groundTag) != "ground") {
                     // Keep the finish out of the way of these tests.
-                    scene.findIncludingInactive("Finish")->transform().localPosition.y = -50.0f;
+                    platform::Transform& finish =
+                        scene.findIncludingInactive("Finish")->transform();
+                    finish.setLocalPosition(
+                        {finish.localPosition.x, -50.0f, finish.localPosition.z});
                 }
             }
             GameObject& camera = scene.createObject("Main Camera");
@@ -58,9 +61,9 @@ class Bike : public testing_support::EngineTest {
             camera.addComponent<game::CameraFollow2D>();
             GameObject& vehicle = scene.createObject("Vehicle1");
             vehicle.tag = "Player";
-            vehicle.transform().localPosition = {0.0f, s.bikeHeight, 0.0f};
-            vehicle.transform().localRotation =
-                glm::angleAxis(glm::radians(s.roll), glm::vec3(0.0f, 0.0f, 1.0f));
+            vehicle.transform().setLocalPosition({0.0f, s.bikeHeight, 0.0f});
+            vehicle.transform().setLocalRotation(
+                glm::angleAxis(glm::radians(s.roll), glm::vec3(0.0f, 0.0f, 1.0f)));
             const auto& catalogue = game::vehicleCatalogue();
             const auto& def = s.vehicle < 8
                                   ? catalogue.motorbikes[static_cast<std::size_t>(s.vehicle)]

@@ -39,8 +39,8 @@ TEST_F(Cameras, SmoothFollowSettlesBehindAndAboveLookingAtTheTarget) {
         follow.BikeTarget = {*other, *bike};
         follow.Angley = 0.0f;
     });
-    bike->transform().localPosition = {5, 2, 0};
-    bike->transform().localRotation = yaw(90);  // facing +x
+    bike->transform().setLocalPosition({5, 2, 0});
+    bike->transform().setLocalRotation(yaw(90));  // facing +x
     seconds(10);
     auto& follow = *camera->getComponent<game::SmoothFollow>();
     EXPECT_EQ(follow.target.get(), bike) << "vehicle 2 is entry 1";
@@ -59,8 +59,8 @@ TEST_F(Cameras, SmoothFollowTurnsTheShortWayRound) {
         follow.BikeTarget = {*bike};
         follow.Angley = 0.0f;
     });
-    camera->transform().localRotation = yaw(10);
-    bike->transform().localRotation = yaw(350);
+    camera->transform().setLocalRotation(yaw(10));
+    bike->transform().setLocalRotation(yaw(350));
     frames(1);
     const float heading = game::headingOf(camera->transform());
     // Moved from 10 toward 350 through 0: just below 10 (or past 0 into the 350s), never up
@@ -85,9 +85,9 @@ TEST_F(Cameras, ChaseCamerasSkipAMissingTarget) {
 
 TEST_F(Cameras, CameraFollow2DCopiesXAndYAndKeepsItsDepth) {
     build([&](platform::Scene&) { camera->addComponent<game::CameraFollow2D>(); });
-    camera->transform().localPosition = {0, 0, -12};
+    camera->transform().setLocalPosition({0, 0, -12});
     camera->getComponent<game::CameraFollow2D>()->target = *bike;
-    bike->transform().localPosition = {3, 4, 5};
+    bike->transform().setLocalPosition({3, 4, 5});
     frames(1);
     EXPECT_EQ(camera->transform().position(), glm::vec3(3, 4, -12));
 }
@@ -97,8 +97,8 @@ TEST_F(Cameras, LerpCameraBlendsOverPlayTimeAndStaysAtTheEnd) {
     build([&](platform::Scene& s) {
         from = &s.createObject("From");
         to = &s.createObject("To");
-        from->transform().localRotation = yaw(0);
-        to->transform().localRotation = yaw(90);
+        from->transform().setLocalRotation(yaw(0));
+        to->transform().setLocalRotation(yaw(90));
         auto& l = camera->addComponent<game::lerpcamera>();
         l.from = *from;
         l.to = *to;

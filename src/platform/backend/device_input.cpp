@@ -87,7 +87,7 @@ void DeviceInput::pointerDown(PointerId pointer, glm::vec2 position) {
     if (followAds().takesPointer(canvas)) {
         p.takenByAd = true;
     } else if (Button* b = buttonAt(engine_, canvas)) {
-        p.pressed = b;
+        p.pressed = Ref<Button>(b);
         b->press();
     }
     pointers_[pointer] = p;

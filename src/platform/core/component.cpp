@@ -10,7 +10,7 @@
 namespace platform {
 
 Component::Component(const Component& other)
-    : Object(other), enabled_(other.enabled_), messages_() {}
+    : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_), messages_() {}
 
 Component::~Component() = default;
 

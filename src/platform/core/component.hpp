@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/object.hpp"
@@ -27,6 +28,17 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+
+/// The hooks the engine calls on every running component in each frame or fixed step. A pass
+/// visits only the components whose class overrides its hook (Behaviour finds out which): a
+/// level's thousands of colliders and meshes cost those passes nothing.
+enum FrameHook : std::uint8_t {
+    kFixedUpdateHook,
+    kUpdateHook,
+    kLateUpdateHook,
+    kOnGuiHook,
+    kFrameHookCount
+};
 
 /// Maps the handles of a template tree's objects and components to their copies.
 using RefRemap = std::unordered_map<std::uint64_t, Handle>;  // keyed by serial
@@ -48,6 +60,8 @@ class Component : public Object {
 
     /// The class name as the game knows it (for log lines).
     std::string className() const;
+    /// Whether this component's class overrides `hook` (else the frame passes skip it).
+    bool hasFrameHook(FrameHook hook) const { return (frameHooks_ >> hook) & 1u; }
 
     /// Starts a timed sequence on this component; its first step runs now.
     void startSequence(Sequence sequence);
@@ -80,6 +94,9 @@ class Component : public Object {
     virtual void remapRefs(const RefRemap&) {}
 
   protected:
+    /// Which frame hooks the class overrides, as bits by FrameHook (all, unless told).
+    void setFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
+
     template <class T>
     static void remap(Ref<T>& ref, const RefRemap& map) {
         auto it = map.find(ref.handle().serial);
@@ -98,15 +115,33 @@ class Component : public Object {
     bool enableCalled_ = false;  // onEnable ran and onDisable has not since
     bool started_ = false;
     bool destroyed_ = false;
+    std::uint8_t frameHooks_ = (1u << kFrameHookCount) - 1;
     std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
 };
 
-/// Base for concrete components: supplies clone() by copy.
+/// Base for concrete components: supplies clone() by copy, and tells the frame passes which of
+/// their hooks the class overrides.
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
   public:
+    Behaviour() { this->setFrameHooks(frameHooks()); }
+
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+  private:
+    // A hook the class (or a base between it and Component) overrides names that class's member;
+    // one it leaves alone still names Component's.
+    static constexpr std::uint8_t frameHooks() {
+        using Plain = void (Component::*)();
+        std::uint8_t hooks = 0;
+        if (!std::is_same_v<decltype(&Derived::fixedUpdate), Plain>)
+            hooks |= 1u << kFixedUpdateHook;
+        if (!std::is_same_v<decltype(&Derived::update), Plain>) hooks |= 1u << kUpdateHook;
+        if (!std::is_same_v<decltype(&Derived::lateUpdate), Plain>) hooks |= 1u << kLateUpdateHook;
+        if (!std::is_same_v<decltype(&Derived::onGui), Plain>) hooks |= 1u << kOnGuiHook;
+        return hooks;
     }
 };
 

@@ -76,7 +76,7 @@ void Engine::frame(double realDelta) {
     for (int i = 0; i < fixedSteps; ++i) {
         startPending();
         time_.inFixedStep_ = true;
-        forEachActive("fixedUpdate", &Component::fixedUpdate);
+        forEachActive(kFixedUpdateHook);
         // A handler inside a step may switch scenes at once: then the old scene's systems are
         // gone and the rest of this step is the new scene's business next frame.
         const std::uint64_t switches = scenes_.switchCount();
@@ -88,15 +88,15 @@ void Engine::frame(double realDelta) {
     }
 
     startPending();
-    forEachActive("update", &Component::update);
+    forEachActive(kUpdateHook);
 
     sequences_.resumeFramePass();
 
-    forEachActive("lateUpdate", &Component::lateUpdate);
+    forEachActive(kLateUpdateHook);
 
     audio_->update();
     if (renderer_) renderer_->draw();
-    forEachActive("onGui", &Component::onGui);
+    forEachActive(kOnGuiHook);
 
     sequences_.resumeEndOfFramePass();
     destroyDue();
@@ -126,22 +126,33 @@ void Engine::runSeconds(double seconds) {
     runFrames(static_cast<int>(seconds / kHeadlessFrame + 0.5));
 }
 
-void Engine::forEachActive(const char* hook, void (Component::*fn)()) {
-    forEachActiveIn(scenes_.persistent(), hook, fn);
-    forEachActiveIn(scenes_.active(), hook, fn);
+void Engine::forEachActive(FrameHook hook) {
+    forEachActiveIn(scenes_.persistent(), hook);
+    forEachActiveIn(scenes_.active(), hook);
 }
 
-void Engine::forEachActiveIn(Scene& scene, const char* hook, void (Component::*fn)()) {
+void Engine::forEachActiveIn(Scene& scene, FrameHook hook) {
+    struct Pass {
+        std::string_view name;
+        void (Component::*fn)();
+    };
+    static constexpr Pass kPasses[kFrameHookCount] = {
+        {"fixedUpdate", &Component::fixedUpdate},
+        {"update", &Component::update},
+        {"lateUpdate", &Component::lateUpdate},
+        {"onGui", &Component::onGui},
+    };
+    const auto [name, fn] = kPasses[hook];
     // The scene's list of running components, taken as it stands when the pass begins: what a
     // hook enables waits for the next pass; what it disables or destroys is skipped.
     const std::uint64_t switches = scenes_.switchCount();
-    const std::vector<Component*>& running = scene.running();
+    const std::vector<Component*>& running = scene.running(hook);
     const std::size_t count = running.size();
     // A hook that switches scenes at once ends the pass: the old scene's list is gone.
     for (std::size_t i = 0; i < count && scenes_.switchCount() == switches; ++i) {
         Component* c = running[i];
         if (!c->isActiveAndEnabled() || !c->started_) continue;
-        guarded(c, hook, [&] { (c->*fn)(); });
+        guarded(c, name, [&] { (c->*fn)(); });
     }
 }
 
@@ -221,16 +232,14 @@ GameObject& Engine::instantiate(const GameObject& source, GameObject* parent) {
     const glm::quat rotation = source.transform().rotation();
     return Lifecycle::cloneTree(source, scene, parent, [&](GameObject& root) {
         if (parent) return;
-        root.transform().localPosition = position;
-        root.transform().localRotation = rotation;
+        root.transform().setLocalPositionAndRotation(position, rotation);
     });
 }
 
 GameObject& Engine::instantiate(const GameObject& source, const glm::vec3& position,
                                 const glm::quat& rotation) {
     return Lifecycle::cloneTree(source, scenes_.active(), nullptr, [&](GameObject& root) {
-        root.transform().localPosition = position;
-        root.transform().localRotation = rotation;
+        root.transform().setLocalPositionAndRotation(position, rotation);
     });
 }
 

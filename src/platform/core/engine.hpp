@@ -95,8 +95,8 @@ class Engine {
                     const std::string& text = {});
 
   private:
-    void forEachActive(const char* hook, void (Component::*fn)());
-    void forEachActiveIn(Scene& scene, const char* hook, void (Component::*fn)());
+    void forEachActive(FrameHook hook);
+    void forEachActiveIn(Scene& scene, FrameHook hook);
     void startPending();
     void destroyDue();
     void holdGame(bool held);

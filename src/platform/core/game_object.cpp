@@ -11,7 +11,10 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 GameObject::~GameObject() {
     // Scenes free objects after destroyNow has run their hooks; here only links remain.
     transform_.detachFromParent();
-    for (Transform* child : transform_.children_) child->parent_ = nullptr;
+    for (Transform* child : transform_.children_) {
+        child->parent_ = nullptr;
+        child->changed();
+    }
 }
 
 void GameObject::refreshHierarchy() {

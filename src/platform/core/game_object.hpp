@@ -8,6 +8,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/tracked.hpp"
 #include "platform/core/transform.hpp"
 
 namespace platform {
@@ -22,7 +23,8 @@ class GameObject : public Object {
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    /// 0 to 31. Tracked: the physics world keeps each collider's layer.
+    Tracked<int> layer = 0;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -128,9 +128,10 @@ GameObject& Lifecycle::cloneTree(const GameObject& source, Scene& scene, GameObj
         copy.tag = from.tag;
         copy.layer = from.layer;
         copy.activeSelf_ = from.activeSelf_;
-        copy.transform_.localPosition = from.transform_.localPosition;
-        copy.transform_.localRotation = from.transform_.localRotation;
-        copy.transform_.localScale = from.transform_.localScale;
+        // A fresh transform has nothing cached and no watchers yet: plain copies will do.
+        copy.transform_.localPosition_ = from.transform_.localPosition_;
+        copy.transform_.localRotation_ = from.transform_.localRotation_;
+        copy.transform_.localScale_ = from.transform_.localScale_;
         if (to) {
             copy.transform_.parent_ = &to->transform_;
             to->transform_.children_.push_back(&copy.transform_);

@@ -19,7 +19,8 @@ class Ref {
   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : handle_(target ? target->handle() : Handle{}) {}
+    /// Explicit, so that a raw pointer never turns into a reference by accident.
+    explicit Ref(T* target) : handle_(target ? target->handle() : Handle{}) {}
     Ref(T& target) : handle_(target.handle()) {}
     /// A Ref to a derived type converts to a Ref to its base.
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>

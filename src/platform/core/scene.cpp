@@ -62,16 +62,26 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return found;
 }
 
-const std::vector<Component*>& Scene::running() {
-    if (!runningChanged_) return running_;
+const std::vector<Component*>& Scene::running(FrameHook hook) {
+    if (!runningChanged_) return running_[hook];
     runningChanged_ = false;
-    running_.clear();
+    for (auto& list : running_) list.clear();
     for (auto& o : objects_) {
         if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components_)
-            if (c->started_ && c->isActiveAndEnabled()) running_.push_back(c.get());
+        for (auto& c : o->components_) {
+            if (!c->started_ || !c->isActiveAndEnabled()) continue;
+            for (int h = 0; h < kFrameHookCount; ++h)
+                if (c->hasFrameHook(static_cast<FrameHook>(h))) running_[h].push_back(c.get());
+        }
     }
-    return running_;
+    return running_[hook];
+}
+
+void Scene::takeMovedObjects(std::vector<Handle>& into) {
+    for (const Handle& h : moved_)
+        if (auto* o = static_cast<GameObject*>(resolveHandle(h))) o->transform_.queued_ = false;
+    into.insert(into.end(), moved_.begin(), moved_.end());
+    moved_.clear();
 }
 
 void Scene::goLive() {
@@ -121,6 +131,9 @@ void Scene::moveKeptAliveTo(Scene& target) {
             auto it = std::find_if(objects_.begin(), objects_.end(),
                                    [&](auto& p) { return p.get() == g; });
             g->scene_ = &target;
+            // Its entry, if any, stays in this scene's queue: the new scene's watchers (if it
+            // ever gets any) start from a clean slate.
+            g->transform_.queued_ = false;
             runningChanged_ = target.runningChanged_ = true;
             target.objects_.push_back(std::move(*it));
             objects_.erase(it);

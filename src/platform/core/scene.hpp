@@ -2,6 +2,7 @@
 // A scene: the objects of one screen or level, built by its builder and destroyed with it.
 // Systems (the physics world) belong to a scene and are stepped with it.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,9 +44,10 @@ class Scene {
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
 
-    /// The components that run the frame passes (active, enabled, started), in object order;
-    /// rebuilt only after something changed. Entries may have been destroyed since: check.
-    const std::vector<Component*>& running();
+    /// The components that run the frame pass of `hook` (active, enabled, started, and their
+    /// class overrides the hook), in object order; rebuilt only after something changed. Entries
+    /// may have been destroyed since: check.
+    const std::vector<Component*>& running(FrameHook hook);
     void markRunningChanged() { runningChanged_ = true; }
 
     template <class S, class... Args>
@@ -61,6 +63,10 @@ class Scene {
     }
     const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
+    /// Objects whose watched Transforms moved since the queue was last taken (see Transform),
+    /// each once, in the order they moved; appended to `into`. Handles may have gone since.
+    void takeMovedObjects(std::vector<Handle>& into);
+
   private:
     friend class SceneManager;
     friend class Lifecycle;
@@ -74,16 +80,19 @@ class Scene {
     /// Moves the kept-alive root trees out of this scene into `target`.
     void moveKeptAliveTo(Scene& target);
     void adopt(std::unique_ptr<GameObject> object);
+    friend class Transform;
+    void noteMoved(GameObject& object) { moved_.push_back(object.handle()); }
 
     std::string name_;
     int buildIndex_;
     bool live_ = false;
     bool destroyedSinceFlush_ = false;  // nothing to flush most frames
     bool runningChanged_ = true;
-    std::vector<Component*> running_;
+    std::array<std::vector<Component*>, kFrameHookCount> running_;
     std::uint64_t framesRun_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<Handle> moved_;
 };
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 class BoxCollider final : public Behaviour<BoxCollider, Collider> {
   public:
     /// Full edge lengths.
-    glm::vec3 size{1.0f};
+    Tracked<glm::vec3> size = glm::vec3(1.0f);
 
     ColliderShape shape() const override {
         return {.kind = ColliderShape::Kind::Box, .size = size};

@@ -8,10 +8,10 @@ namespace platform {
 
 class CapsuleCollider final : public Behaviour<CapsuleCollider, Collider> {
   public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    Tracked<float> radius = 0.5f;
+    Tracked<float> height = 2.0f;
     /// The long axis: 0 = x, 1 = y, 2 = z.
-    int direction = 1;
+    Tracked<int> direction = 1;
 
     ColliderShape shape() const override {
         return {.kind = ColliderShape::Kind::Capsule,

@@ -11,7 +11,7 @@ Ref<RigidBody> Collider::attachedRigidbody() const {
     if (!hasOwner()) return {};
     for (const Transform* t = &transform(); t; t = t->parent())
         if (RigidBody* rb = t->gameObject().getComponent<RigidBody>(); rb && rb->enabled())
-            return rb;
+            return Ref<RigidBody>(rb);
     return {};
 }
 
@@ -21,13 +21,13 @@ void Collider::onEnable() {
 
 void Collider::onDisable() {
     if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
-        w->state().removeCollider(handle().serial);
+        w->state().removeCollider(*this);
 }
 
 void Collider::onDestroy() {
     if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene())) {
         auto& state = w->state();
-        state.removeCollider(handle().serial);
+        state.removeCollider(*this);
         // Ignored pairs name colliders by serial, which is never reused: forget this one's.
         std::erase_if(state.ignoredPairs,
                       [s = handle().serial](const physics_internal::PairKey& k) {

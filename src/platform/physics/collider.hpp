@@ -6,13 +6,16 @@
 // onTriggerExit) instead. The collider takes the layer of its object.
 //
 // Shape sizes are in the object's local units: the object's scale (and its parents') applies.
-// Edits to the fields take effect at the next physics step.
+// Edits to the fields take effect at the next physics step. The fields that shape the collider
+// are Tracked: the world notices that something was edited without reading every collider each
+// step.
 
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/tracked.hpp"
 
 namespace platform {
 
@@ -32,9 +35,9 @@ struct ColliderShape {
 class Collider : public Component {
   public:
     /// Reports overlaps instead of colliding.
-    bool isTrigger = false;
+    Tracked<bool> isTrigger = false;
     /// The shape's centre in the object's local space.
-    glm::vec3 center{0.0f};
+    Tracked<glm::vec3> center = glm::vec3(0.0f);
     /// Surface grip; two touching surfaces grip with the product of theirs. A body made of
     /// several colliders grips with the largest of them. Read when the collider enters the world.
     float friction = 0.6f;

@@ -10,10 +10,11 @@ namespace platform {
 
 class ConvexCollider final : public Behaviour<ConvexCollider, Collider> {
   public:
-    std::vector<glm::vec3> points;
+    /// Add to it through points.edit() (a write the physics world notices).
+    Tracked<std::vector<glm::vec3>> points;
 
     ColliderShape shape() const override {
-        return {.kind = ColliderShape::Kind::Convex, .points = &points};
+        return {.kind = ColliderShape::Kind::Convex, .points = &points.get()};
     }
 };
 

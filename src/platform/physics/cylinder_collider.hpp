@@ -7,10 +7,10 @@ namespace platform {
 
 class CylinderCollider final : public Behaviour<CylinderCollider, Collider> {
   public:
-    float radius = 0.5f;
-    float height = 1.0f;
+    Tracked<float> radius = 0.5f;
+    Tracked<float> height = 1.0f;
     /// The axis of the cylinder: 0 = x, 1 = y, 2 = z.
-    int direction = 1;
+    Tracked<int> direction = 1;
 
     ColliderShape shape() const override {
         return {.kind = ColliderShape::Kind::Cylinder,

@@ -10,7 +10,7 @@ void Joint::breakJoint() {
     broken_ = true;
     if (!hasOwner()) return;
     if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
-        w->state().dropConstraint(handle().serial);
+        w->state().dropConstraint(*this);
 }
 
 float Joint::measure(int motion) const {
@@ -29,8 +29,7 @@ void Joint::onEnable() {
 }
 
 void Joint::onDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
-        w->state().removeJoint(handle().serial);
+    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene())) w->state().removeJoint(*this);
 }
 
 void Joint::onDestroy() {

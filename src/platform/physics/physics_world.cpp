@@ -25,7 +25,7 @@ void clampSpin(btRigidBody& body, float maxAngularVelocity) {
 
 }  // namespace
 
-WorldState::WorldState(std::string name) : sceneName(std::move(name)) {
+WorldState::WorldState(Scene& owner) : scene(owner), sceneName(owner.name()) {
     world.setGravity(btVector3(0.0f, PhysicsWorld::kGravityY, 0.0f));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static colliders sleep and are re-boxed only when they move.
@@ -45,8 +45,9 @@ WorldState::~WorldState() {
         ++left;
     }
     for (auto& [serial, reg] : colliders) {
-        if (reg->object) world.removeCollisionObject(reg->object.get());
-        reg->object.reset();
+        if (reg->collision) world.removeCollisionObject(reg->collision.get());
+        reg->collision.reset();
+        if (GameObject* owner = reg->owner.get()) owner->transform().unwatch();
         ++left;
     }
     // Scene unload takes every component out first; what is left was kept alive past its scene.
@@ -78,35 +79,15 @@ void WorldState::step(float dt) {
     world.stepSimulation(dt, 0, dt);
     ++steps;
 
-    // Out of it: the same limits again, then the poses go to the Transforms, parents before
-    // children, so that writing a body on a parent object does not move a body under it.
-    std::vector<std::pair<int, BodyReg*>> moved;
-    moved.reserve(bodies.size());
+    // Out of it: the same limits again, then the poses go to the Transforms.
     for (auto& [serial, reg] : bodies) {
         if (!reg->inWorld || reg->kinematic()) continue;
         btRigidBody& b = *reg->body;
-        const RigidBody& rb = *reg->component;
         b.setLinearVelocity(b.getLinearVelocity() * b.getLinearFactor());
         b.setAngularVelocity(b.getAngularVelocity() * b.getAngularFactor());
-        clampSpin(b, rb.maxAngularVelocity);
-        int depth = 0;
-        for (const Transform* t = rb.transform().parent(); t; t = t->parent()) ++depth;
-        moved.emplace_back(depth, reg.get());
+        clampSpin(b, reg->component->maxAngularVelocity);
     }
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [depth, reg] : moved) {
-        const btTransform& pose = reg->body->getWorldTransform();
-        const glm::quat rotation = toGlm(pose.getRotation());
-        const glm::vec3 position = toGlm(pose.getOrigin()) - rotation * reg->com;
-        Transform& t = reg->component->gameObject().transform();
-        t.setRotation(rotation);
-        t.setPosition(position);
-        // Read back: under a parent the stored local values round, and only a real change by
-        // game code should count as a teleport.
-        reg->writtenPosition = t.position();
-        reg->writtenRotation = t.rotation();
-    }
+    writeBodyPoses();
 
     collectAndDeliverEvents();
 }
@@ -115,15 +96,15 @@ void WorldState::step(float dt) {
 
 PhysicsWorld& PhysicsWorld::of(Scene& scene) {
     if (PhysicsWorld* w = scene.system<PhysicsWorld>()) return *w;
-    return scene.addSystem<PhysicsWorld>(scene.name());
+    return scene.addSystem<PhysicsWorld>(scene);
 }
 
 PhysicsWorld* PhysicsWorld::find(const Scene& scene) {
     return scene.system<PhysicsWorld>();
 }
 
-PhysicsWorld::PhysicsWorld(std::string sceneName)
-    : state_(std::make_unique<physics_internal::WorldState>(std::move(sceneName))) {}
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : state_(std::make_unique<physics_internal::WorldState>(scene)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -145,7 +126,7 @@ PhysicsWorld::Counts PhysicsWorld::counts() {
     for (auto& [serial, body] : state_->bodies)
         if (body->inWorld) ++c.bodies;
     for (auto& [serial, reg] : state_->colliders) {
-        if (!reg->object) continue;
+        if (!reg->collision) continue;
         if (reg->trigger)
             ++c.triggers;
         else

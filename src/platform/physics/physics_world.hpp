@@ -3,7 +3,9 @@
 // and the engine steps it once per fixed step, after fixedUpdate. Each step, in this order:
 //   1. bring Bullet up to date: bodies, colliders and joints enabled since the last step are
 //      made, edited fields applied, kinematic bodies and static colliders moved to their
-//      Transforms, dynamic bodies whose Transform was moved by game code teleported
+//      Transforms, dynamic bodies whose Transform was moved by game code teleported. Static
+//      colliders are looked at only when their Transforms report a move or a Tracked field was
+//      edited (world_state.hpp), so a big level costs no more per step than a small one
 //   2. one Bullet step of dt, gravity (0, -9.81, 0)
 //   3. dynamic bodies' world poses written to their Transforms (parents' first)
 //   4. trigger exits, trigger enters, then collision enters, delivered as plain data to the
@@ -41,7 +43,8 @@ class PhysicsWorld final : public SceneSystem {
     /// The world of `scene`, or nullptr when it has none yet.
     static PhysicsWorld* find(const Scene& scene);
 
-    explicit PhysicsWorld(std::string sceneName);
+    /// The world of `scene` (which owns it: use of()).
+    explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -122,8 +122,7 @@ void RigidBody::onEnable() {
 }
 
 void RigidBody::onDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene()))
-        w->state().removeBody(handle().serial);
+    if (PhysicsWorld* w = PhysicsWorld::find(gameObject().scene())) w->state().removeBody(*this);
 }
 
 void RigidBody::onDestroy() {

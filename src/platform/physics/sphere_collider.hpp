@@ -8,7 +8,7 @@ namespace platform {
 
 class SphereCollider final : public Behaviour<SphereCollider, Collider> {
   public:
-    float radius = 0.5f;
+    Tracked<float> radius = 0.5f;
 
     ColliderShape shape() const override {
         return {.kind = ColliderShape::Kind::Sphere, .radius = radius};

@@ -11,6 +11,7 @@
 // runs game code, so it works on copies and stops if the world goes away under it.
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/fault_boundary.hpp"
 #include "platform/core/game_object.hpp"
@@ -25,8 +26,8 @@ namespace platform::physics_internal {
 // --- filtering ------------------------------------------------------------------------------
 
 bool mayMeet(const Actor& a, const Actor& b) {
-    if (a.body == 0 && b.body == 0) return false;       // static with static
-    if (a.body != 0 && a.body == b.body) return false;  // a body with its own triggers
+    if (!a.onBody() && !b.onBody()) return false;      // static with static
+    if (a.onBody() && a.body == b.body) return false;  // a body with its own triggers
     const bool trigger = a.kind == Actor::Kind::Trigger || b.kind == Actor::Kind::Trigger;
     return trigger || a.dynamic || b.dynamic;  // kinematic and static solids never meet
 }
@@ -55,11 +56,12 @@ void WorldState::setIgnored(std::uint64_t a, std::uint64_t b, bool ignore) {
 }
 
 bool WorldState::partsMeet(const Actor& x, const Part& a, const Actor& y, const Part& b) const {
-    if (!Physics::layersCollide(a.layer, b.layer) || isIgnored(a.serial, b.serial)) return false;
+    if (!Physics::layersCollide(a.layer, b.layer) || isIgnored(a.serial(), b.serial()))
+        return false;
     // Bullet keeps jointed bodies apart itself (addConstraint); a trigger riding on one of them
     // is an object of its own, so the joint's rule is applied to it here.
     const bool trigger = x.kind == Actor::Kind::Trigger || y.kind == Actor::Kind::Trigger;
-    if (trigger && x.body && y.body && x.body != y.body) {
+    if (trigger && x.onBody() && y.onBody() && x.body != y.body) {
         const BodyReg* bx = findBody(x.body);
         const BodyReg* by = findBody(y.body);
         if (bx && by && bx->body && by->body && !bx->body->checkCollideWith(by->body.get()))
@@ -75,6 +77,7 @@ void WorldState::filterContacts() {
         if (m->getNumContacts() == 0) continue;
         const Actor* x = actorOf(m->getBody0());
         const Actor* y = actorOf(m->getBody1());
+        assert(x && y && "every collision object in the world carries its actor");
         for (int p = m->getNumContacts() - 1; p >= 0; --p) {
             const btManifoldPoint& point = m->getContactPoint(p);
             const Part* a = x ? x->part(point.m_index0) : nullptr;
@@ -88,8 +91,8 @@ void WorldState::filterContacts() {
 
 namespace {
 
-/// A solid pair's contact in this step, oriented for side a.
-struct Touch {
+/// The contact of a solid pair that began touching in this step, oriented for side a.
+struct ContactPair {
     PairSides sides;
     std::vector<ContactPoint> points;
     glm::vec3 impulseOnA{0.0f};
@@ -97,8 +100,7 @@ struct Touch {
 
 /// The velocity a side had going into the step.
 glm::vec3 velocityBefore(const WorldState& state, const Ref<RigidBody>& body) {
-    RigidBody* rb = body.get();
-    const BodyReg* reg = rb ? state.findBody(rb->handle().serial) : nullptr;
+    const BodyReg* reg = body.get() ? state.findBody(body) : nullptr;
     if (!reg || !reg->body) return glm::vec3(0.0f);
     return reg->kinematic() ? toGlm(reg->body->getLinearVelocity()) : reg->velocityBeforeStep;
 }
@@ -163,17 +165,17 @@ bool contains(const std::vector<std::pair<PairKey, PairSides>>& sorted, const Pa
     return it != sorted.end() && it->first == key;
 }
 
-Collision sideOf(const WorldState& state, const Touch& touch, bool forA) {
-    const Ref<Collider>& other = forA ? touch.sides.b : touch.sides.a;
+Collision sideOf(const WorldState& state, const ContactPair& pair, bool forA) {
+    const Ref<Collider>& other = forA ? pair.sides.b : pair.sides.a;
     Collision c;
     c.collider = other;
-    c.rigidbody = forA ? touch.sides.bodyB : touch.sides.bodyA;
+    c.rigidbody = forA ? pair.sides.bodyB : pair.sides.bodyA;
     if (Collider* o = other.get()) c.gameObject = Ref<GameObject>(o->gameObject());
-    const glm::vec3 va = velocityBefore(state, touch.sides.bodyA);
-    const glm::vec3 vb = velocityBefore(state, touch.sides.bodyB);
+    const glm::vec3 va = velocityBefore(state, pair.sides.bodyA);
+    const glm::vec3 vb = velocityBefore(state, pair.sides.bodyB);
     c.relativeVelocity = forA ? va - vb : vb - va;
-    c.impulse = forA ? touch.impulseOnA : -touch.impulseOnA;
-    c.contacts = touch.points;
+    c.impulse = forA ? pair.impulseOnA : -pair.impulseOnA;
+    c.contacts = pair.points;
     if (!forA) {
         for (ContactPoint& p : c.contacts) {
             p.normal = -p.normal;
@@ -185,90 +187,117 @@ Collision sideOf(const WorldState& state, const Touch& touch, bool forA) {
 
 }  // namespace
 
-void WorldState::collectAndDeliverEvents() {
-    // First the pairs alone: most steps nothing begins or ends, and only new contacts need
-    // their points gathered.
-    std::vector<std::pair<PairKey, PairSides>> nowOverlapping;
-    std::vector<PairKey> nowTouching;
+namespace {
+
+/// The sides of a pair as seen now, lower serial first.
+PairSides sidesOf(const Actor& x, const Part& a, const Actor& y, const Part& b) {
+    const bool xIsA = a.serial() < b.serial();
+    return PairSides{xIsA ? a.collider : b.collider, xIsA ? b.collider : a.collider,
+                     xIsA ? x.body : y.body, xIsA ? y.body : x.body};
+}
+
+bool isTrigger(const Actor& a) {
+    return a.kind == Actor::Kind::Trigger;
+}
+
+/// What the manifolds hold after a step: trigger pairs overlapping and solid pairs touching,
+/// each sorted by key and once.
+struct PairsNow {
+    std::vector<std::pair<PairKey, PairSides>> overlapping;
+    std::vector<PairKey> touching;
+};
+
+PairsNow pairsNow(btCollisionDispatcher& dispatcher) {
+    PairsNow now;
     const int count = dispatcher.getNumManifolds();
-    auto sidesOf = [](const Actor& x, const Part& a, const Actor& y, const Part& b) {
-        const bool xIsA = a.serial < b.serial;
-        return PairSides{xIsA ? a.collider : b.collider, xIsA ? b.collider : a.collider,
-                         xIsA ? x.bodyRef : y.bodyRef, xIsA ? y.bodyRef : x.bodyRef};
-    };
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
         const Actor* x = actorOf(m->getBody0());
         const Actor* y = actorOf(m->getBody1());
         if (!x || !y) continue;
-        const bool trigger = x->kind == Actor::Kind::Trigger || y->kind == Actor::Kind::Trigger;
+        const bool trigger = isTrigger(*x) || isTrigger(*y);
         if (!trigger && !x->dynamic && !y->dynamic) continue;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& point = m->getContactPoint(p);
             const Part* a = x->part(point.m_index0);
             const Part* b = y->part(point.m_index1);
-            if (!a || !b || a->serial == b->serial) continue;
+            if (!a || !b || a->serial() == b->serial()) continue;
             if (!trigger)
-                nowTouching.push_back(pairKey(a->serial, b->serial));
+                now.touching.push_back(pairKey(a->serial(), b->serial()));
             else if (point.getDistance() <= 0.0f)
-                nowOverlapping.emplace_back(pairKey(a->serial, b->serial), sidesOf(*x, *a, *y, *b));
+                now.overlapping.emplace_back(pairKey(a->serial(), b->serial()),
+                                             sidesOf(*x, *a, *y, *b));
         }
     }
     const auto byKey = [](const auto& l, const auto& r) { return l.first < r.first; };
     const auto sameKey = [](const auto& l, const auto& r) { return l.first == r.first; };
-    std::stable_sort(nowOverlapping.begin(), nowOverlapping.end(), byKey);
-    nowOverlapping.erase(std::unique(nowOverlapping.begin(), nowOverlapping.end(), sameKey),
-                         nowOverlapping.end());
-    std::sort(nowTouching.begin(), nowTouching.end());
-    nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end()), nowTouching.end());
+    std::stable_sort(now.overlapping.begin(), now.overlapping.end(), byKey);
+    now.overlapping.erase(std::unique(now.overlapping.begin(), now.overlapping.end(), sameKey),
+                          now.overlapping.end());
+    std::sort(now.touching.begin(), now.touching.end());
+    now.touching.erase(std::unique(now.touching.begin(), now.touching.end()), now.touching.end());
+    return now;
+}
 
-    // What changed since the last step. Exits only count between colliders still in the world:
-    // one that was disabled or destroyed simply stops overlapping.
-    std::vector<PairSides> exits, enters;
-    for (const auto& [key, sides] : overlapping)
-        if (!contains(nowOverlapping, key) && colliders.count(key.a) && colliders.count(key.b))
-            exits.push_back(sides);
-    for (const auto& [key, sides] : nowOverlapping)
-        if (!contains(overlapping, key)) enters.push_back(sides);
-    std::vector<PairKey> beganKeys;
-    for (const PairKey& key : nowTouching)
-        if (!contains(touching, key)) beganKeys.push_back(key);
-    overlapping = std::move(nowOverlapping);
-    touching = std::move(nowTouching);
-
-    // The contacts of the pairs that just began, oriented for side a of each.
-    std::vector<Touch> began(beganKeys.size());
-    for (std::size_t i = 0; !beganKeys.empty() && i < static_cast<std::size_t>(count); ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
+/// The contacts of the solid pairs in `began` (sorted keys), oriented for side a of each.
+std::vector<ContactPair> contactsOf(btCollisionDispatcher& dispatcher,
+                                    const std::vector<PairKey>& began) {
+    std::vector<ContactPair> pairs(began.size());
+    const int count = began.empty() ? 0 : dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const Actor* x = actorOf(m->getBody0());
         const Actor* y = actorOf(m->getBody1());
-        if (!x || !y || x->kind == Actor::Kind::Trigger || y->kind == Actor::Kind::Trigger)
-            continue;
+        if (!x || !y || isTrigger(*x) || isTrigger(*y)) continue;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& point = m->getContactPoint(p);
             const Part* a = x->part(point.m_index0);
             const Part* b = y->part(point.m_index1);
-            if (!a || !b || a->serial == b->serial) continue;
-            const PairKey key = pairKey(a->serial, b->serial);
-            const auto at = std::lower_bound(beganKeys.begin(), beganKeys.end(), key);
-            if (at == beganKeys.end() || *at != key) continue;
-            Touch& touch = began[static_cast<std::size_t>(at - beganKeys.begin())];
-            if (touch.points.empty()) touch.sides = sidesOf(*x, *a, *y, *b);
+            if (!a || !b || a->serial() == b->serial()) continue;
+            const PairKey key = pairKey(a->serial(), b->serial());
+            const auto at = std::lower_bound(began.begin(), began.end(), key);
+            if (at == began.end() || *at != key) continue;
+            ContactPair& pair = pairs[static_cast<std::size_t>(at - began.begin())];
+            if (pair.points.empty()) pair.sides = sidesOf(*x, *a, *y, *b);
             // Bullet's normal points from body 1 towards body 0.
             const glm::vec3 towardsX = toGlm(point.m_normalWorldOnB);
-            const glm::vec3 normal = a->serial < b->serial ? towardsX : -towardsX;
+            const glm::vec3 normal = a->serial() < b->serial() ? towardsX : -towardsX;
             ContactPoint cp;
             cp.point =
                 (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB())) * 0.5f;
             cp.normal = normal;
             cp.separation = point.getDistance();
-            cp.thisCollider = touch.sides.a;
-            cp.otherCollider = touch.sides.b;
-            touch.points.push_back(cp);
-            touch.impulseOnA += normal * point.getAppliedImpulse();
+            cp.thisCollider = pair.sides.a;
+            cp.otherCollider = pair.sides.b;
+            pair.points.push_back(cp);
+            pair.impulseOnA += normal * point.getAppliedImpulse();
         }
     }
+    return pairs;
+}
+
+}  // namespace
+
+void WorldState::collectAndDeliverEvents() {
+    // First the pairs alone: most steps nothing begins or ends, and only new contacts need
+    // their points gathered.
+    PairsNow now = pairsNow(dispatcher);
+
+    // What changed since the last step. Exits only count between colliders still in the world:
+    // one that was disabled or destroyed simply stops overlapping.
+    std::vector<PairSides> exits, enters;
+    for (const auto& [key, sides] : overlapping)
+        if (!contains(now.overlapping, key) && colliders.count(key.a) && colliders.count(key.b))
+            exits.push_back(sides);
+    for (const auto& [key, sides] : now.overlapping)
+        if (!contains(overlapping, key)) enters.push_back(sides);
+    std::vector<PairKey> beganKeys;
+    for (const PairKey& key : now.touching)
+        if (!contains(touching, key)) beganKeys.push_back(key);
+    overlapping = std::move(now.overlapping);
+    touching = std::move(now.touching);
+    const std::vector<ContactPair> began = contactsOf(dispatcher, beganKeys);
 
     // Game code from here on: it may destroy objects, add bodies or unload the scene.
     const std::weak_ptr<bool> live = alive;
@@ -280,7 +309,7 @@ void WorldState::collectAndDeliverEvents() {
         if (!deliverTrigger(live, p.a, p.bodyA, p.b, true)) return;
         if (!deliverTrigger(live, p.b, p.bodyB, p.a, true)) return;
     }
-    for (const Touch& t : began) {
+    for (const ContactPair& t : began) {
         const Collision forA = sideOf(*this, t, true);
         const Collision forB = sideOf(*this, t, false);
         if (!deliverCollision(live, t.sides.a, t.sides.bodyA, forA)) return;

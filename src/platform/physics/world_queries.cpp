@@ -81,7 +81,7 @@ bool WorldState::raycast(const glm::vec3& origin, const glm::vec3& direction, fl
         hit->normal = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0.0f);
         hit->collider = callback.part->collider;
         // Empty for a static collider; a trigger riding on a body names that body.
-        hit->rigidbody = callback.actor->bodyRef;
+        hit->rigidbody = callback.actor->body;
     }
     return true;
 }

@@ -14,8 +14,8 @@ void Animation::update() {
     float t = playTime_;
     if (loop && length > 0.0f) t = std::fmod(t, length);
     if (t >= length) {
-        transform().localPosition = keyframes.back().position;
-        transform().localRotation = keyframes.back().rotation;
+        transform().setLocalPosition(keyframes.back().position);
+        transform().setLocalRotation(keyframes.back().rotation);
         return;
     }
     for (std::size_t i = 1; i < keyframes.size(); ++i) {
@@ -24,8 +24,8 @@ void Animation::update() {
         if (t > b.time) continue;
         const float span = b.time - a.time;
         const float u = span > 0.0f ? (t - a.time) / span : 1.0f;
-        transform().localPosition = glm::mix(a.position, b.position, u);
-        transform().localRotation = glm::slerp(a.rotation, b.rotation, u);
+        transform().setLocalPosition(glm::mix(a.position, b.position, u));
+        transform().setLocalRotation(glm::slerp(a.rotation, b.rotation, u));
         return;
     }
 }

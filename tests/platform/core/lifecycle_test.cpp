@@ -357,7 +357,7 @@ TEST_F(Lifecycle, InstantiatedCopyPointsIntoItselfAndRunsItsOwnHooks) {
         outside = &s.createObject("Goal");
         templ = &s.createObject("Cannon");
         Probe& tip = addProbe(s, "Muzzle", "tip", templ);
-        tip.gameObject().transform().localPosition = {0, 0, 2};
+        tip.gameObject().transform().setLocalPosition({0, 0, 2});
         Launcher& l = templ->addComponent<Launcher>();
         l.muzzle = Ref<GameObject>(tip.gameObject());
         l.muzzleProbe = Ref<Probe>(tip);
@@ -387,6 +387,57 @@ TEST_F(Lifecycle, InstantiatedCopyPointsIntoItselfAndRunsItsOwnHooks) {
     engine().destroyImmediate(*templ);
     EXPECT_FALSE(l->muzzle.empty());
     EXPECT_FALSE(l->muzzleProbe.empty());
+}
+
+// --- frame passes -----------------------------------------------------------------------------
+
+/// Counts its updates; the hook is overridden here, in a base of the concrete class.
+class CountsUpdates : public platform::Component {
+  public:
+    int updates = 0;
+    void update() override { ++updates; }
+};
+class UpdatesFromItsBase final : public platform::Behaviour<UpdatesFromItsBase, CountsUpdates> {};
+class NoFrameHooks final : public platform::Behaviour<NoFrameHooks> {};
+
+TEST_F(Lifecycle, FramePassesReachEveryHookAClassOverridesWhereverItIsDeclared) {
+    using platform::FrameHook;
+    struct Case {
+        const char* name;
+        const platform::Component& component;
+        std::vector<FrameHook> hooks;
+    };
+    const Probe probe;
+    const UpdatesFromItsBase fromBase;
+    const NoFrameHooks none;
+    const Case cases[] = {
+        {"every hook",
+         probe,
+         {platform::kFixedUpdateHook, platform::kUpdateHook, platform::kLateUpdateHook,
+          platform::kOnGuiHook}},
+        {"update, declared in a base", fromBase, {platform::kUpdateHook}},
+        {"none", none, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int h = 0; h < platform::kFrameHookCount; ++h) {
+            const auto hook = static_cast<FrameHook>(h);
+            const bool expected = std::find(c.hooks.begin(), c.hooks.end(), hook) != c.hooks.end();
+            EXPECT_EQ(c.component.hasFrameHook(hook), expected) << "hook " << h;
+        }
+    }
+
+    // And the passes call it, on the original and on a copy.
+    GameObject* original = nullptr;
+    openScene("Passes", [&](Scene& s) {
+        original = &s.createObject("Counter");
+        original->addComponent<UpdatesFromItsBase>();
+        original->addComponent<NoFrameHooks>();
+    });
+    GameObject& copy = engine().instantiate(*original);
+    frames(3);
+    EXPECT_EQ(original->getComponent<UpdatesFromItsBase>()->updates, 3);
+    EXPECT_EQ(copy.getComponent<UpdatesFromItsBase>()->updates, 3);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(PhysicsEvents, TriggerEnterAndExitReachTheColliderObjectAndItsBodyObjectO
         zone.addComponent<Recorder>();
         // The sensor collider sits on a child of the body's object: both objects hear.
         GameObject& rider = s.createObject("Rider");
-        rider.transform().localPosition = {-3, 0, 0};
+        rider.transform().setLocalPosition({-3, 0, 0});
         rider.addComponent<RigidBody>().useGravity = false;
         rider.addComponent<Recorder>();
         GameObject& sensor = s.createObject("Sensor", &rider);

@@ -112,7 +112,7 @@ TEST_F(PhysicsFiltering, EachColliderOfACompoundBodyKeepsItsOwnLayer) {
         openScene(ignoreSkid ? "Skid" : "Both", [](Scene& s) {
             ground(s);
             GameObject& cart = s.createObject("Cart");
-            cart.transform().localPosition = {0, 2, 0};
+            cart.transform().setLocalPosition({0, 2, 0});
             cart.addComponent<RigidBody>().centerOfMass = glm::vec3(0.0f);
             box(s, "Skid", {0, -0.5f, 0}, {1, 0.2f, 1}, &cart).layer = 10;
             box(s, "Deck", {0, 0, 0}, {1, 0.2f, 1}, &cart);

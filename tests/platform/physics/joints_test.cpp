@@ -31,7 +31,7 @@ class PhysicsJoints : public PhysicsTest {
         load.addComponent<RigidBody>();
         load.addComponent<Recorder>();
         auto& fixed = load.addComponent<ConfigurableJoint>();
-        fixed.connectedBody = axle.getComponent<RigidBody>();
+        fixed.connectedBody = Ref(axle.getComponent<RigidBody>());
         fixed.enableCollision = enableCollision;
         fixed.xMotion = fixed.yMotion = fixed.zMotion = JointMotion::Locked;
         fixed.angularXMotion = fixed.angularYMotion = fixed.angularZMotion = JointMotion::Locked;
@@ -169,7 +169,7 @@ TEST_F(PhysicsJoints, ACopiedTreeIsJointedToItsOwnBodies) {
         a.addComponent<RigidBody>().useGravity = false;
         GameObject& b = box(s, "B", {1, 3, 0}, glm::vec3(0.5f), &rig);
         b.addComponent<RigidBody>().useGravity = false;
-        b.addComponent<HingeJoint>().connectedBody = a.getComponent<RigidBody>();
+        b.addComponent<HingeJoint>().connectedBody = Ref(a.getComponent<RigidBody>());
     });
     GameObject& copy = engine().instantiate(find("Rig"), glm::vec3(0, 0, 5), glm::quat(1, 0, 0, 0));
     GameObject& copyA = copy.transform().find("A")->gameObject();

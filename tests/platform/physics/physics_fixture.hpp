@@ -99,7 +99,7 @@ class PhysicsTest : public testing_support::EngineTest {
 inline GameObject& box(Scene& scene, const std::string& name, glm::vec3 position,
                        glm::vec3 size = glm::vec3(1.0f), GameObject* parent = nullptr) {
     GameObject& o = scene.createObject(name, parent);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     o.addComponent<BoxCollider>().size = size;
     return o;
 }
@@ -113,7 +113,7 @@ inline GameObject& ground(Scene& scene, const std::string& name = "Ground") {
 inline RigidBody& ball(Scene& scene, const std::string& name, glm::vec3 position,
                        float radius = 0.5f, float mass = 1.0f) {
     GameObject& o = scene.createObject(name);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     o.addComponent<SphereCollider>().radius = radius;
     auto& body = o.addComponent<RigidBody>();
     body.mass = mass;

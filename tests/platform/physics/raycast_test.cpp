@@ -100,20 +100,21 @@ TEST_F(PhysicsRaycast, EachShapeSitsWhereItsFieldsSay) {
          1.5f},
         {"box on a scaled object",
          [](GameObject& o) {
-             o.transform().localScale = {1, 3, 1};
+             o.transform().setLocalScale({1, 3, 1});
              o.addComponent<BoxCollider>();
          },
          1.5f},
         {"box on a turned object",
          [](GameObject& o) {
-             o.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+             o.transform().setLocalRotation(
+                 glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
              o.addComponent<BoxCollider>().size = {2, 1, 1};
          },
          1.0f},
         {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>().radius = 0.7f; }, 0.7f},
         {"sphere takes the largest scale",
          [](GameObject& o) {
-             o.transform().localScale = {2, 1, 1};
+             o.transform().setLocalScale({2, 1, 1});
              o.addComponent<SphereCollider>();
          },
          1.0f},
@@ -127,7 +128,7 @@ TEST_F(PhysicsRaycast, EachShapeSitsWhereItsFieldsSay) {
              auto& hull = o.addComponent<ConvexCollider>();
              for (float x : {-0.5f, 0.5f})
                  for (float y : {-0.5f, 0.5f})
-                     for (float z : {-0.5f, 0.5f}) hull.points.push_back({x, y, z});
+                     for (float z : {-0.5f, 0.5f}) hull.points.edit().push_back({x, y, z});
          },
          0.51f},
     };
@@ -144,7 +145,7 @@ TEST_F(PhysicsRaycast, EachShapeSitsWhereItsFieldsSay) {
 TEST_F(PhysicsRaycast, ACompoundBodyIsHitOnTheColliderTheMaskAllows) {
     openScene("Cart", [](Scene& s) {
         GameObject& cart = s.createObject("Cart");
-        cart.transform().localPosition = {0, 2, 0};
+        cart.transform().setLocalPosition({0, 2, 0});
         cart.addComponent<RigidBody>().useGravity = false;
         box(s, "Deck", {0, 0.5f, 0}, {1, 0.2f, 1}, &cart);             // top at 2.6
         box(s, "Skid", {0, -0.5f, 0}, {1, 0.2f, 1}, &cart).layer = 9;  // top at 1.6

@@ -184,7 +184,7 @@ TEST_F(PhysicsBodies, KinematicBodyFollowsItsTransformAndIsReleasedOntoTheGround
     football.setVelocity({2, 0, 0});  // a held body takes no velocity
     auto& pusher = find("Pusher").transform();
     for (int i = 0; i < 40; ++i) {
-        pusher.localPosition.x += 0.02f;  // 1 m/s towards the target
+        pusher.setLocalPosition(pusher.localPosition + glm::vec3(0.02f, 0, 0));  // 1 m/s on
         steps(1);
     }
     EXPECT_EQ(find("Ball").transform().position(), glm::vec3(0, 0.5f, 0));
@@ -204,7 +204,7 @@ TEST_F(PhysicsBodies, MovingABodysTransformTeleportsItAndKeepsItsVelocity) {
     RigidBody& body = *find("Ball").getComponent<RigidBody>();
     body.setVelocity({1, 0, 0});
     steps(5);
-    find("Ball").transform().localPosition = {10, 5, 0};
+    find("Ball").transform().setLocalPosition({10, 5, 0});
     steps(1);
     EXPECT_NEAR(find("Ball").transform().position().x, 10.02f, 1e-5f);
     EXPECT_EQ(find("Ball").transform().position().y, 5.0f);
@@ -215,10 +215,11 @@ TEST_F(PhysicsBodies, ABodyUnderAMovedParentStepsInWorldSpace) {
     openScene("Vehicle", [](Scene& s) {
         ground(s);
         GameObject& vehicle = s.createObject("Vehicle");
-        vehicle.transform().localPosition = {10, 0, 0};
-        vehicle.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+        vehicle.transform().setLocalPosition({10, 0, 0});
+        vehicle.transform().setLocalRotation(
+            glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
         GameObject& part = s.createObject("Part", &vehicle);
-        part.transform().localPosition = {0, 2, 1};
+        part.transform().setLocalPosition({0, 2, 1});
         part.addComponent<SphereCollider>();
         part.addComponent<RigidBody>();
     });
@@ -236,7 +237,7 @@ TEST_F(PhysicsBodies, BodiesOnNestedObjectsEachKeepTheirOwnWorldPose) {
         ground(s);
         GameObject& frame = box(s, "Frame", {0, 2, 0});
         GameObject& wheel = s.createObject("Wheel", &frame);
-        wheel.transform().localPosition = {2, 1, 0};
+        wheel.transform().setLocalPosition({2, 1, 0});
         wheel.addComponent<SphereCollider>();
         // The wheel's body comes first, so a walk in creation order would write it before the
         // frame's and the frame's fall would drag it.
@@ -265,7 +266,8 @@ TEST_F(PhysicsBodies, ABodyAddedFromATriggerMakesAStaticColliderFall) {
     EXPECT_EQ(world().counts().bodies, 1);
     auto& sweeper = find("Sweeper").transform();
     for (int i = 0; i < 100; ++i) {
-        if (sweeper.localPosition.x < 1.0f) sweeper.localPosition.x += 0.05f;
+        if (sweeper.localPosition.x < 1.0f)
+            sweeper.setLocalPosition(sweeper.localPosition + glm::vec3(0.05f, 0, 0));
         steps(1);
     }
     EXPECT_THAT(take(), testing::Contains("Sweeper: enter Bottle"));

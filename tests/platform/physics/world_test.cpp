@@ -1,10 +1,13 @@
 // The world as a whole: the same setup gives the same ride, scenes take their physics with them,
-// hidden objects leave the world, and edited colliders are rebuilt.
+// hidden objects leave the world, and edited or moved colliders are rebuilt or moved.
 
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 
 #include "physics_fixture.hpp"
 
@@ -23,11 +26,11 @@ void tumble(Scene& s) {
     for (int i = 0; i < 5; ++i) {
         GameObject& link =
             box(s, "Link" + std::to_string(i), {i * 0.6f, 3 + i * 0.3f, 0}, {0.5f, 0.2f, 0.3f});
-        link.transform().localRotation = glm::angleAxis(0.3f * i, glm::vec3(0.2f, 0.5f, 1));
+        link.transform().setLocalRotation(glm::angleAxis(0.3f * i, glm::vec3(0.2f, 0.5f, 1)));
         link.addComponent<RigidBody>().mass = 1.0f + i;
         if (previous) {
             auto& hinge = link.addComponent<HingeJoint>();
-            hinge.connectedBody = previous->getComponent<RigidBody>();
+            hinge.connectedBody = Ref(previous->getComponent<RigidBody>());
             hinge.anchor = {-0.3f, 0, 0};
             hinge.axis = {0, 0, 1};
             hinge.limits = platform::JointLimits{-45, 45};
@@ -74,7 +77,7 @@ TEST_F(PhysicsWorldTest, RefsIntoAnUnloadedSceneAreEmpty) {
     ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::kDefaultRaycastLayers, &hit));
     const Ref<Collider> collider = hit.collider;
     const Ref<RigidBody> body = hit.rigidbody;
-    const Ref<HingeJoint> joint = find("Ball").getComponent<HingeJoint>();
+    const Ref<HingeJoint> joint(find("Ball").getComponent<HingeJoint>());
     ASSERT_FALSE(collider.empty());
     ASSERT_FALSE(body.empty());
 
@@ -141,7 +144,8 @@ TEST_F(PhysicsWorldTest, EditedCollidersAreRebuiltAtTheNextStep) {
                 break;
             // Its top rises 0.4 m into the resting ball, which is pushed out on top.
             case Edit::GroundMovesUp:
-                find("Ground").transform().localPosition.y += 0.4f;
+                find("Ground").transform().setLocalPosition(
+                    find("Ground").transform().localPosition + glm::vec3(0, 0.4f, 0));
                 break;
         }
         steps(60);
@@ -151,6 +155,101 @@ TEST_F(PhysicsWorldTest, EditedCollidersAreRebuiltAtTheNextStep) {
         else
             EXPECT_NEAR(y, c.restingY, 0.03f);
     }
+}
+
+TEST_F(PhysicsWorldTest, StaticCollidersFollowEveryMoveAndEditAtTheNextStep) {
+    // A plank (4 x 0.2 x 1, top at y = 0.1) under a "Terrain" parent, seen by a ray straight down
+    // at x = 0. Static colliders are looked at again only when something says they changed: each
+    // way of changing one must say so.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& terrain, GameObject& plank, GameObject& other)> edit;
+        float top;  // NaN: the ray misses
+    };
+    const float miss = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&, GameObject&) {}, 0.1f},
+        {"the parent rises",
+         [](GameObject& t, GameObject&, GameObject&) {
+             t.transform().setLocalPosition({0, 2, 0});
+         },
+         2.1f},
+        {"the parent stands it on end",
+         [](GameObject& t, GameObject&, GameObject&) {
+             t.transform().setLocalRotation(
+                 glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+         },
+         2.0f},
+        {"the parent grows",
+         [](GameObject& t, GameObject&, GameObject&) {
+             t.transform().setLocalScale({1, 5, 1});
+         },
+         0.5f},
+        {"another parent",
+         [](GameObject&, GameObject& p, GameObject& o) {
+             p.transform().setParent(&o.transform(), false);
+         },
+         3.1f},
+        {"set in the world, off the ray",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.transform().setPosition({10, 0, 0});
+         },
+         miss},
+        {"its layer leaves the ray's mask",
+         [](GameObject&, GameObject& p, GameObject&) { p.layer = Physics::kIgnoreRaycastLayer; },
+         miss},
+        {"its box gets thicker",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.getComponent<BoxCollider>()->size = glm::vec3(4, 1, 1);
+         },
+         0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScene(c.name, [](Scene& s) {
+            GameObject& terrain = s.createObject("Terrain");
+            box(s, "Plank", {0, 0, 0}, {4, 0.2f, 1}, &terrain);
+            s.createObject("Other").transform().setLocalPosition({0, 3, 0});
+        });
+        steps(2);
+        platform::RaycastHit hit;
+        ASSERT_TRUE(
+            Physics::raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kDefaultRaycastLayers, &hit));
+        ASSERT_NEAR(hit.point.y, 0.1f, 1e-3f);
+
+        c.edit(find("Terrain"), find("Plank"), find("Other"));
+        steps(1);
+        const bool hits =
+            Physics::raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kDefaultRaycastLayers, &hit);
+        if (std::isnan(c.top)) {
+            EXPECT_FALSE(hits);
+        } else {
+            ASSERT_TRUE(hits);
+            EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+        }
+    }
+}
+
+TEST_F(PhysicsWorldTest, AnObjectKeptAliveLeavesItsOldWorldBehindCleanly) {
+    // Its collider stays enabled but its world goes with the old scene: nothing may still watch
+    // its Transform or name it afterwards.
+    openScene("Old", [](Scene& s) {
+        ground(s);
+        GameObject& kept = s.createObject("Kept");
+        kept.addComponent<BoxCollider>();
+        kept.keepAlive();
+    });
+    steps(2);
+    openScene("New", [](Scene& s) { ground(s); });
+    GameObject* kept = engine().find("Kept");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->transform().watched());
+    kept->transform().setLocalPosition({0, 5, 0});
+    steps(2);
+    engine().destroyImmediate(*kept);
+    steps(2);
+    EXPECT_EQ(world().counts().staticColliders, 1);  // the new ground alone
+    EXPECT_EQ(log_.errors(), 0);
 }
 
 }  // namespace
