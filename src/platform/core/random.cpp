@@ -37,9 +37,9 @@ std::uint64_t Random::next() {
 
 int Random::range(int low, int high) {
     if (high <= low) return low;
-    const std::uint64_t span =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - static_cast<std::int64_t>(low)) +
-        1;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) -
+                                                          static_cast<std::int64_t>(low)) +
+                               1;
     // Rejection keeps every value equally likely.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r = next();
