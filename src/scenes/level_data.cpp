@@ -66,11 +66,26 @@ void readTrackInto(const nlohmann::json& j, TrackDef& out) {
     out = readTrack(j);
 }
 
+const auto kMedalFields = std::make_tuple(required("gold", &MedalTimes::gold, kTimeLimit),
+                                          required("silver", &MedalTimes::silver, kTimeLimit),
+                                          required("bronze", &MedalTimes::bronze, kTimeLimit));
+
+void readMedals(const nlohmann::json& j, std::optional<MedalTimes>& out) {
+    MedalTimes medals;
+    platform::data::readFields(j, medals, kMedalFields, [](const MedalTimes& m) {
+        platform::data::checkRanges(m, kMedalFields);
+        if (!(m.gold <= m.silver && m.silver <= m.bronze))
+            throw FieldFault("silver", "medal times must run gold <= silver <= bronze");
+    });
+    out = medals;
+}
+
 const auto kLevelFields = std::make_tuple(
     required("title", &LevelData::title), required("timeLimit", &LevelData::timeLimit, kTimeLimit),
     nested("spawnPoints", &LevelData::spawnPoints, readSpawnPoints, true),
     nested("checkpoints", &LevelData::checkpoints, readCheckpoints, false),
-    nested("track", &LevelData::track, readTrackInto, true));
+    nested("track", &LevelData::track, readTrackInto, true),
+    nested("medals", &LevelData::medals, readMedals, false));
 
 }  // namespace
 
@@ -79,6 +94,8 @@ void validate(const LevelData& level) {
     if (level.spawnPoints.size() != kSpawnPoints)
         throw FieldFault("spawnPoints",
                          "spawnPoints must list 4 poses: start and checkpoints 1 to 3");
+    if (level.medals && level.medals->bronze > level.timeLimit)
+        throw FieldFault("medals", "the bronze medal time must lie within the time limit");
     if (level.checkpoints.size() > kMaxCheckpoints)
         throw FieldFault("checkpoints",
                          "checkpoints must list at most 2 volumes: checkpoints 1 and 2");

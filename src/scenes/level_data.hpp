@@ -1,6 +1,7 @@
 #pragma once
 // A numbered level as its data file describes it (data/levels/levelNN.json).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ struct Pose {
     glm::vec3 eulerDegrees{0.0f};
 };
 
+/// Riding times that win a medal: game seconds from the run's first frame to the finish, at most
+/// these (gold is the fastest).
+struct MedalTimes {
+    float gold = 0.0f;
+    float silver = 0.0f;
+    float bronze = 0.0f;
+};
+
 struct LevelData {
     int number = 0;
     std::string title;
@@ -24,6 +33,7 @@ struct LevelData {
     /// level file without "checkpoints" has none.
     std::vector<glm::vec3> checkpoints;
     TrackDef track;
+    std::optional<MedalTimes> medals;  // none: the level gives no medals
 };
 
 /// The data file name of level `number`: "levels/level01.json".

@@ -198,3 +198,27 @@ TEST_F(OpenAlLoopback, PauseHoldsEverySoundAndResumeLetsItGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OpenAlLoopback, ChannelAndMasterVolumesScaleWhatASourcePlays) {
+    source->channel = platform::AudioChannel::Engine;
+    source->play();
+    frameOfSound(kRate / 10);
+    const double full = rms(frameOfSound(kRate / 10));
+    ASSERT_GT(full, 0.1);
+    device->setChannelVolume(platform::AudioChannel::Engine, 0.5f);
+    frameOfSound(kRate / 20);  // the gain follows at the next update
+    EXPECT_NEAR(rms(frameOfSound(kRate / 10)) / full, 0.5, 0.05);
+    device->setMasterVolume(0.5f);
+    frameOfSound(kRate / 20);
+    EXPECT_NEAR(rms(frameOfSound(kRate / 10)) / full, 0.25, 0.05);
+    device->setChannelVolume(platform::AudioChannel::Effects, 0.0f);
+    frameOfSound(kRate / 20);
+    EXPECT_NEAR(rms(frameOfSound(kRate / 10)) / full, 0.25, 0.05)
+        << "another channel's volume leaves this source alone";
+    device->setChannelVolume(platform::AudioChannel::Engine, 2.0f);  // held to 1
+    EXPECT_FLOAT_EQ(device->channelVolume(platform::AudioChannel::Engine), 1.0f);
+}
+
+}  // namespace

@@ -36,6 +36,17 @@ TEST_F(LevelData, LeftOutRotationsAndDirtTakeTheirDefaults) {
     EXPECT_EQ(level.track.segments[2].rise, 0.0f) << "a gap without a drop lands level";
 }
 
+TEST_F(LevelData, MedalTimesAreReadWhenTheLevelGivesThem) {
+    EXPECT_FALSE(game::loadLevelData(1).medals) << "a level without medals gives none";
+    patch("levels/level01.json", json::parse(R"([{"op": "add", "path": "/medals",
+        "value": {"gold": 18.5, "silver": 24, "bronze": 24}}])"));
+    const auto medals = game::loadLevelData(1).medals;
+    ASSERT_TRUE(medals);
+    EXPECT_FLOAT_EQ(medals->gold, 18.5f);
+    EXPECT_FLOAT_EQ(medals->silver, 24.0f);
+    EXPECT_FLOAT_EQ(medals->bronze, 24.0f) << "two medals may share a time";
+}
+
 TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
     struct Case {
         const char* what;
@@ -72,6 +83,15 @@ TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
         {"a gap across a valley", replace("/track/2/gap", 1e5), "(/track/2/gap)"},
         {"a segment of two kinds", replace("/track/0", json::parse(R"({"flat": 3, "ramp": 2})")),
          "(/track/0/ramp) unknown key 'ramp'"},
+        {"medals out of order", json::parse(R"([{"op": "add", "path": "/medals",
+                          "value": {"gold": 30, "silver": 20, "bronze": 40}}])"),
+         "(/medals/silver) medal times must run gold <= silver <= bronze"},
+        {"a bronze slower than the limit", json::parse(R"([{"op": "add", "path": "/medals",
+                          "value": {"gold": 20, "silver": 30, "bronze": 4000}}])"),
+         "(/medals/bronze) bronze must be from 1 to"},
+        {"a bronze past the time limit", json::parse(R"([{"op": "add", "path": "/medals",
+                          "value": {"gold": 20, "silver": 30, "bronze": 61}}])"),
+         "(/medals) the bronze medal time must lie within the time limit"},
         {"a track too long in all", replace("/track", json(std::vector<json>(6, {{"flat", 1000}}))),
          "(/track) the track is 6000 m long"},
     };

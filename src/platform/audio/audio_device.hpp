@@ -2,9 +2,12 @@
 // Where sources play. The null device plays nothing and counts what it was asked to play (headless
 // runs and tests); the desktop has OpenAL Soft.
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 
+#include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
 
 namespace platform {
@@ -26,8 +29,23 @@ class AudioDevice {
     virtual void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
 
+    /// The player's volume settings, 0 to 1: every source is scaled by its channel's volume and
+    /// by the master volume (from the next update on).
+    void setMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
+    void setChannelVolume(AudioChannel channel, float volume) {
+        channels_[static_cast<std::size_t>(channel)] = std::clamp(volume, 0.0f, 1.0f);
+    }
+    float masterVolume() const { return master_; }
+    float channelVolume(AudioChannel channel) const {
+        return channels_[static_cast<std::size_t>(channel)];
+    }
+    /// What a source's own volume is multiplied by.
+    float volumeScale(AudioChannel channel) const { return master_ * channelVolume(channel); }
+
   protected:
     bool paused_ = false;
+    float master_ = 1.0f;
+    std::array<float, kAudioChannels> channels_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 class NullAudioDevice : public AudioDevice {

@@ -2,6 +2,7 @@
 // A sound source on an object: a clip with volume, pitch, loop and linear roll-off between its
 // minimum and maximum distance, plus one-shots.
 
+#include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 
@@ -17,6 +18,7 @@ class AudioSource : public Behaviour<AudioSource> {
     bool spatial = false;  // linear roll-off from minDistance to maxDistance
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
+    AudioChannel channel = AudioChannel::Effects;  // whose volume setting scales it
 
     void play();
     void stop();

@@ -183,11 +183,15 @@ void OpenAlDevice::play(const AudioSource& source) {
     alSourceStop(v.source);  // a buffer can only change on a stopped source; play starts over
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     v.samples = source.clip->samples.get();
-    alSourcef(v.source, AL_GAIN, std::clamp(source.volume, 0.0f, 1.0f));
+    alSourcef(v.source, AL_GAIN, gainOf(source, source.volume));
     alSourcef(v.source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
     alSourcei(v.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
     place(v.source, source);
     start(v.source);
+}
+
+float OpenAlDevice::gainOf(const AudioSource& source, float volume) const {
+    return std::clamp(volume, 0.0f, 1.0f) * volumeScale(source.channel);
 }
 
 void OpenAlDevice::start(unsigned alSource) const {
@@ -239,7 +243,7 @@ void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip,
             [](const OneShot& a, const OneShot& b) { return a.startedAt < b.startedAt; });
     alSourceStop(slot->source);
     alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(slot->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    alSourcef(slot->source, AL_GAIN, gainOf(source, volume));
     alSourcef(slot->source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
     alSourcei(slot->source, AL_LOOPING, AL_FALSE);
     place(slot->source, source);
@@ -259,7 +263,7 @@ void OpenAlDevice::update() {
             it = voices_.erase(it);
             continue;
         }
-        alSourcef(v.source, AL_GAIN, std::clamp(s->volume, 0.0f, 1.0f));
+        alSourcef(v.source, AL_GAIN, gainOf(*s, s->volume));
         alSourcef(v.source, AL_PITCH, std::clamp(s->pitch, 0.01f, 16.0f));
         alSourcei(v.source, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
         place(v.source, *s);

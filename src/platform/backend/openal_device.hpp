@@ -54,6 +54,8 @@ class OpenAlDevice : public AudioDevice {
     void place(unsigned alSource, const AudioSource& source) const;
     void freeUnusedBuffers();
     /// Starts `alSource`, held at its start while the device is paused.
+    /// A source's gain: its volume, scaled by its channel's and the master volume.
+    float gainOf(const AudioSource& source, float volume) const;
     void start(unsigned alSource) const;
 
     struct Voice {

@@ -32,6 +32,7 @@ Engine::Engine(EngineConfig config)
       audio_(std::make_unique<NullAudioDevice>()),
       ads_(std::make_unique<LocalAdsSdk>()) {
     assert(!current && "only one engine at a time");
+    random_.reseed(config.seed);
     current = this;
 }
 

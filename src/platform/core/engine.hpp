@@ -13,6 +13,7 @@
 
 #include "platform/core/application.hpp"
 #include "platform/core/main_thread_queue.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/sequence_scheduler.hpp"
 #include "platform/core/time.hpp"
@@ -33,6 +34,8 @@ class FrameRenderer {
 
 struct EngineConfig {
     std::filesystem::path storePath;
+    /// Where the random source starts: the same seed, the same run.
+    std::uint64_t seed = Random::kDefaultSeed;
 };
 
 class Engine {
@@ -50,6 +53,8 @@ class Engine {
     static bool exists();
 
     Time& time() { return time_; }
+    /// The seeded random source every random choice of the game draws from.
+    Random& random() { return random_; }
     SceneManager& scenes() { return scenes_; }
     SequenceScheduler& sequences() { return sequences_; }
     ProgressStore& store() { return *store_; }
@@ -102,6 +107,7 @@ class Engine {
     void holdGame(bool held);
 
     Time time_;
+    Random random_;
     Application app_;
     MainThreadQueue serviceEvents_;
     SequenceScheduler sequences_;

@@ -45,6 +45,13 @@ class GameObject : public Object {
         attach(std::move(component));
         return ref;
     }
+    /// This object's component of that class, added first if it has none (an object keeps at most
+    /// one rigid body, say, however often something asks for one).
+    template <class T>
+    T& getOrAddComponent() {
+        if (T* t = getComponent<T>()) return *t;
+        return addComponent<T>();
+    }
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)

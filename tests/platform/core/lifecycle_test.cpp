@@ -118,6 +118,18 @@ TEST_F(Lifecycle, ComponentAddedToALiveActiveObjectWakesAtOnceAndStartsBeforeIts
     EXPECT_THAT(takeLifecycle(), ElementsAre("late:start"));
 }
 
+TEST_F(Lifecycle, GetOrAddKeepsOneComponentOfAClassHoweverOftenItIsAskedFor) {
+    Scene& scene = openScene("Live", [](Scene& s) { s.createObject("Stone"); });
+    frames(1);
+    GameObject& stone = *scene.find("Stone");
+    Probe& first = stone.getOrAddComponent<Probe>();
+    EXPECT_THAT(take(), ElementsAre("probe:awake", "probe:onEnable")) << "added, and awake at once";
+    Probe& again = stone.getOrAddComponent<Probe>();
+    EXPECT_EQ(&first, &again);
+    EXPECT_THAT(take(), IsEmpty());
+    EXPECT_EQ(stone.getComponents<Probe>().size(), 1u);
+}
+
 // --- destroy and Refs ------------------------------------------------------------------------
 
 TEST_F(Lifecycle, DestroyAtEndOfFrameKeepsTheRefValidForTheRestOfThatFrame) {
