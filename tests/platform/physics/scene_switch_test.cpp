@@ -82,7 +82,8 @@ TEST_F(SceneSwitchInAStep, TheStepAndTheFrameFinishInTheOldSceneAndTheNextFrameS
             << "every enter of the step is delivered after the first one asked for the load";
         // The gates are entered in the first step's physics; fixedUpdate of the later steps, then
         // the frame's other passes, still find the old scene open.
-        EXPECT_GE(std::count(watcher->seen.begin(), watcher->seen.end(), "fixedUpdate in Track"), 2);
+        EXPECT_GE(std::count(watcher->seen.begin(), watcher->seen.end(), "fixedUpdate in Track"),
+                  2);
         EXPECT_THAT(watcher->seen, testing::IsSupersetOf({"update in Track", "lateUpdate in Track",
                                                           "onGui in Track"}));
         EXPECT_THAT(watcher->seen, Each(HasSubstr("in Track")));
