@@ -125,12 +125,15 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
                                 millisecondsBetween(launch, end));
         first = false;
         if (stop) break;
-        if (pacing.realTime && !(drew && desktop->vsync())) {  // or the display waited
-            // Frames of real length do not catch up on a slow one (the next delta covers it);
-            // frames of 1/60 s do, or the game's clock would fall behind the wall's.
-            next = pacing.realDeltas ? std::max(next + kFrame, end - kFrame) : next + kFrame;
-            std::this_thread::sleep_until(next);
+        if (!pacing.realTime) continue;
+        if (drew && desktop->vsync()) {
+            next = end;  // the display's refresh paced this frame
+            continue;
         }
+        // Frames of real length do not catch up on a slow one (the next delta covers it); frames
+        // of 1/60 s do, or the game's clock would fall behind the wall's.
+        next = pacing.realDeltas ? std::max(next + kFrame, end - kFrame) : next + kFrame;
+        std::this_thread::sleep_until(next);
     }
     platform::log::info("Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
                         engine.time().unscaledTime());

@@ -12,8 +12,8 @@
 namespace platform::backend {
 
 struct ScreenVeil {
-    float keep = 1.0f;       // the share of the scene's colour left
-    glm::vec3 add{0.0f};     // what the panels add on top
+    float keep = 1.0f;    // the share of the scene's colour left
+    glm::vec3 add{0.0f};  // what the panels add on top
     /// Nothing of the scene shows: the frame is a clear to `add`.
     bool hidesScene() const { return keep <= 0.0f; }
     /// One more panel of `color`, `alpha` over what the veil gives now.
