@@ -48,8 +48,7 @@ void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
     ads_ = std::move(ads);
 }
 
-// One frame, in this order (the only place the order is written down; each step is one block
-// below):
+// One frame, in this order (written down here once; each step is one block of frame() below):
 //   1. time: the frame's real delta is taken; input is polled; the ads SDK catches up and, while
 //      a full-screen ad is up, holds the game (game time stands, input reads idle, sound is
 //      paused); game time advances (or not) and gives the frame's fixed steps; service events
