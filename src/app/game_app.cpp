@@ -60,43 +60,89 @@ void afterFrame(const GameOptions& o) {
     if (o.autopilot) Autopilot::attachToOpenScene();
 }
 
-/// The game in its window: real frame times, input pumped before each frame (its step 1), the
-/// frame shown after it. Without vsync the frames are paced at 60 a second.
-int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop,
-                platform::backend::DeviceInput& devices, const GameOptions& o, InputScript& script,
-                Clock::time_point launch) {
+/// How a run's frames are timed. The window and the headless game differ only here and in the
+/// desktop that shows the frames.
+struct Pacing {
+    /// The window: each frame is as long as it really took. Headless: exactly 1/60 s.
+    bool realDeltas = false;
+    /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
+    bool realTime = false;
+};
+
+/// What the frames of a run took, for the log.
+class FrameTimes {
+  public:
+    void add(double ms, bool drawn) {
+        ms_.push_back(ms);
+        if (drawn) ++drawn_;
+    }
+    /// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames", with how many of them the
+    /// window drew.
+    std::string summary(bool window) const {
+        std::string s = frameTimeSummary(ms_);
+        if (window && !ms_.empty()) s += fmt::format(", {} of them drawn", drawn_);
+        return s;
+    }
+
+  private:
+    std::vector<double> ms_;
+    int drawn_ = 0;
+};
+
+/// The run's frames until it stops, one loop for the window and the headless game: frame step 1
+/// (input pumped), the frame, then, with a window, the frame shown (or kept, when it looks like
+/// the one on screen), then the wait for the next one. Returns the exit status.
+int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
+              platform::backend::Desktop* desktop, const GameOptions& o, InputScript& script,
+              Pacing pacing, Clock::time_point launch) {
     constexpr auto kFrame = std::chrono::microseconds(16667);
-    std::vector<double> frameMs;  // the work of each frame, without the pacing wait
+    FrameTimes times;  // the work of each frame, without the wait; the first (shaders) apart
     Clock::time_point last = Clock::now(), next = last;
     bool first = true, screenshotWritten = true;
     while (true) {
         const Clock::time_point start = Clock::now();
-        const double delta = first ? platform::Engine::kHeadlessFrame
-                                   : std::chrono::duration<double>(start - last).count();
+        const double delta = pacing.realDeltas && !first
+                                 ? std::chrono::duration<double>(start - last).count()
+                                 : platform::Engine::kHeadlessFrame;
         last = start;
-        pumpInput(engine, devices, &desktop, script);
+        pumpInput(engine, devices, desktop, script);
         engine.frame(delta);
         afterFrame(o);
         const bool stop = shouldStop(engine, o);
-        const bool shoot = stop && !o.screenshot.empty();
-        if (!desktop.present(shoot ? std::filesystem::path(o.screenshot) : std::filesystem::path()))
-            screenshotWritten = false;
+        bool drew = false;
+        if (desktop) {
+            const bool shoot = stop && !o.screenshot.empty();
+            if (!desktop->present(shoot ? std::filesystem::path(o.screenshot)
+                                        : std::filesystem::path()))
+                screenshotWritten = false;
+            drew = desktop->drewLastFrame();
+        }
         const Clock::time_point end = Clock::now();
-        if (first)
+        if (!first)
+            times.add(millisecondsBetween(start, end), drew);
+        else if (desktop)
             platform::log::info("First frame on screen {:.0f} ms after launch",
                                 millisecondsBetween(launch, end));
-        else
-            frameMs.push_back(millisecondsBetween(start, end));
         first = false;
         if (stop) break;
-        if (!desktop.vsync()) {
-            next = std::max(next + kFrame, end - kFrame);  // a slow frame is not caught up on
-            std::this_thread::sleep_until(next);
+        if (!pacing.realTime) continue;
+        if (drew && desktop->vsync()) {
+            next = end;  // the display's refresh paced this frame
+            continue;
         }
+        // Frames of real length do not catch up on a slow one (the next delta covers it); frames
+        // of 1/60 s do, or the game's clock would fall behind the wall's.
+        next = pacing.realDeltas ? std::max(next + kFrame, end - kFrame) : next + kFrame;
+        std::this_thread::sleep_until(next);
     }
     platform::log::info("Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
                         engine.time().unscaledTime());
-    if (o.frameStats) platform::log::info("Frame time: {}", frameTimeSummary(std::move(frameMs)));
+    if (o.frameStats) platform::log::info("Frame time: {}", times.summary(desktop != nullptr));
+    if (!desktop && !o.screenshot.empty()) {
+        std::cerr << "No screenshot written to " << o.screenshot
+                  << ": there was no display, so no pixels\n";
+        return 1;
+    }
     return screenshotWritten ? 0 : 1;
 }
 
@@ -137,7 +183,6 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
-    bool paced = false;
     platform::Engine engine({.storePath = storePathOf(o)});
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
@@ -160,35 +205,13 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
         return 2;
     }
-    if (!o.headless) {
-        if (desktop) return runWindowed(engine, *desktop, devices, o, script, launch);
-        // No display (or a build without the desktop): the headless game, in real time so
-        // that it behaves like the game a player would see.
-        platform::log::warn("No display: running the headless game");
-        paced = !o.seconds && o.untilScene.empty();
-    }
-    std::vector<double> frameMs;
-    auto next = std::chrono::steady_clock::now();
-    while (!shouldStop(engine, o)) {
-        const Clock::time_point start = Clock::now();
-        pumpInput(engine, devices, nullptr, script);
-        engine.frame(platform::Engine::kHeadlessFrame);
-        afterFrame(o);
-        if (o.frameStats) frameMs.push_back(millisecondsBetween(start, Clock::now()));
-        if (paced) {
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
-    }
-    platform::log::info("Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
-                        engine.time().unscaledTime());
-    if (o.frameStats) platform::log::info("Frame time: {}", frameTimeSummary(std::move(frameMs)));
-    if (!o.screenshot.empty()) {
-        std::cerr << "No screenshot written to " << o.screenshot
-                  << ": there was no display, so no pixels\n";
-        return 1;
-    }
-    return 0;
+    if (desktop) return runFrames(engine, devices, desktop.get(), o, script, {true, true}, launch);
+    // Headless frames run as fast as the CPU allows. Without a display (or in a build without
+    // the desktop) a run left to itself is paced in real time instead, so that it behaves like
+    // the game a player would see.
+    const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
+    if (!o.headless) platform::log::warn("No display: running the headless game");
+    return runFrames(engine, devices, nullptr, o, script, {false, realTime}, launch);
 }
 
 }  // namespace

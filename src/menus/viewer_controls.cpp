@@ -131,6 +131,18 @@ void MouseOrbitScript::update() {
     glm::quat from = me.rotation();
     glm::quat to = rotation;
     if (glm::dot(from, to) < 0.0f) to = -to;  // blend along the short way
+    // Within a hair of the orbit pose the camera takes it exactly: in floats the blend would
+    // hover a rounding step away for ever, and a camera that never stands still redraws the
+    // screen every frame.
+    constexpr float kSettled = 1e-5f;
+    if (glm::all(glm::lessThan(
+            glm::abs(glm::vec4(from.x - to.x, from.y - to.y, from.z - to.z, from.w - to.w)),
+            glm::vec4(kSettled))) &&
+        glm::all(glm::lessThan(glm::abs(me.position() - position), glm::vec3(kSettled)))) {
+        me.setRotation(rotation);
+        me.setPosition(position);
+        return;
+    }
     me.setRotation(glm::normalize(from * (1.0f - t) + to * t));
     me.setPosition(glm::mix(me.position(), position, t));
 }

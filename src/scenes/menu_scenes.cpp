@@ -127,6 +127,19 @@ void toggles(platform::Button& button, std::string what, GameObject& object, boo
     button.onClick.add(std::move(what), [target, show] { target->setActive(show); });
 }
 
+/// Turns the showroom camera while its object (the garage panel) is shown.
+class ShowroomTurn : public platform::Behaviour<ShowroomTurn> {
+  public:
+    Ref<MouseOrbitScript> orbit;
+    float degreesPerFrame = 0.15f;
+    void onEnable() override {
+        if (auto* o = orbit.get()) o->rotateSpeed = degreesPerFrame;
+    }
+    void onDisable() override {
+        if (auto* o = orbit.get()) o->rotateSpeed = 0.0f;
+    }
+};
+
 /// The loading panel empties its bar each time it comes up (the screens only ever raise it).
 class LoadingBarReset : public platform::Behaviour<LoadingBarReset> {
   public:
@@ -315,7 +328,7 @@ void buildShowroom(Scene& scene, GarageVariant variant, int slots, GarageObjects
         orbit.distance = 4.6f;
         orbit.yMinLimit = 2.0f;
         orbit.yMaxLimit = 35.0f;
-        orbit.rotateSpeed = 0.15f;  // a slow showroom turn while nobody drags
+        orbit.rotateSpeed = 0.0f;  // see ShowroomTurn
         camera.transform().setPosition(orbitTarget.transform().position() +
                                        yawPitch(12.0f, -25.0f) * glm::vec3(0, 0, -4.6f));
     } else {
@@ -583,6 +596,10 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     GarageObjects panel = buildGaragePanel(scene, m, variant, slots, Ref<GarageScreen>(garage),
                                            Ref<VehicleSelection>(full));
     panel.bikes = g.bikes;
+    // A slow showroom turn while nobody drags, with the garage open only: behind the other
+    // screens the showroom stands still, so a still menu is a still picture.
+    if (auto* orbit = camera.getComponent<MouseOrbitScript>())
+        panel.panel->addComponent<ShowroomTurn>().orbit = Ref<MouseOrbitScript>(*orbit);
     LevelObjects l = buildLevelPanel(scene, m, levels);
     buildLoading(scene, m);
 

@@ -1,9 +1,11 @@
 // What the renderer puts on screen, read back from a small off-screen window (SDL's offscreen
 // driver, so no X server is needed): the game's left and right, lit faces, particles, the order
-// of cameras, fog, which widgets show, and the application's notices over everything.
+// of cameras, fog, which widgets show, the application's notices over everything, full-screen
+// panels, and which frames are drawn at all.
 
 #include <gmock/gmock.h>
 
+#include <SDL.h>
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/services/ads_sdk.hpp"
+#include "platform/ui/gui.hpp"
 #include "platform/ui/widgets.hpp"
 #include "support/test_engine.hpp"
 
@@ -314,4 +318,191 @@ TEST_F(RendererTest, AnImageShowsItsTextureTintedByItsColour) {
         std::make_shared<platform::Texture>(platform::Texture::filled(1, 1, {0, 1, 0, 1}));
     px = frame();
     EXPECT_THAT(px.at(kWidth / 2 - 50, kHeight / 2), NearColour(glm::vec3(0, 1, 0)));
+}
+
+// --- drawing only what changed ------------------------------------------------------------------
+
+namespace {
+
+/// Draws a box in the corner with onGui while `shown`.
+class CornerBox : public platform::Behaviour<CornerBox> {
+  public:
+    bool shown = false;
+    void onGui() override {
+        if (shown) platform::gui::box({0, 0, 100, 100}, {1, 1, 1, 1});
+    }
+};
+
+}  // namespace
+
+TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
+    GameObject* box = nullptr;
+    platform::Text* label = nullptr;
+    platform::CanvasGroup* group = nullptr;
+    platform::Slider* slider = nullptr;
+    platform::ParticleSystem* spray = nullptr;
+    CornerBox* corner = nullptr;
+    build([&](platform::Scene& s) {
+        box = &shape(s, Primitive::Box, {0, 0, 0}, {1, 0, 0, 1});
+        GameObject& canvas = s.createObject("Canvas");
+        group = &canvas.addComponent<platform::CanvasGroup>();
+        label = &s.createObject("Label", &canvas).addComponent<platform::Text>();
+        label->rect = {.size = {400, 60}};
+        label->text = "READY";
+        slider = &s.createObject("Bar", &canvas).addComponent<platform::Slider>();
+        slider->rect = {.offset = {0, 200}, .size = {600, 24}};
+        slider->maxValue = 100.0f;
+        GameObject& sprayer = s.createObject("Spray");
+        sprayer.transform().setPosition({3, 0, 0});
+        spray = &sprayer.addComponent<platform::ParticleSystem>();
+        spray->startSpeed = 1.0f;
+        spray->lifetime = 0.5f;
+        corner = &s.createObject("Debug").addComponent<CornerBox>();
+    });
+    // A frame without a screenshot: drawn or kept.
+    const auto drawn = [&] {
+        desktop->pumpEvents();
+        engine().frame();
+        EXPECT_TRUE(desktop->present());
+        return desktop->drewLastFrame();
+    };
+    EXPECT_TRUE(drawn()) << "the first frame";
+    EXPECT_FALSE(drawn()) << "nothing moved";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the camera moves",
+         [&] {
+             camera->transform().setPosition({0, 0.001f, -10});
+         }},
+        {"a shape moves",
+         [&] {
+             box->transform().setPosition({0.01f, 0, 0});
+         }},
+        {"a shape's colour", [&] { box->getComponent<platform::MeshRenderer>()->color.g = 0.1f; }},
+        {"a shape is hidden", [&] { box->setActive(false); }},
+        {"the look",
+         [&] {
+             look->skyColor = {0, 0, 0.01f};
+         }},
+        {"a label's text", [&] { label->text = "READY!"; }},
+        {"a group's opacity", [&] { group->alpha = 0.99f; }},
+        {"a slider's value", [&] { slider->setValue(1.0f); }},
+        {"onGui draws", [&] { corner->shown = true; }},
+        {"a notice", [&] { engine().app().notify("Saved", 0.05); }},
+        {"the notice times out", [&] { frames(6); }},
+        {"a banner ad",
+         [&] {
+             engine().ads().loadBanner();
+             engine().ads().showBanner();
+             for (int i = 0; i < 600 && !devices->ads().layout().banner; ++i) frames(1);
+             ASSERT_TRUE(devices->ads().layout().banner);
+         }},
+        {"a new texture where a colour was",
+         [&] {
+             auto& image = box->scene().createObject("Picture").addComponent<platform::Image>();
+             image.rect = {.size = {100, 100}};
+             image.texture =
+                 std::make_shared<platform::Texture>(platform::Texture::filled(1, 1, {0, 1, 0, 1}));
+         }},
+        {"the window is exposed",
+         [&] {
+             SDL_Event e{};
+             e.type = SDL_WINDOWEVENT;
+             e.window.event = SDL_WINDOWEVENT_EXPOSED;
+             SDL_PushEvent(&e);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(drawn());
+        EXPECT_FALSE(drawn()) << "and then it stands still again";
+    }
+
+    // Particles in flight move every frame; once the last has died the picture stands again.
+    spray->play();
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(drawn()) << "frame " << i << " of the spray";
+    spray->stop();
+    frames(60);
+    drawn();
+    EXPECT_FALSE(drawn());
+}
+
+TEST_F(RendererTest, AScreenshotIsTheFrameEvenWhenNothingChanged) {
+    build([&](platform::Scene& s) { shape(s, Primitive::Box, {0, 0, 0}, {1, 0, 0, 1}); });
+    frame();
+    desktop->pumpEvents();
+    engine().frame();
+    desktop->present();
+    EXPECT_FALSE(desktop->drewLastFrame());
+    const Pixels px = frame();
+    EXPECT_TRUE(desktop->drewLastFrame());
+    EXPECT_THAT(px.centre(), NearColour(glm::vec3(1, 0, 0)));
+}
+
+TEST_F(RendererTest, FullScreenPanelsLookAsLayersBlendedOverTheScene) {
+    // Full-screen plain panels at the bottom are drawn as part of the 3D pass: the picture must
+    // be the one blending each as a layer gives. The red box fills the centre, the black sky the
+    // corner.
+    struct Layer {
+        glm::vec2 size;
+        glm::vec4 color;
+        float groupAlpha = 1.0f;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Layer> layers;  // bottom first
+        glm::vec3 centre, corner;
+    };
+    const glm::vec2 full{1280, 720}, small{200, 200};
+    const Case cases[] = {
+        {"half-clear black", {{full, {0, 0, 0, 0.5f}}}, {0.5f, 0, 0}, {0, 0, 0}},
+        {"two translucent, one over the other",
+         {{full, {0, 0, 1, 0.5f}}, {full, {0, 1, 0, 0.5f}}},
+         {0.25f, 0.5f, 0.25f},
+         {0, 0.5f, 0.25f}},
+        {"opaque, then translucent white",
+         {{full, {0, 0, 1, 1}}, {full, {1, 1, 1, 0.5f}}},
+         {0.5f, 0.5f, 1},
+         {0.5f, 0.5f, 1}},
+        {"opaque under a half-clear group",
+         {{full, {0, 0, 1, 1}, 0.5f}},
+         {0.5f, 0, 0.5f},
+         {0, 0, 0.5f}},
+        {"a small panel, then an opaque one hides it",
+         {{small, {1, 1, 1, 1}}, {full, {0, 1, 0, 1}}},
+         {0, 1, 0},
+         {0, 1, 0}},
+        {"an opaque panel, then a small one over it",
+         {{full, {0, 1, 0, 1}}, {small, {1, 1, 1, 0.5f}}},
+         {0.5f, 1, 0.5f},
+         {0, 1, 0}},
+        {"a small panel, then a translucent full one over it",
+         {{small, {1, 1, 1, 1}}, {full, {0, 0, 0, 0.5f}}},
+         {0.5f, 0.5f, 0.5f},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop.reset();
+        build([&](platform::Scene& s) {
+            shape(s, Primitive::Box, {0, 0, 0}, {1, 0, 0, 1}, glm::vec3(4));
+            GameObject& canvas = s.createObject("Canvas");
+            for (const Layer& l : c.layers) {
+                GameObject& o = s.createObject("Layer", &canvas);
+                if (l.groupAlpha < 1.0f)
+                    o.addComponent<platform::CanvasGroup>().alpha = l.groupAlpha;
+                auto& image = o.addComponent<platform::Image>();
+                image.rect = {.size = l.size};
+                image.color = l.color;
+            }
+        });
+        const Pixels px = frame();
+        EXPECT_THAT(px.centre(), NearColour(c.centre));
+        EXPECT_THAT(px.at(4, 4), NearColour(c.corner));
+    }
 }

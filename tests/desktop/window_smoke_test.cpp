@@ -173,7 +173,7 @@ const WindowRun kRuns[] = {
      {"--scene", "Level1", "--seconds", "7", "--res", "1280x720", "--frame-stats"}},
     {"Level1-960x540",
      {"--scene", "Level1", "--seconds", "7", "--res", "960x540", "--frame-stats"}},
-    {"MainMenu", {"--seconds", "9"}},
+    {"MainMenu", {"--seconds", "9", "--frame-stats"}},
     {"Garage", {"--seconds", "10.5"}, {}, "5 click GarageButton\n"},
     {"Results",
      {"--scene", "Game Over", "--seconds", "2"},
@@ -468,6 +468,24 @@ TEST_P(MenusInTheirWindow, DrawsItsScreenWithItsButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenusInTheirWindow, testing::ValuesIn(kMenuShots),
                          [](const testing::TestParamInfo<MenuShot>& p) { return p.param.name; });
+
+// --- frames kept rather than drawn again ------------------------------------------------------
+
+// The splash and the main menu stand still most of the time: the window keeps showing the
+// picture it has instead of drawing the same one again (which costs a core on a software
+// rasteriser, and battery on a phone). The numbers come from the frame-stats line.
+TEST(StillScreens, AreKeptOnScreenRatherThanDrawnAgain) {
+    const GameRun& run = runNamed("MainMenu");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    std::smatch found;
+    ASSERT_TRUE(
+        std::regex_search(run.log, found, std::regex("over (\\d+) frames, (\\d+) of them drawn")))
+        << run.log;
+    const int frames = std::stoi(found[1]), drawn = std::stoi(found[2]);
+    EXPECT_GT(frames, 100) << "nine seconds of frames";
+    EXPECT_GE(drawn, 2) << "the splash, then the menu";
+    EXPECT_LT(drawn, frames / 4) << "the splash and the menu stand still";
+}
 
 // --- without pixels ---------------------------------------------------------------------------
 

@@ -257,3 +257,33 @@ TEST_F(CompactGarageTest, BackPutsTheBikesAway) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The main camera's pose, bit for bit.
+std::pair<glm::vec3, glm::quat> cameraPose(platform::Engine& e) {
+    const platform::Transform& t = e.findWithTag("MainCamera")->transform();
+    return {t.position(), t.rotation()};
+}
+
+}  // namespace
+
+// Behind the main menu and the level selection the showroom stands still, so those screens are
+// still pictures the window need not redraw; in the garage it turns while nobody drags.
+TEST_F(GarageTest, TheShowroomTurnsOnlyWhileTheGarageIsOpen) {
+    const auto before = cameraPose(engine());
+    frames(10);
+    EXPECT_NE(cameraPose(engine()), before) << "the garage's slow turn";
+
+    press("GarageBackButton");
+    seconds(1.1);
+    ASSERT_TRUE(shown("MainMenuPanel"));
+    seconds(1.0);  // the camera catches up with where the turn left it
+    const auto settled = cameraPose(engine());
+    frames(30);
+    EXPECT_EQ(cameraPose(engine()), settled) << "standing still, exactly";
+
+    goToGarage();
+    frames(10);
+    EXPECT_NE(cameraPose(engine()), settled) << "turning again";
+}

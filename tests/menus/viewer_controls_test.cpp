@@ -104,4 +104,33 @@ TEST_F(ViewerTest, OrbitIgnoresVerticalDragsAtZeroLimitsAndResumesItsIdleTurn) {
     EXPECT_NEAR(glm::length(orbit->transform().position()), 5.0f, 0.05f);
 }
 
+TEST_F(ViewerTest, OrbitWithoutATurnComesToRestExactlyOnItsPose) {
+    // A camera that keeps moving by a rounding step redraws the screen every frame.
+    MouseOrbitScript* orbit = nullptr;
+    openScene("Viewer", [&](platform::Scene& s) {
+        s.createObject("Surface").addComponent<PointerEventTrigger>().rect.size = {1280, 720};
+        auto& target = s.createObject("Target");
+        target.transform().setPosition({0.3f, 0.7f, -0.2f});
+        auto& camera = s.createObject("Camera");
+        camera.transform().setPosition({2, 1, -3});
+        orbit = &camera.addComponent<MouseOrbitScript>();
+        orbit->target = target;
+        orbit->distance = 4.6f;
+        orbit->yMinLimit = 2.0f;
+        orbit->yMaxLimit = 35.0f;
+    });
+    orbit->y = 25.0f;
+    for (double dt : {1.0 / 60.0, 1.0 / 57.0, 1.0 / 63.0}) {  // the window's uneven frames
+        SCOPED_TRACE(dt);
+        for (int i = 0; i < 300; ++i) engine().frame(dt);
+        const glm::vec3 position = orbit->transform().position();
+        const glm::quat rotation = orbit->transform().rotation();
+        engine().frame(dt);
+        EXPECT_EQ(orbit->transform().position(), position);
+        EXPECT_EQ(orbit->transform().rotation(), rotation);
+    }
+    EXPECT_NEAR(glm::distance(orbit->transform().position(), glm::vec3(0.3f, 0.7f, -0.2f)), 4.6f,
+                1e-4f);
+}
+
 }  // namespace

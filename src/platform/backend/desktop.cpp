@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/audio/audio_device.hpp"
 #include "platform/backend/desktop_input.hpp"
 #include "platform/backend/device_input.hpp"
+#include "platform/backend/frame_record.hpp"
 #include "platform/backend/link_opener.hpp"
 #include "platform/backend/openal_device.hpp"
 #include "platform/backend/scene_renderer.hpp"
@@ -32,6 +34,31 @@ namespace {
 // How many frames it takes to tell whether the swap really waits for the display.
 constexpr int kVsyncProbeFrames = 60;
 
+/// Everything ImGui hands the GL backend: the display, then each list's vertices, indices and
+/// commands, field by field (ImDrawCmd has padding).
+void recordDrawData(FrameRecord& out, const ImDrawData& data) {
+    out.add(data.DisplayPos);
+    out.add(data.DisplaySize);
+    out.add(data.FramebufferScale);
+    out.add(data.CmdListsCount);
+    for (int i = 0; i < data.CmdListsCount; ++i) {
+        const ImDrawList& list = *data.CmdLists[i];
+        static_assert(sizeof(ImDrawVert) == 2 * sizeof(ImVec2) + sizeof(ImU32), "no padding");
+        out.addAll(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size));
+        out.addAll(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size));
+        out.add(list.CmdBuffer.Size);
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            out.add(cmd.ClipRect);
+            out.add(cmd.TextureId);
+            out.add(cmd.VtxOffset);
+            out.add(cmd.IdxOffset);
+            out.add(cmd.ElemCount);
+            out.add(reinterpret_cast<std::uintptr_t>(cmd.UserCallback));
+            out.add(cmd.UserCallbackData);
+        }
+    }
+}
+
 class SdlDesktop final : public Desktop, public FrameRenderer {
   public:
     SdlDesktop(Engine& engine, DeviceInput& devices)
@@ -45,12 +72,16 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
 
     void pumpEvents() override;
     bool present(const std::filesystem::path& screenshot) override;
+    bool drewLastFrame() const override { return drewLast_; }
     bool vsync() const override { return vsync_; }
     void draw() override;
 
   private:
     bool createContext();
     void beginGuiFrame();
+    /// Whether the finished frame differs from the picture on screen.
+    bool frameChanged();
+    void probeVsync();
     bool writePng(const std::filesystem::path& path);
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
@@ -67,10 +98,15 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     bool frameOpen_ = false;
     std::unique_ptr<WidgetPainter> painter_;
     std::unique_ptr<SceneRenderer> renderer_;
+    FrameRecord record_;
+    RedrawGate gate_;
+    bool drewLast_ = false;
 
     bool vsync_ = false;
-    int probedFrames_ = 0;
-    std::vector<double> probeIntervals_;
+    bool vsyncProbed_ = false;
+    std::vector<double> probeIntervals_;  // between swaps of consecutive frames
+    bool swapped_ = false;
+    std::uint64_t lastSwapFrame_ = 0;  // the engine frame of the last swap
     std::chrono::steady_clock::time_point lastPresent_{};
 };
 
@@ -202,6 +238,7 @@ glm::ivec2 SdlDesktop::drawableSize() const {
 void SdlDesktop::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) input_->handle(e);
+    if (input_->takePictureLost()) gate_.invalidate();
 }
 
 void SdlDesktop::beginGuiFrame() {
@@ -219,41 +256,59 @@ void SdlDesktop::beginGuiFrame() {
 }
 
 void SdlDesktop::draw() {
-    renderer_->draw(engine_, drawableSize());
+    // Gathered now, while the scene is as the frame left it; drawn in present() if it changed.
     beginGuiFrame();
-    painter_->paintWidgets(*ImGui::GetBackgroundDrawList(), engine_,
-                           [this](const Button& b) { return devices_.holds(b); });
+    const ScreenVeil veil =
+        painter_->paintWidgets(*ImGui::GetBackgroundDrawList(), engine_,
+                               [this](const Button& b) { return devices_.holds(b); });
+    renderer_->prepare(engine_, drawableSize(), veil);
+}
+
+bool SdlDesktop::frameChanged() {
+    record_.clear();
+    renderer_->record(record_);
+    recordDrawData(record_, *ImGui::GetDrawData());
+    // New GPU copies may sit under old names, which the record cannot tell apart.
+    const bool meshes = renderer_->takeUploaded(), textures = painter_->takeUploaded();
+    if (meshes || textures) gate_.invalidate();
+    return gate_.needsDrawing(record_);
 }
 
 bool SdlDesktop::present(const std::filesystem::path& screenshot) {
     if (!frameOpen_) {  // the engine drew nothing this frame: widgets and ads over black
-        const glm::ivec2 d = drawableSize();
-        glViewport(0, 0, d.x, d.y);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         beginGuiFrame();
+        renderer_->prepare(engine_, drawableSize(), {.keep = 0.0f, .add = glm::vec3(0.0f)});
     }
     ImDrawList& top = *ImGui::GetForegroundDrawList();
     painter_->paintGui(top, gui::commands());
     painter_->paintAds(top, devices_.ads().layout());
     painter_->paintNotices(top, engine_.app().notices());
     ImGui::Render();
+    frameOpen_ = false;
+    drewLast_ = frameChanged() || !screenshot.empty();
+    if (!drewLast_) return true;
+
+    renderer_->submit();
     const glm::ivec2 d = drawableSize();
     glViewport(0, 0, d.x, d.y);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    frameOpen_ = false;
-
     const bool saved = screenshot.empty() || writePng(screenshot);
     SDL_GL_SwapWindow(window_);
+    probeVsync();
+    return saved;
+}
 
+void SdlDesktop::probeVsync() {
     // Some drivers accept a swap interval and still return at once (a virtual X server does):
-    // then the caller has to pace the frames itself.
+    // then the caller has to pace the frames itself. Only swaps of consecutive frames count: a
+    // frame left undrawn in between was paced by the caller.
     const auto now = std::chrono::steady_clock::now();
-    if (vsync_ && probedFrames_ < kVsyncProbeFrames) {
-        if (probedFrames_ > 0)
-            probeIntervals_.push_back(
-                std::chrono::duration<double, std::milli>(now - lastPresent_).count());
-        if (++probedFrames_ == kVsyncProbeFrames) {
+    const std::uint64_t frame = engine_.time().frameCount();
+    if (vsync_ && !vsyncProbed_ && swapped_ && frame == lastSwapFrame_ + 1) {
+        probeIntervals_.push_back(
+            std::chrono::duration<double, std::milli>(now - lastPresent_).count());
+        if (probeIntervals_.size() + 1 >= kVsyncProbeFrames) {
+            vsyncProbed_ = true;
             std::sort(probeIntervals_.begin(), probeIntervals_.end());
             const double median = probeIntervals_[probeIntervals_.size() / 2];
             if (median < 4.0) {
@@ -265,8 +320,9 @@ bool SdlDesktop::present(const std::filesystem::path& screenshot) {
             }
         }
     }
+    swapped_ = true;
+    lastSwapFrame_ = frame;
     lastPresent_ = now;
-    return saved;
 }
 
 bool SdlDesktop::writePng(const std::filesystem::path& path) {

@@ -9,8 +9,9 @@
 // A frame with a window:
 //   desktop.pumpEvents();   // frame step 1: window events become events of the devices ...
 //   devices.finishPump();   // ... (an input file's too), then this frame's input
-//   engine.frame(delta);    // draws the scene and the widgets at step 7 through the desktop
-//   desktop.present();      // onGui drawing and ads on top, then the frame is shown
+//   engine.frame(delta);    // gathers the scene and the widgets at step 7 through the desktop
+//   desktop.present();      // onGui drawing and ads on top, then the frame is drawn and shown,
+//                           // unless it would look exactly like the one on screen
 
 #include <filesystem>
 #include <memory>
@@ -38,10 +39,16 @@ class Desktop {
     /// Before Engine::frame: the window's events go to the devices the desktop was opened
     /// with; the screen size follows the window. DeviceInput::finishPump() then makes them input.
     virtual void pumpEvents() = 0;
-    /// After Engine::frame: finishes the frame and shows it. With a path, the finished frame is
-    /// first written there as a PNG; false (logged) when that fails.
+    /// After Engine::frame: finishes the frame and shows it. A frame that would draw exactly the
+    /// picture on screen is not drawn (a still menu costs next to nothing), unless the window
+    /// needs it again (shown, exposed, resized) or a screenshot is asked for. With a path, the
+    /// finished frame is first written there as a PNG; false (logged) when that fails.
     virtual bool present(const std::filesystem::path& screenshot = {}) = 0;
+    /// True when the last present() drew the frame and showed it; false when the picture on
+    /// screen was still the frame's.
+    virtual bool drewLastFrame() const = 0;
     /// True when present() waits for the display's refresh; otherwise the caller paces frames.
+    /// A present that drew nothing never waits.
     virtual bool vsync() const = 0;
 };
 

@@ -82,6 +82,9 @@ void DesktopInput::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             handleWindow(e.window);
             break;
+        case SDL_APP_DIDENTERFOREGROUND:  // a phone may have dropped the surface meanwhile
+            pictureLost_ = true;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (!e.key.repeat) devices_.key(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
@@ -125,6 +128,17 @@ void DesktopInput::handleWindow(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) devices_.setWindowSize({e.data1, e.data2});
     if (e.event == SDL_WINDOWEVENT_CLOSE) engine_.app().quit();
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.focusLost();
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            pictureLost_ = true;
+            break;
+        default:
+            break;
+    }
 }
 
 void DesktopInput::handleController(const SDL_Event& e) {

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -34,6 +35,9 @@ class DesktopInput {
 
     /// One event of this frame's pump.
     void handle(const SDL_Event& event);
+    /// True once after the window showed, was exposed, restored or resized, or the app came
+    /// back to the foreground: the picture on screen must be drawn again.
+    bool takePictureLost() { return std::exchange(pictureLost_, false); }
 
     /// The lower-case key name the game uses for an SDL key ("left", "a", "escape", "space").
     static std::string keyName(SDL_Keycode key);
@@ -47,6 +51,7 @@ class DesktopInput {
     glm::vec2 stick_{0.0f};  // SDL's axes, y down
     std::vector<SDL_GameController*> controllers_;
     std::vector<SDL_Sensor*> sensors_;
+    bool pictureLost_ = false;
 };
 
 }  // namespace platform::backend

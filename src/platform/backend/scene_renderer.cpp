@@ -2,6 +2,8 @@
 
 #include "platform/backend/gl.hpp"
 
+#include "platform/backend/frame_record.hpp"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -56,9 +58,13 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
+uniform vec4 uVeil;  // the full-screen panels over the scene: colour * w + xyz
 vec3 fogged(vec3 color, float distance) {
     float visible = clamp(1.0 - (distance - uFog.x) * uFog.y, 0.0, 1.0);
     return mix(uFogColor, color, visible);
+}
+vec3 veiled(vec3 color) {
+    return color * uVeil.w + uVeil.xyz;
 }
 )";
 
@@ -71,7 +77,7 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(fogged(lit, length(vFromCamera)), vColor.a);
+    fragColor = vec4(veiled(fogged(lit, length(vFromCamera))), vColor.a);
 }
 )";
 
@@ -104,7 +110,7 @@ void main() {
     float disc = 1.0 - smoothstep(0.3, 0.5, length(vCorner));
     if (disc <= 0.0) discard;
     vec3 lit = vColor.rgb * (uAmbient + uLightColor * 0.5);
-    fragColor = vec4(fogged(lit, vDistance), vColor.a * disc);
+    fragColor = vec4(veiled(fogged(lit, vDistance)), vColor.a * disc);
 }
 )";
 
@@ -182,7 +188,8 @@ SceneRenderer::SceneRenderer(bool openGlEs) {
                         glGetUniformLocation(p, "uLightColor"),
                         glGetUniformLocation(p, "uAmbient"),
                         glGetUniformLocation(p, "uFogColor"),
-                        glGetUniformLocation(p, "uFog")};
+                        glGetUniformLocation(p, "uFog"),
+                        glGetUniformLocation(p, "uVeil")};
     };
     mesh_ = uniforms(meshProgram_);
     particle_ = uniforms(particleProgram_);
@@ -261,6 +268,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::meshFor(Primitive shape, float caps
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
     const float ratio = static_cast<float>(key - 100) / kCapsuleSteps;
+    uploaded_ = true;
     return meshes_[key] = upload(capsuleMesh(ratio));
 }
 
@@ -276,6 +284,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const SharedMesh& mesh) {
     SceneMesh& entry = sceneMeshes_[mesh.get()];
     entry.source = mesh;
     entry.gpu = upload(*mesh);
+    uploaded_ = true;
     return entry.gpu;
 }
 
@@ -417,11 +426,60 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::ve
     ++stats_.drawCalls;
 }
 
-void SceneRenderer::draw(Engine& engine, glm::ivec2 size) {
+void SceneRenderer::prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& veil) {
     size_ = glm::max(size, glm::ivec2(1));
-    stats_ = {};
+    veil_ = veil;
     dropUnusedMeshes();
+    if (veil_.hidesScene()) {
+        // Nothing of the scene shows: nothing to gather.
+        for (auto* groups : {&opaque_, &transparent_})
+            for (auto& [mesh, list] : *groups) list.clear();
+        particles_.clear();
+        cameras_.clear();
+        settings_ = &kDefaultLook;
+        return;
+    }
     collect(engine);
+}
+
+void SceneRenderer::record(FrameRecord& out) const {
+    out.add(size_);
+    out.add(veil_.keep);
+    out.add(veil_.add);
+    if (veil_.hidesScene()) return;
+    const RenderSettings& look = *settings_;
+    out.add(look.skyColor);
+    if (cameras_.empty()) return;
+    for (const auto& v : {look.lightDirection, look.lightColor, look.ambient, look.fogColor})
+        out.add(v);
+    out.add(look.fogStart);
+    out.add(look.fogEnd);
+    out.add(cameras_.size());
+    for (const CameraView& c : cameras_) {
+        out.add(c.view);
+        out.add(c.projection);
+        out.add(c.position);
+        out.add(c.right);
+        out.add(c.up);
+        out.add(c.clearWithSky);
+    }
+    static_assert(sizeof(MeshInstance) == sizeof(float) * (16 + 3 * 3 + 4), "no padding");
+    static_assert(sizeof(ParticleInstance) == sizeof(float) * 8, "no padding");
+    for (const auto* groups : {&opaque_, &transparent_}) {
+        out.add(groups->size());
+        // Mesh identity: a mesh uploaded anew under the same address is reported by
+        // takeUploaded, so the address and the GL names stand for the mesh's contents here.
+        for (const auto& [mesh, list] : *groups) {
+            out.add(mesh->vao);
+            out.add(mesh->indexCount);
+            out.addAll(list.data(), list.size());
+        }
+    }
+    out.addAll(particles_.data(), particles_.size());
+}
+
+void SceneRenderer::submit() {
+    stats_ = {};
     const RenderSettings& look = *settings_;
 
     glViewport(0, 0, size_.x, size_.y);
@@ -433,9 +491,12 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 size) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, 1.0f);
+    const glm::vec3 sky = veil_.hidesScene() ? veil_.add : veil_.apply(look.skyColor);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
     if (cameras_.empty()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
         return;
     }
 
@@ -444,6 +505,7 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 size) {
                                 : glm::vec3(0, -1, 0);
     const float fogRange = look.fogEnd - look.fogStart;
     const glm::vec2 fog{look.fogStart, fogRange > 1e-3f ? 1.0f / fogRange : 0.0f};
+    const glm::vec4 veil{veil_.add, veil_.keep};
     for (GLuint p : {meshProgram_, particleProgram_}) {
         const Uniforms& u = p == meshProgram_ ? mesh_ : particle_;
         glUseProgram(p);
@@ -452,8 +514,8 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 size) {
         glUniform3fv(u.ambient, 1, glm::value_ptr(look.ambient));
         glUniform3fv(u.fogColor, 1, glm::value_ptr(look.fogColor));
         glUniform2fv(u.fog, 1, glm::value_ptr(fog));
+        glUniform4fv(u.veil, 1, glm::value_ptr(veil));
     }
-
     for (const CameraView& cam : cameras_) {
         glClear(cam.clearWithSky ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
         const glm::mat4 viewProjection = cam.projection * cam.view;

@@ -4,6 +4,10 @@
 // colours, one directional light with ambient and linear fog, and the particle systems as quads
 // facing the camera. Shaders stay in the subset GLSL ES 3.00 also accepts.
 //
+// A frame comes in two halves: prepare() gathers what to draw (at the engine's draw step, while
+// the scene is as the frame left it), submit() hands it to GL later, once the window knows the
+// frame differs from the one on screen (record() writes what it would draw, for that comparison).
+//
 // Needs a current GL context for its whole life. GL names are plain unsigned ints here so this
 // header stays free of GL.
 
@@ -11,8 +15,10 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/backend/screen_veil.hpp"
 #include "platform/render/primitive_mesh.hpp"
 
 namespace platform {
@@ -21,6 +27,8 @@ class RenderSettings;
 }  // namespace platform
 
 namespace platform::backend {
+
+class FrameRecord;
 
 class SceneRenderer {
   public:
@@ -31,9 +39,21 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Draws into the bound framebuffer of `size` pixels. Without any enabled camera the frame is
-    /// cleared to the scene's sky, so the widgets still have a background.
-    void draw(Engine& engine, glm::ivec2 size);
+    /// Gathers the frame for a framebuffer of `size` pixels, under `veil` (a veil that hides the
+    /// scene gathers nothing). May upload meshes drawn for the first time.
+    void prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& veil = {});
+    /// What the prepared frame would put on screen.
+    void record(FrameRecord& out) const;
+    /// Draws the prepared frame into the bound framebuffer. Without any enabled camera the frame
+    /// is cleared to the scene's sky, so the widgets still have a background.
+    void submit();
+    /// Prepares and submits at once.
+    void draw(Engine& engine, glm::ivec2 size) {
+        prepare(engine, size);
+        submit();
+    }
+    /// True once after some mesh went to the GPU anew (its name may be an old one's).
+    bool takeUploaded() { return std::exchange(uploaded_, false); }
 
     struct Stats {
         int cameras = 0;
@@ -95,10 +115,13 @@ class SceneRenderer {
     std::vector<CameraView> cameras_;
     const RenderSettings* settings_ = nullptr;
     glm::ivec2 size_{1};
+    ScreenVeil veil_;
+    bool uploaded_ = false;
     Stats stats_;
 
     struct Uniforms {
-        int viewProjection, cameraPosition, lightDirection, lightColor, ambient, fogColor, fog;
+        int viewProjection, cameraPosition, lightDirection, lightColor, ambient, fogColor, fog,
+            veil;
     } mesh_{}, particle_{};
     int particleRight_ = -1, particleUp_ = -1;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/backend/ad_overlays.hpp"
@@ -94,6 +95,7 @@ unsigned WidgetPainter::glTextureOf(const SharedTexture& texture) {
     if (it != textures_.end() && it->second.source.lock() == texture) return it->second.name;
     Uploaded& u = textures_[texture.get()];
     if (u.name == 0) glGenTextures(1, &u.name);
+    uploaded_ = true;
     u.source = texture;
     glBindTexture(GL_TEXTURE_2D, u.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -183,10 +185,52 @@ void WidgetPainter::button(ImDrawList& list, glm::vec4 r, float alpha, bool pres
     frameBox(list, r, faded(kButtonEdge, alpha * dim), 3.0f, 10.0f);
 }
 
-void WidgetPainter::paintWidgets(ImDrawList& list, Engine& engine,
-                                 const std::function<bool(const Button&)>& held) {
+namespace {
+
+/// The colour a plain image covering the whole canvas gives, as ImGui would pack it; nothing for
+/// any other widget.
+std::optional<glm::vec4> backdropColour(const WidgetVisit& v) {
+    const auto* image = dynamic_cast<const Image*>(&v.widget);
+    if (!image || (image->texture && image->texture->valid())) return std::nullopt;
+    const glm::vec4 r = image->canvasRect();
+    if (r.x > 0.0f || r.y > 0.0f || r.x + r.z < kReferenceCanvas.x ||
+        r.y + r.w < kReferenceCanvas.y)
+        return std::nullopt;
+    const ImU32 c = packed(faded(image->color, v.alpha));
+    const auto channel = [c](int shift) {
+        return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
+    };
+    return glm::vec4(channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT),
+                     channel(IM_COL32_B_SHIFT), channel(IM_COL32_A_SHIFT));
+}
+
+}  // namespace
+
+ScreenVeil WidgetPainter::paintWidgets(ImDrawList& list, Engine& engine,
+                                       const std::function<bool(const Button&)>& held) {
     dropUnusedTextures();
-    walkWidgets(engine, [&](const WidgetVisit& v) {
+    std::vector<WidgetVisit> visits;
+    walkWidgets(engine, [&](const WidgetVisit& v) { visits.push_back(v); });
+
+    // The last opaque backdrop hides everything drawn before it; the plain backdrops right above
+    // it (or at the very bottom) fold into one veil over the scene.
+    ScreenVeil veil;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < visits.size(); ++i) {
+        const std::optional<glm::vec4> c = backdropColour(visits[i]);
+        if (c && c->a >= 1.0f) {
+            veil = {.keep = 0.0f, .add = glm::vec3(*c)};
+            first = i + 1;
+        }
+    }
+    for (; first < visits.size(); ++first) {
+        const std::optional<glm::vec4> c = backdropColour(visits[first]);
+        if (!c) break;
+        veil.cover(glm::vec3(*c), c->a);
+    }
+
+    for (std::size_t i = first; i < visits.size(); ++i) {
+        const WidgetVisit& v = visits[i];
         const glm::vec4 r = v.widget.canvasRect();
         if (auto* image = dynamic_cast<const Image*>(&v.widget)) {
             if (image->texture && image->texture->valid())
@@ -207,7 +251,8 @@ void WidgetPainter::paintWidgets(ImDrawList& list, Engine& engine,
             button(list, r, v.alpha, held && held(*b), b->interactable);
         }
         // A TouchElement is an area the game tests touches against: nothing to draw.
-    });
+    }
+    return veil;
 }
 
 void WidgetPainter::paintGui(ImDrawList& list, const std::vector<gui::Command>& commands) {

@@ -2,6 +2,9 @@
 // Draws the widget tree, the onGui commands, the ad overlays and the application's notices with
 // Dear ImGui's draw lists, on the 1280x720 reference canvas stretched over the window (the same
 // mapping touches use).
+// Full-screen plain panels at the bottom of the widget tree are not drawn as layers: the painter
+// hands them back as a ScreenVeil for the 3D pass to apply (see screen_veil.hpp), and an opaque
+// one leaves out everything drawn before it.
 // Needs the ImGui context for its whole life; the fonts are baked when it is made.
 
 #include <glm/glm.hpp>
@@ -10,8 +13,10 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/backend/screen_veil.hpp"
 #include "platform/core/application.hpp"
 #include "platform/render/texture.hpp"
 #include "platform/ui/gui.hpp"
@@ -41,13 +46,16 @@ class WidgetPainter {
     void setWindowSize(glm::vec2 size) { window_ = glm::max(size, glm::vec2(1.0f)); }
 
     /// The widgets of the open scene, then of the kept-alive objects. `held` tells which buttons
-    /// a pointer holds down (drawn pressed).
-    void paintWidgets(ImDrawList& list, Engine& engine,
-                      const std::function<bool(const Button&)>& held);
+    /// a pointer holds down (drawn pressed). Returns the veil the full-screen plain panels at the
+    /// bottom make, which the 3D pass must apply in their place.
+    ScreenVeil paintWidgets(ImDrawList& list, Engine& engine,
+                            const std::function<bool(const Button&)>& held);
     void paintGui(ImDrawList& list, const std::vector<gui::Command>& commands);
     void paintAds(ImDrawList& list, const AdLayout& ads);
     /// The application's notices, stacked from the top centre down, words wrapped to fit.
     void paintNotices(ImDrawList& list, const std::vector<Notice>& notices);
+    /// True once after some texture went to the GPU anew (its name may be an old one's).
+    bool takeUploaded() { return std::exchange(uploaded_, false); }
 
   private:
     void fillBox(ImDrawList& list, glm::vec4 canvasRect, glm::vec4 color, float rounding = 0.0f);
@@ -75,6 +83,7 @@ class WidgetPainter {
         unsigned name = 0;
     };
     std::map<const Texture*, Uploaded> textures_;
+    bool uploaded_ = false;
 };
 
 }  // namespace platform::backend

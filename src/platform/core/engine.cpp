@@ -49,20 +49,27 @@ void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
     ads_ = std::move(ads);
 }
 
-// One frame, in this order:
-//   1. input is polled; the ads SDK catches up (while a full-screen ad is up the game is held:
-//      game time stands, input reads idle, sound is paused); service events are delivered;
-//      notices age, and a store that cannot save says so on screen
-//   2. a pending scene switch happens; asynchronous loads advance
-//   3. fixed steps: for each whole 0.02 s of game time, fixedUpdate on all, then the scene's
-//      systems (physics: one step, then trigger and collision events)
+// One frame, in this order (written down here once; each step is one block of frame() below):
+//   1. time: the frame's real delta is taken; input is polled; the ads SDK catches up and, while
+//      a full-screen ad is up, holds the game (game time stands, input reads idle, sound is
+//      paused); game time advances (or not) and gives the frame's fixed steps; service events
+//      are delivered; notices age, and a store that cannot save says so on screen
+//   2. the open scene changes here and nowhere else: a pending direct load switches,
+//      asynchronous loads advance (and one that is ready switches). From here to the end of the
+//      frame the open scene stays put: switchNow asked for during a frame becomes a direct load
+//   3. fixed steps: for each whole 0.02 s of game time, start for components not started yet,
+//      fixedUpdate on all, then the scene's systems (physics: one step, then trigger and
+//      collision events)
 //   4. start for components not started yet, then update
 //   5. sequences waiting on time, the next frame or a load resume
 //   6. lateUpdate (the follow cameras)
-//   7. the scene and widgets are drawn, then onGui
+//   7. sound follows its sources (positions, pitch, volume); the scene and widgets are drawn,
+//      then onGui
 //   8. sequences waiting for the end of the frame resume; objects destroyed this frame go;
 //      store changes that wait for another program's lock are tried again (without waiting)
 void Engine::frame(double realDelta) {
+    const SceneManager::FrameHold hold(scenes_);
+
     time_.beginFrame(realDelta);
     input_->beginFrame();
     ads_->update(time_.unscaledTime());
@@ -73,17 +80,13 @@ void Engine::frame(double realDelta) {
     if (auto notice = store_->takeNotice()) app_.notify(std::move(*notice), kStoreNoticeSeconds);
 
     scenes_.processPending();
+    Scene& scene = scenes_.active();
 
     for (int i = 0; i < fixedSteps; ++i) {
         startPending();
         time_.inFixedStep_ = true;
         forEachActive(kFixedUpdateHook);
-        // A handler inside a step may switch scenes at once: then the old scene's systems are
-        // gone and the rest of this step is the new scene's business next frame.
-        const std::uint64_t switches = scenes_.switchCount();
-        Scene& scene = scenes_.active();
-        for (std::size_t k = 0; scenes_.switchCount() == switches && k < scene.systems().size();
-             ++k)
+        for (std::size_t k = 0; k < scene.systems().size(); ++k)
             scene.systems()[k]->fixedStep(Time::kFixedDeltaTime);
         time_.inFixedStep_ = false;
     }
@@ -101,10 +104,11 @@ void Engine::frame(double realDelta) {
 
     sequences_.resumeEndOfFramePass();
     destroyDue();
-    scenes_.active().flushDestroyed();
+    scene.flushDestroyed();
     scenes_.persistent().flushDestroyed();
     store_->retryPending();
-    scenes_.active().framesRun_++;
+    scene.framesRun_++;
+    assert(&scene == &scenes_.active() && "the open scene changed after frame step 2");
 }
 
 void Engine::holdGame(bool held) {
@@ -145,12 +149,11 @@ void Engine::forEachActiveIn(Scene& scene, FrameHook hook) {
     };
     const auto [name, fn] = kPasses[hook];
     // The scene's list of running components, taken as it stands when the pass begins: what a
-    // hook enables waits for the next pass; what it disables or destroys is skipped.
-    const std::uint64_t switches = scenes_.switchCount();
+    // hook enables waits for the next pass; what it disables or destroys is skipped. The scene
+    // itself stays for the whole frame (see frame).
     const std::vector<Component*>& running = scene.running(hook);
     const std::size_t count = running.size();
-    // A hook that switches scenes at once ends the pass: the old scene's list is gone.
-    for (std::size_t i = 0; i < count && scenes_.switchCount() == switches; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         Component* c = running[i];
         if (!c->isActiveAndEnabled() || !c->started_) continue;
         guarded(c, name, [&] { (c->*fn)(); });

@@ -1,6 +1,7 @@
 #include "platform/core/scene_manager.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/log.hpp"
 
@@ -86,8 +87,9 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
 }
 
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
+    assert((!frameUnderWay_ || atSwitchPoint_) &&
+           "the open scene changes only at frame step 2 or between frames");
     log::info("Scene '{}' loaded", scene->name());
-    ++switchCount_;
     active_->unload();
     active_->moveKeptAliveTo(*persistent_);
     active_ = std::move(scene);
@@ -100,6 +102,16 @@ bool SceneManager::switchNow(std::string_view name) {
         log::error("Scene '{}' is not in the build list; nothing loaded", name);
         return false;
     }
+    if (frameUnderWay_) {
+        log::error("Scene '{}' asked to open at once during a frame; it opens at the next frame",
+                   name);
+        loadScene(name);
+        return false;
+    }
+    return open(name);
+}
+
+bool SceneManager::open(std::string_view name) {
     auto scene = build(std::string(name));
     if (!scene) return false;
     activate(std::move(scene));
@@ -107,10 +119,15 @@ bool SceneManager::switchNow(std::string_view name) {
 }
 
 void SceneManager::processPending() {
+    atSwitchPoint_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{atSwitchPoint_};
     if (!pendingDirect_.empty()) {
         std::string name = std::move(pendingDirect_);
         pendingDirect_.clear();
-        switchNow(name);
+        open(name);
     }
     // Loads advance one frame each; each activates when its frames are done and it may.
     auto loading = loading_;
@@ -136,6 +153,7 @@ void SceneManager::processPending() {
 }
 
 void SceneManager::unloadAll() {
+    assert(!frameUnderWay_ && "scenes are unloaded between frames");
     loading_.clear();
     pendingDirect_.clear();
     active_->unload();

@@ -1,8 +1,14 @@
 #pragma once
-// Scenes and the build list, and the four ways to load one: directly (the switch happens before
-// the next frame's physics), asynchronously with progress and an activation flag, or after a
-// wait (a Sequence with co_await wait(n) first). An unknown name is logged and changes nothing.
+// Scenes and the build list, and the four ways to load one: directly (the switch happens at the
+// next frame's step 2), asynchronously with progress and an activation flag, or after a wait (a
+// Sequence with co_await wait(n) first). An unknown name is logged and changes nothing.
+//
+// The open scene changes in one place only: processPending, the frame's step 2. While a frame runs
+// (Engine::frame holds the scenes) nothing else may replace it, so every pass of the frame, the
+// physics step and its event delivery walk a scene that stays put; switchNow is for start-up and
+// tests, between frames.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,7 +58,7 @@ class SceneManager {
     int buildIndexOf(std::string_view name) const;  // -1 when unknown
     const std::vector<std::string>& buildList() const { return names_; }
 
-    /// Switches before the next frame's physics; the rest of this frame runs in the old scene.
+    /// Switches at the next frame's step 2; the rest of this frame runs in the old scene.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
     /// Starts a load whose progress rises over several frames. Never null: an unknown scene gives
@@ -65,8 +71,6 @@ class SceneManager {
     /// Where kept-alive objects live.
     Scene& persistent() { return *persistent_; }
     const std::string& activeName() const { return active_->name(); }
-    /// How many times the open scene has been replaced (to notice a switch from inside a pass).
-    std::uint64_t switchCount() const { return switchCount_; }
     int activeBuildIndex() const { return active_->buildIndex(); }
 
     /// Called after each switch, once the new scene's objects are awake (the autopilot, tools).
@@ -77,13 +81,32 @@ class SceneManager {
 
     /// Frame step 2: a pending switch happens; asynchronous loads advance.
     void processPending();
-    /// Builds and switches to a scene at once (start-up and tests).
+    /// Builds and switches to a scene at once, between frames (start-up and tests). During a
+    /// frame that would free the scene the frame is walking: it is logged as an error and loaded
+    /// as a direct load instead (false).
     bool switchNow(std::string_view name);
     /// Unloads everything, the kept-alive objects too (engine shutdown).
     void unloadAll();
 
+    /// Held by Engine::frame for the whole frame: the open scene changes only at step 2.
+    class FrameHold {
+      public:
+        explicit FrameHold(SceneManager& scenes) : scenes_(scenes) {
+            assert(!scenes_.frameUnderWay_ && "frames do not nest");
+            scenes_.frameUnderWay_ = true;
+        }
+        ~FrameHold() { scenes_.frameUnderWay_ = false; }
+        FrameHold(const FrameHold&) = delete;
+        FrameHold& operator=(const FrameHold&) = delete;
+
+      private:
+        SceneManager& scenes_;
+    };
+
   private:
     std::unique_ptr<Scene> build(const std::string& name);
+    /// Builds a scene of the build list and makes it the open one; false when it was refused.
+    bool open(std::string_view name);
     void activate(std::unique_ptr<Scene> scene);
     std::string nameAt(int buildIndex) const;
 
@@ -92,7 +115,8 @@ class SceneManager {
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::string pendingDirect_;
-    std::uint64_t switchCount_ = 0;
+    bool frameUnderWay_ = false;
+    bool atSwitchPoint_ = false;  // inside processPending
     std::vector<std::shared_ptr<AsyncOperation>> loading_;
 };
 

@@ -8,7 +8,8 @@
 // with the previous step's: a trigger pair overlaps while some point has the two shapes
 // actually overlapping; a solid pair touches while its manifold holds any point (Bullet keeps a
 // point until the shapes are 2 cm apart, which stops resting bodies from flickering). Delivery
-// runs game code, so it works on copies and stops if the world goes away under it.
+// runs game code, so it works on copies; the world itself stays, since scenes switch only at the
+// frame's step 2.
 
 #include <algorithm>
 #include <cassert>
@@ -107,9 +108,9 @@ glm::vec3 velocityBefore(const WorldState& state, const Ref<RigidBody>& body) {
 
 /// Calls `call` through the fault boundary on each component of `self`'s object and, when
 /// different, of its body's object. `call` returns false when the event has lost its other side.
-/// False when the world went away during a call.
+/// Always true: the world outlives delivery (`alive` is checked by an assert).
 template <class Call>
-bool deliver(const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
+bool deliver([[maybe_unused]] const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
              const Ref<RigidBody>& selfBody, const char* hook, Call call) {
     Collider* mine = self.get();
     if (!mine) return true;
@@ -125,7 +126,7 @@ bool deliver(const std::weak_ptr<bool>& alive, const Ref<Collider>& self,
             if (!c->alive()) continue;
             bool goOn = true;
             guarded(c, hook, [&] { goOn = call(*c); });
-            if (alive.expired()) return false;
+            assert(!alive.expired() && "a world goes only with its scene, never during a step");
             if (!goOn) return true;
         }
     }
