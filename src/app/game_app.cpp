@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
 #include "app/store_commands.hpp"
 #include "platform/backend/device_input.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
@@ -83,7 +84,7 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop,
             screenshotWritten = false;
         const Clock::time_point end = Clock::now();
         if (first)
-            platform::log::info("First frame on screen {:.0f} ms after launch",
+            platform::log::info("App", "First frame on screen {:.0f} ms after launch",
                                 millisecondsBetween(launch, end));
         else
             frameMs.push_back(millisecondsBetween(start, end));
@@ -94,9 +95,10 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop,
             std::this_thread::sleep_until(next);
         }
     }
-    platform::log::info("Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
+    platform::log::info("App", "Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
                         engine.time().unscaledTime());
-    if (o.frameStats) platform::log::info("Frame time: {}", frameTimeSummary(std::move(frameMs)));
+    if (o.frameStats)
+        platform::log::info("App", "Frame time: {}", frameTimeSummary(std::move(frameMs)));
     return screenshotWritten ? 0 : 1;
 }
 
@@ -104,7 +106,7 @@ int runWindowed(platform::Engine& engine, platform::backend::Desktop& desktop,
 void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::string& who) {
     const int v = store.getInt(keys::kVehicle);
     if (v >= 1 && v <= keys::kVehicleCount) return;
-    platform::log::info("{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
+    platform::log::info("App", "{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
     store.setInt(keys::kVehicle, 1);
 }
 
@@ -138,7 +140,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         }
     }
     bool paced = false;
-    platform::Engine engine({.storePath = storePathOf(o)});
+    platform::Engine engine(gameEngineConfig(storePathOf(o)));
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
         std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
@@ -164,7 +166,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         if (desktop) return runWindowed(engine, *desktop, devices, o, script, launch);
         // No display (or a build without the desktop): the headless game, in real time so
         // that it behaves like the game a player would see.
-        platform::log::warn("No display: running the headless game");
+        platform::log::warn("App", "No display: running the headless game");
         paced = !o.seconds && o.untilScene.empty();
     }
     std::vector<double> frameMs;
@@ -180,9 +182,10 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             std::this_thread::sleep_until(next);
         }
     }
-    platform::log::info("Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
+    platform::log::info("App", "Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
                         engine.time().unscaledTime());
-    if (o.frameStats) platform::log::info("Frame time: {}", frameTimeSummary(std::move(frameMs)));
+    if (o.frameStats)
+        platform::log::info("App", "Frame time: {}", frameTimeSummary(std::move(frameMs)));
     if (!o.screenshot.empty()) {
         std::cerr << "No screenshot written to " << o.screenshot
                   << ": there was no display, so no pixels\n";
@@ -204,7 +207,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     const bool logging = platform::log::openLogFile(logFile);
     try {
         if (o.command != GameOptions::Command::Play) return runStoreCommand(o, storePathOf(o));
-        if (logging) platform::log::info("Log: {}", logFile.string());
+        if (logging) platform::log::info("Log", "{}", logFile.string());
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
         std::cerr << "stunt-trials: " << e.what() << '\n';

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 
 namespace platform {
 
@@ -36,7 +36,7 @@ std::string SceneManager::nameAt(int buildIndex) const {
 
 void SceneManager::loadScene(std::string_view name) {
     if (!hasScene(name)) {
-        log::error("Scene '{}' is not in the build list; nothing loaded", name);
+        log::error("Core", "Scene '{}' is not in the build list; nothing loaded", name);
         return;
     }
     pendingDirect_ = std::string(name);
@@ -45,7 +45,7 @@ void SceneManager::loadScene(std::string_view name) {
 void SceneManager::loadScene(int buildIndex) {
     std::string name = nameAt(buildIndex);
     if (name.empty()) {
-        log::error("No scene at build position {}; nothing loaded", buildIndex);
+        log::error("Core", "No scene at build position {}; nothing loaded", buildIndex);
         return;
     }
     loadScene(name);
@@ -54,7 +54,7 @@ void SceneManager::loadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>(std::string(name));
     if (!hasScene(name)) {
-        log::error("Scene '{}' is not in the build list; nothing loaded", name);
+        log::error("Core", "Scene '{}' is not in the build list; nothing loaded", name);
         op->failed_ = op->done_ = true;
         return op;
     }
@@ -65,7 +65,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
     std::string name = nameAt(buildIndex);
     if (name.empty()) {
-        log::error("No scene at build position {}; nothing loaded", buildIndex);
+        log::error("Core", "No scene at build position {}; nothing loaded", buildIndex);
         auto op = std::make_shared<AsyncOperation>("");
         op->failed_ = op->done_ = true;
         return op;
@@ -79,14 +79,14 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
     try {
         builders_[static_cast<std::size_t>(index)](*scene);
     } catch (const std::exception& e) {
-        log::error("Scene '{}' refused: {}", name, e.what());
+        log::error("Core", "Scene '{}' refused: {}", name, e.what());
         return nullptr;
     }
     return scene;
 }
 
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
-    log::info("Scene '{}' loaded", scene->name());
+    log::info("Core", "Scene '{}' loaded", scene->name());
     ++switchCount_;
     active_->unload();
     active_->moveKeptAliveTo(*persistent_);
@@ -97,7 +97,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
 
 bool SceneManager::switchNow(std::string_view name) {
     if (!hasScene(name)) {
-        log::error("Scene '{}' is not in the build list; nothing loaded", name);
+        log::error("Core", "Scene '{}' is not in the build list; nothing loaded", name);
         return false;
     }
     auto scene = build(std::string(name));
