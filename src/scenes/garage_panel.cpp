@@ -163,10 +163,11 @@ void buildPriceAndFreeCash(Scene& scene, GameObject& panel, GameObject& top,
         ui::panel(scene, &panel, "PriceTag",
                   {.anchor = {0.5f, 1.0f}, .offset = {0, -110}, .size = {260, 50}}, kBar);
     // The caption sits on the tag's top edge, so the tag reads well with or without it.
-    garage.priceCaption = &ui::label(scene, &priceTag, "PriceCaption",
-                                     {.anchor = {0.5f, 0.0f}, .offset = {0, -14}, .size = {200, 28}},
-                                     "PRICE $", 22.0f)
-                               .gameObject();
+    garage.priceCaption =
+        &ui::label(scene, &priceTag, "PriceCaption",
+                   {.anchor = {0.5f, 0.0f}, .offset = {0, -14}, .size = {200, 28}}, "PRICE $",
+                   22.0f)
+             .gameObject();
     // The garage writes the label (the price, or OWNED) from the moment it opens.
     garage.price = &ui::label(scene, &priceTag, "PriceText", {.size = {240, 50}}, "", 30.0f);
     garage.price->color = kGold;

@@ -99,9 +99,9 @@ void buildFreeCashDialogs(Scene& scene, GameObject& canvas, Ref<VehicleSelection
     GameObject& offer = dialogBox(*objects.freeCashOffer);
     ui::button(scene, &offer, "WatchVideoButton", leftOfPair(130, {230, 64}), "WATCH")
         .onClick.add(full, "showAd", &VehicleSelection::showAd);
-    toggles(ui::button(scene, &offer, "FreeCashCloseButton", rightOfPair(130, {230, 64}),
-                       "NO THANKS"),
-            "hide FreeCashAd", *objects.freeCashOffer, false);
+    toggles(
+        ui::button(scene, &offer, "FreeCashCloseButton", rightOfPair(130, {230, 64}), "NO THANKS"),
+        "hide FreeCashAd", *objects.freeCashOffer, false);
 
     objects.rewardSuccess = &dialog(scene, canvas, "RewardSuccess", {520, 280}, "THANKS!",
                                     "$100 added to your savings.");

@@ -41,9 +41,10 @@ GameObject& dialog(Scene& scene, GameObject& canvas, std::string name, glm::vec2
     GameObject& shade =
         ui::panel(scene, &canvas, name, {.size = {1280, 720}}, {0.0f, 0.0f, 0.0f, 0.5f}, false);
     GameObject& box = ui::panel(scene, &shade, name + "Box", {.size = size}, kDialog);
-    auto& heading = ui::label(scene, &box, name + "Title",
-                              {.anchor = {0.5f, 0.0f}, .offset = {0, 45}, .size = {size.x - 40, 56}},
-                              std::move(title), 40.0f);
+    auto& heading =
+        ui::label(scene, &box, name + "Title",
+                  {.anchor = {0.5f, 0.0f}, .offset = {0, 45}, .size = {size.x - 40, 56}},
+                  std::move(title), 40.0f);
     heading.color = kAccent;
     ui::label(scene, &box, name + "Text", {.offset = {0, -15}, .size = {size.x - 60, 90}},
               std::move(body), 26.0f);
