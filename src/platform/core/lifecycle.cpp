@@ -1,5 +1,6 @@
 #include "platform/core/lifecycle.hpp"
 
+#include <cassert>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -88,6 +89,7 @@ void Lifecycle::disable(Component& c) {
 void Lifecycle::startIfNeeded(Component& c) {
     if (c.started_ || c.destroyed_ || !c.enabled_ || !c.owner_ || !c.owner_->activeInHierarchy())
         return;
+    assert(c.awoken_ && "start comes after awake: an active, enabled component has woken");
     c.started_ = true;
     markRunningListDirty(c);
     guarded(&c, "start", [&] { c.start(); });
