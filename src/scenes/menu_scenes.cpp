@@ -69,71 +69,71 @@ Screens buildScreens(Scene& scene, GarageVariant variant) {
     return screens;
 }
 
-void wireMainMenu(const Screens& s, const MenuObjects& m, const GarageObjects& garage,
+void wireMainMenu(const Screens& screens, const MenuObjects& panel, const GarageObjects& garage,
                   const LevelObjects& levels) {
-    MainMenu& menu = s.menu;
-    menu.Loading = *m.loading;
+    MainMenu& menu = screens.menu;
+    menu.Loading = *panel.loading;
     menu.VehicleSelction = *garage.panel;
-    menu.MainMenupanel = *m.mainPanel;
-    menu.vehicleselectionscript = s.garageScript;
-    menu.mainmenuscript = s.menuScript;
+    menu.MainMenupanel = *panel.mainPanel;
+    menu.vehicleselectionscript = screens.garageScript;
+    menu.mainmenuscript = screens.menuScript;
     menu.click = clickClip();
-    menu.exitdialoge = *m.exitDialog;
-    menu.GarageDialogue = *m.garageDialog;
-    menu.TabPlayBtn = *m.playButton;
-    menu.MoreApPanel = *m.moreApps;
+    menu.exitdialoge = *panel.exitDialog;
+    menu.GarageDialogue = *panel.garageDialog;
+    menu.TabPlayBtn = *panel.playButton;
+    menu.MoreApPanel = *panel.moreApps;
     menu.LevelSelectionPanel = *levels.panel;
-    menu.LevelSelectionScript = s.levelScript;
-    menu.RateUsDialog = *m.rateDialog;
-    m.playButton->setActive(false);  // revealed 4 s after the menu's first frame
+    menu.LevelSelectionScript = screens.levelScript;
+    menu.RateUsDialog = *panel.rateDialog;
+    panel.playButton->setActive(false);  // revealed 4 s after the menu's first frame
 }
 
-void wireLevelSelection(const Screens& s, const MenuObjects& m, const GarageObjects& garage,
-                        const LevelObjects& objects) {
-    Levelselection& levels = s.levels;
+void wireLevelSelection(const Screens& screens, const MenuObjects& menu,
+                        const GarageObjects& garage, const LevelObjects& objects) {
+    Levelselection& levels = screens.levels;
     levels.click = clickClip();
     for (auto* b : objects.buttons) levels.levelButton.emplace_back(*b);
     levels.backButton = *objects.back;
-    levels.loading = *m.loading;
+    levels.loading = *menu.loading;
     levels.lockDialog = *objects.lockDialog;
     levels.lockDialogOkButton = *objects.lockDialogOk;
-    levels.mainMenuScript = s.menuScript;
-    levels.mainMenuPanel = *m.mainPanel;
+    levels.mainMenuScript = screens.menuScript;
+    levels.mainMenuPanel = *menu.mainPanel;
     levels.levelSelectionPanel = *objects.panel;
-    levels.levelSelectionScript = s.levelScript;
+    levels.levelSelectionScript = screens.levelScript;
     levels.VehicleSelectionpanal = *garage.panel;
-    levels.VehicleselectionScript = s.garageScript;
-    levels.loadingbar = *m.loadingBar;
+    levels.VehicleselectionScript = screens.garageScript;
+    levels.loadingbar = *menu.loadingBar;
 }
 
 /// What both garages are wired with.
-void wireGarage(GarageScreen& garage, const Screens& s, const GarageObjects& g,
-                const MenuObjects& m, const LevelObjects& levels) {
+void wireGarage(GarageScreen& garage, const Screens& screens, const GarageObjects& objects,
+                const MenuObjects& menu, const LevelObjects& levels) {
     garage.click = clickClip();
     garage.SettingsClick = browseClip();
-    garage.totalEarningTxt = *g.cash;
-    garage.lockedImage = *g.lockedImage;
-    garage.rightButton = *g.right;
-    garage.leftButton = *g.left;
-    for (auto* b : g.bikes) garage.vehicleList.emplace_back(*b);
-    garage.unlockDialog = *g.unlockDialog;
-    garage.insuficientCash = *g.insufficientCash;
-    for (auto* card : g.cards) garage.Car_Specs.emplace_back(*card);
-    garage.vehcicleselectionPanel = *g.panel;
-    garage.mainMenuPanel = *m.mainPanel;
+    garage.totalEarningTxt = *objects.cash;
+    garage.lockedImage = *objects.lockedImage;
+    garage.rightButton = *objects.right;
+    garage.leftButton = *objects.left;
+    for (auto* b : objects.bikes) garage.vehicleList.emplace_back(*b);
+    garage.unlockDialog = *objects.unlockDialog;
+    garage.insuficientCash = *objects.insufficientCash;
+    for (auto* card : objects.cards) garage.Car_Specs.emplace_back(*card);
+    garage.vehcicleselectionPanel = *objects.panel;
+    garage.mainMenuPanel = *menu.mainPanel;
     garage.levelSelectionPanel = *levels.panel;
-    garage.loading = *m.loading;
-    garage.mainMenuScript = s.menuScript;
-    garage.levelSelectionScript = s.levelScript;
-    garage.vehicleSelectionScript = s.garageScript;
-    garage.buyBtn = *g.buy;
+    garage.loading = *menu.loading;
+    garage.mainMenuScript = screens.menuScript;
+    garage.levelSelectionScript = screens.levelScript;
+    garage.vehicleSelectionScript = screens.garageScript;
+    garage.buyBtn = *objects.buy;
 }
 
-void wireFullGarage(VehicleSelection& full, int slots, const GarageObjects& g,
-                    const MenuObjects& m) {
+void wireFullGarage(VehicleSelection& full, int slots, const GarageObjects& objects,
+                    const MenuObjects& menu) {
     const auto& bikes = vehicleCatalogue().motorbikes;
-    full.price = *g.price;
-    full.priceCaption = *g.priceCaption;
+    full.price = *objects.price;
+    full.priceCaption = *objects.priceCaption;
     full.Vehicle2Price = bikes[1].price;
     full.Vehicle3Price = bikes[2].price;
     full.Vehicle4Price = bikes[3].price;
@@ -143,10 +143,10 @@ void wireFullGarage(VehicleSelection& full, int slots, const GarageObjects& g,
     full.Vehicle8Price = bikes[7].price;
     for (int k = 0; k < slots; ++k)
         full.vehiclepricetext.push_back(bikes[static_cast<std::size_t>(k)].price);
-    full.rewardsuccess = *g.rewardSuccess;
-    full.rewardfail = *g.rewardFail;
-    full.FreeCashAd = *g.freeCashOffer;
-    full.loadingbar = *m.loadingBar;
+    full.rewardsuccess = *objects.rewardSuccess;
+    full.rewardfail = *objects.rewardFail;
+    full.FreeCashAd = *objects.freeCashOffer;
+    full.loadingbar = *menu.loadingBar;
 }
 
 /// Unlock prices for the compact garage's keyed bikes: the catalogue's, but never free, since
