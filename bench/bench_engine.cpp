@@ -11,10 +11,11 @@
 #include <random>
 #include <string>
 
+#include "app/engine_wiring.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/store/progress_store.hpp"
@@ -34,8 +35,7 @@ class BenchEngine {
                ("stunt-engine-bench-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir_);
         platform::log::setConsoleLevel(spdlog::level::warn);  // no "Scene loaded" per iteration
-        engine_ = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.storePath = dir_ / "progress.db"});
+        engine_ = std::make_unique<platform::Engine>(game::gameEngineConfig(dir_ / "progress.db"));
     }
     ~BenchEngine() {
         engine_.reset();

@@ -28,9 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_wiring.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/time.hpp"
 #include "platform/physics/physics.hpp"
@@ -113,7 +114,7 @@ struct EngineRig {
     explicit EngineRig(platform::SceneBuilder build = buildRig) {
         platform::log::setConsoleLevel(spdlog::level::warn);
         std::filesystem::remove(store);
-        engine = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = store});
+        engine = std::make_unique<platform::Engine>(game::gameEngineConfig(store));
         engine->scenes().registerScene("Rig", std::move(build));
         engine->scenes().switchNow("Rig");
         for (int i = 0; i < 100; ++i) engine->frame(kStep);

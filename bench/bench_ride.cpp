@@ -22,8 +22,9 @@
 #include <memory>
 #include <string>
 
+#include "app/engine_wiring.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/world_state.hpp"
 #include "platform/store/progress_store.hpp"
@@ -46,8 +47,7 @@ std::filesystem::path storePath() {
 std::unique_ptr<platform::Engine> openRide(const char* scene) {
     platform::log::setConsoleLevel(spdlog::level::err);
     std::filesystem::remove(storePath());
-    auto engine =
-        std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = storePath()});
+    auto engine = std::make_unique<platform::Engine>(game::gameEngineConfig(storePath()));
     game::registerScenes(engine->scenes());
     engine->store().setInt("Vehicle", 1);
     engine->store().setInt("Level", 1);

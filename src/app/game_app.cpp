@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
 #include "app/store_commands.hpp"
 #include "platform/backend/device_input.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
@@ -121,7 +122,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
         if (!first)
             times.add(millisecondsBetween(start, end), drew);
         else if (desktop)
-            platform::log::info("First frame on screen {:.0f} ms after launch",
+            platform::log::info("App", "First frame on screen {:.0f} ms after launch",
                                 millisecondsBetween(launch, end));
         first = false;
         if (stop) break;
@@ -135,9 +136,10 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
         next = pacing.realDeltas ? std::max(next + kFrame, end - kFrame) : next + kFrame;
         std::this_thread::sleep_until(next);
     }
-    platform::log::info("Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
+    platform::log::info("App", "Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
                         engine.time().unscaledTime());
-    if (o.frameStats) platform::log::info("Frame time: {}", times.summary(desktop != nullptr));
+    if (o.frameStats)
+        platform::log::info("App", "Frame time: {}", times.summary(desktop != nullptr));
     if (!desktop && !o.screenshot.empty()) {
         std::cerr << "No screenshot written to " << o.screenshot
                   << ": there was no display, so no pixels\n";
@@ -150,7 +152,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
 void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::string& who) {
     const int v = store.getInt(keys::kVehicle);
     if (v >= 1 && v <= keys::kVehicleCount) return;
-    platform::log::info("{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
+    platform::log::info("App", "{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
     store.setInt(keys::kVehicle, 1);
 }
 
@@ -183,7 +185,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
-    platform::Engine engine({.storePath = storePathOf(o)});
+    platform::Engine engine(gameEngineConfig(storePathOf(o)));
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
         std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
@@ -210,7 +212,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // the desktop) a run left to itself is paced in real time instead, so that it behaves like
     // the game a player would see.
     const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
-    if (!o.headless) platform::log::warn("No display: running the headless game");
+    if (!o.headless) platform::log::warn("App", "No display: running the headless game");
     return runFrames(engine, devices, nullptr, o, script, {false, realTime}, launch);
 }
 
@@ -227,7 +229,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     const bool logging = platform::log::openLogFile(logFile);
     try {
         if (o.command != GameOptions::Command::Play) return runStoreCommand(o, storePathOf(o));
-        if (logging) platform::log::info("Log: {}", logFile.string());
+        if (logging) platform::log::info("Log", "{}", logFile.string());
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
         std::cerr << "stunt-trials: " << e.what() << '\n';

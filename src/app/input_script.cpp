@@ -6,9 +6,9 @@
 
 #include "platform/backend/desktop.hpp"
 #include "platform/backend/device_input.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace game {
@@ -168,8 +168,8 @@ platform::Button* buttonNamed(platform::Engine& engine, const std::string& name,
     platform::GameObject* object = engine.find(name);
     platform::Button* button = object ? object->getComponent<platform::Button>() : nullptr;
     if (!button || !button->interactable || !button->isActiveAndEnabled()) {
-        platform::log::warn("Input line {}: no button '{}' to press in scene '{}'", line, name,
-                            engine.scenes().activeName());
+        platform::log::warn("Input", "Input line {}: no button '{}' to press in scene '{}'", line,
+                            name, engine.scenes().activeName());
         return nullptr;
     }
     return button;

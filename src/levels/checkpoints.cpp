@@ -4,10 +4,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
+#include "platform/core/scene_array.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
@@ -37,12 +37,12 @@ void Respawn::awake() {
 void Respawn::onTriggerEnter(platform::Collider&) {
     const std::string& tag = gameObject().tag;
     if (tag == "checkpoint1") {
-        platform::log::info("Checkpoint 1 hai ye");
+        platform::log::info("Level", "Checkpoint 1 hai ye");
         storeCheckPoint(1);
         platform::sceneAt(ChangeColor, 0, "ChangeColor")->color = kReached;
     }
     if (tag == "checkpoint2") {
-        platform::log::info("Checkpoint 2 hai ye");
+        platform::log::info("Level", "Checkpoint 2 hai ye");
         storeCheckPoint(2);
         platform::sceneAt(ChangeColor, 1, "ChangeColor")->color = kReached;
     }

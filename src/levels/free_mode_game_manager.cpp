@@ -1,15 +1,16 @@
 #include "levels/free_mode_game_manager.hpp"
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/fault_boundary.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
+#include "platform/core/scene_array.hpp"
 #include "platform/render/animation.hpp"
 #include "platform/store/progress_store.hpp"
+#include "platform/ui/loading_bar.hpp"
 #include "progress/keys.hpp"
 #include "progress/run_result.hpp"
-#include "progress/scene_loading.hpp"
 #include "progress/scene_names.hpp"
 #include "services/ads_plugin_script.hpp"
 
@@ -181,10 +182,10 @@ Sequence FreeModeGameManager::TimerOverWait() {
 }
 
 Sequence FreeModeGameManager::Wait() {
-    return loadSceneWithBar(engine().scenes().activeName(), loadingbar, Loading);
+    return platform::loadSceneWithBar(engine().scenes().activeName(), loadingbar, Loading);
 }
 Sequence FreeModeGameManager::waitformenu() {
-    return loadSceneWithBar(scenes::kMainmenu, loadingbar, Loading);
+    return platform::loadSceneWithBar(scenes::kMainmenu, loadingbar, Loading);
 }
 
 }  // namespace game

@@ -1,12 +1,12 @@
 #include "menus/final_game_over.hpp"
 
-#include "progress/scene_loading.hpp"
+#include "platform/ui/loading_bar.hpp"
 
 #include "menus/results_screen.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
-#include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/counters.hpp"
 #include "progress/deployment_settings.hpp"
@@ -44,7 +44,7 @@ void FinalGameOver::Next() {
         b.setInt(keys::kLevel, next);
         b.setInt(keys::kCheckPoint, 0);
     });
-    startSequence(loadSceneWithBar(scenes::level(next), loadingbar, loading));
+    startSequence(platform::loadSceneWithBar(scenes::level(next), loadingbar, loading));
 }
 
 void FinalGameOver::Restart() {
@@ -53,23 +53,23 @@ void FinalGameOver::Restart() {
     auto& store = engine().store();
     store.setInt(keys::kCheckPoint, 0);
     const int level = store.getInt(keys::kLevel);
-    platform::log::info("{}", level);
-    startSequence(loadSceneWithBar(scenes::level(level), loadingbar, loading));
+    platform::log::info("Menu", "{}", level);
+    startSequence(platform::loadSceneWithBar(scenes::level(level), loadingbar, loading));
 }
 
 void FinalGameOver::mainMenu() {
     loading->setActive(true);
     requestInterstitial();
     engine().store().setInt(keys::kCheckPoint, 0);
-    startSequence(loadSceneWithBar(scenes::kMainmenu, loadingbar, loading));
+    startSequence(platform::loadSceneWithBar(scenes::kMainmenu, loadingbar, loading));
 }
 
 void FinalGameOver::ReSpawnButton() {
     // The level's own respawn reloads the open scene; from here that is the stored level, and
     // the stored checkpoint puts the bike where the player last got to.
     loading->setActive(true);
-    startSequence(loadSceneWithBar(scenes::level(engine().store().getInt(keys::kLevel)), loadingbar,
-                                   loading));
+    startSequence(platform::loadSceneWithBar(scenes::level(engine().store().getInt(keys::kLevel)),
+                                             loadingbar, loading));
 }
 
 void FinalGameOver::rateusnow() {

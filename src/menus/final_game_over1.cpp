@@ -1,11 +1,11 @@
 #include "menus/final_game_over1.hpp"
 
-#include "progress/scene_loading.hpp"
+#include "platform/ui/loading_bar.hpp"
 
 #include "menus/results_screen.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/counters.hpp"
 #include "progress/keys.hpp"
@@ -60,7 +60,7 @@ platform::Sequence FinalGameOver1::loadCourse() {
     auto load = engine().scenes().loadSceneAsync(scenes::kGameplay);
     loading->setActive(true);
     while (!load->isDone()) co_await platform::nextFrame();
-    if (load->failed()) takeDownAfterFailedLoad(scenes::kGameplay, loading);
+    if (load->failed()) platform::takeDownAfterFailedLoad(scenes::kGameplay, loading);
 }
 
 void FinalGameOver1::Restart() {
@@ -82,7 +82,7 @@ platform::Sequence FinalGameOver1::loadAfterWait(const char* scene) {
     // A direct load switches at the start of the next frame, and this screen goes with the old
     // scene: still here after that, the load was refused.
     co_await platform::nextFrame();
-    if (engine().scenes().activeName() != scene) takeDownAfterFailedLoad(scene, loading);
+    if (engine().scenes().activeName() != scene) platform::takeDownAfterFailedLoad(scene, loading);
 }
 
 void FinalGameOver1::rateuslater() {

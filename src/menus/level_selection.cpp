@@ -1,13 +1,13 @@
 #include "menus/level_selection.hpp"
 
-#include "progress/scene_loading.hpp"
+#include "platform/ui/loading_bar.hpp"
 
 #include <charconv>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/counters.hpp"
 #include "progress/keys.hpp"
@@ -54,11 +54,12 @@ void Levelselection::LoadLevel(const std::string& levelName) {
     const char* last = first + levelName.size();
     auto [end, ec] = std::from_chars(first, last, number);
     if (ec != std::errc{} || end != last) {
-        platform::log::warn("Level selection: '{}' is not a level number", levelName);
+        platform::log::warn("Menu", "'{}' is not a level number for the level selection",
+                            levelName);
         return;
     }
     levelNum = number;
-    platform::log::info("{}", levelNum);
+    platform::log::info("Menu", "{}", levelNum);
     engine().store().setInt(keys::kLevel, levelNum);
     lockDialog->setActive(unlockLevelNum < levelNum);
     nextButtonFunction();
@@ -71,7 +72,7 @@ void Levelselection::selectlevel() {
         b.setInt(keys::kCheckPoint, 0);
     });
     if (unlockLevelNum < levelNum) {
-        platform::log::info("{}", levelNum);
+        platform::log::info("Menu", "{}", levelNum);
         lockDialog->setActive(true);
     } else {
         lockDialog->setActive(false);
@@ -91,7 +92,7 @@ void Levelselection::nextButtonFunction() {
 }
 
 Sequence Levelselection::loadLevelScene(int number) {
-    return loadSceneWithBar(scenes::level(number), loadingbar, loading);
+    return platform::loadSceneWithBar(scenes::level(number), loadingbar, loading);
 }
 
 void Levelselection::OkButtonClick() {

@@ -1,9 +1,9 @@
 #include "menus/main_menu.hpp"
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/counters.hpp"
@@ -34,7 +34,7 @@ void MainMenu::start() {
         ads->CreateAndLoadRewardedAd();
         ads->ShowBanner();
     } else {
-        platform::log::warn("Main menu: no ads facade loaded; no ads this visit");
+        platform::log::warn("Menu", "no ads facade loaded; no ads on the main menu this visit");
     }
     engine().time().setTimeScale(1.0f);
     startSequence(BtnPlayWait());

@@ -1,7 +1,7 @@
 #include "menus/results_screen.hpp"
 
-#include "platform/core/errors.hpp"
-#include "platform/core/log.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/base/log.hpp"
 #include "progress/counters.hpp"
 
 namespace game::results {
@@ -12,7 +12,7 @@ int payOut() {
     auto& store = engine().store();
     const int total = store.getInt(keys::kTotalEarning);
     if (store.getInt(keys::kRunPaid) != 0) {
-        platform::log::info("Results: this run is paid already, total stays {}", total);
+        platform::log::info("Menu", "this run is paid already, total stays {}", total);
         return total;
     }
     const int paid = saturatingAdd(total, store.getInt(keys::kEarning));

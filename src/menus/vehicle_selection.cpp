@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
+#include "platform/core/scene_array.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/counters.hpp"
 #include "progress/keys.hpp"
@@ -141,7 +141,8 @@ void GarageScreen::unlockFunction() {
         b.setInt(keys::kTotalEarning, saturatingSub(total, *cost));
         b.setInt(key, 1);
     });
-    platform::log::info("Garage: bought vehicle {} for {}", activeObjectIdx + 1, *cost);
+    platform::log::info("Menu", "bought vehicle {} for {} in the garage", activeObjectIdx + 1,
+                        *cost);
 }
 
 void GarageScreen::UnlockYesFun() {
@@ -204,7 +205,7 @@ void VehicleSelection::start() {
     if (auto* ads = AdsPluginScript::instance.get())
         ads->RequestChartboost();
     else
-        platform::log::warn("Garage: no ads facade loaded");
+        platform::log::warn("Menu", "no ads facade loaded in the garage");
     GarageScreen::start();
 }
 
@@ -282,7 +283,7 @@ void VehicleSelection::showAd() {
     if (auto* ads = AdsPluginScript::instance.get())
         ads->ShowRewardedAd();
     else
-        platform::log::warn("Garage: no ads facade loaded; no video");
+        platform::log::warn("Menu", "no ads facade loaded in the garage; no video");
     FreeCashAd->setActive(false);
     // Granted at once, whether the video shows, is skipped or never loaded.
     GiveReward();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/physics/rigid_body.hpp"
 
 namespace game {
@@ -90,7 +90,7 @@ void MouseOrbitScript::HandleDragEvent() {
     }
     if (!trigger) {
         // Nothing to drag on: the camera still turns by itself at rotateSpeed.
-        platform::log::warn("MouseOrbitScript on {}: no pointer-event trigger in the scene",
+        platform::log::warn("Menu", "MouseOrbitScript on {}: no pointer-event trigger in the scene",
                             gameObject().name);
         return;
     }
@@ -106,7 +106,7 @@ void MouseOrbitScript::HandleDragEvent() {
 }
 
 void MouseOrbitScript::OnPointerDrag(const PointerEventData&) {
-    platform::log::info("Drag");
+    platform::log::info("Menu", "Drag");
     isDrag = true;
 }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 #include "platform/data/json_file.hpp"
 
 namespace game {
@@ -34,7 +34,7 @@ inline DeploymentSettings loadDeploymentSettings() {
             return 0;
         });
     } catch (const std::exception& e) {
-        platform::log::error("Settings: {}", e.what());
+        platform::log::error("Settings", "{}", e.what());
     }
     return s;
 }

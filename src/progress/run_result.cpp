@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 
@@ -19,7 +19,8 @@ void storeRunResult(int earning, int timeLeft, const std::string& gameOver) {
         b.setInt(keys::kTime, timeLeft);
         b.setString(keys::kGameOver, gameOver);
     });
-    platform::log::info("Run result stored: {} earning {} time {}", gameOver, earning, timeLeft);
+    platform::log::info("Progress", "Run result stored: {} earning {} time {}", gameOver, earning,
+                        timeLeft);
 }
 
 int wholeSeconds(float seconds) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/physics/physics.hpp"
 #include "riding/motorcycle_controller.hpp"
 
@@ -71,7 +71,7 @@ void Autopilot::attachToOpenScene() {
     if (b->gameObject().getComponent<Autopilot>()) return;
     auto& pilot = b->gameObject().addComponent<Autopilot>();
     pilot.bike = *b;
-    platform::log::info("Autopilot riding {}", b->gameObject().name);
+    platform::log::info("Riding", "Autopilot riding {}", b->gameObject().name);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "riding/bike_kit.hpp"
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
-#include "platform/core/log.hpp"
+#include "platform/core/scene_array.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -14,7 +14,7 @@ void GameOver::onCollisionEnter(const platform::Collision& collision) {
     platform::Collider* other = collision.collider.get();
     if (!other || other->gameObject().tag != "Player") return;
     engine().scenes().loadScene("Game_Play");
-    platform::log::info("game Over");
+    platform::log::info("Riding", "game Over");
 }
 
 void GameManager::start() {

@@ -1,8 +1,8 @@
 #include "riding/body_trigger.hpp"
 
 #include "levels/free_mode_game_manager.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "riding/motorcycle_controller.hpp"

@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
+#include "platform/core/scene_array.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace game {
@@ -19,7 +19,7 @@ std::string HUDFPS::format(float fps) {
 
 void HUDFPS::start() {
     if (!gameObject().getComponent<platform::Text>()) {
-        platform::log::info("UtilityFramesPerSecond needs a GUIText component!");
+        platform::log::info("Riding", "UtilityFramesPerSecond needs a GUIText component!");
         setEnabled(false);
         return;
     }

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "course/checkpoint.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
-#include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "riding/follow_cameras.hpp"
 
@@ -234,7 +234,7 @@ void Motorcycle_Controller::throttleStep(float dt) {
         if (spray) spray->stop();
         return;
     }
-    platform::log::debug("speed");
+    platform::log::debug("Riding", "speed");
     rearWheel->setFreezeRotation(false);
     rearWheel->addTorque({0.0f, 0.0f, -speed * dt}, ForceMode::Impulse);
     if (!spray) return;
@@ -248,7 +248,7 @@ void Motorcycle_Controller::throttleStep(float dt) {
 
 void Motorcycle_Controller::brakeStep(float dt) {
     if (brake || CheckSpeed == 2) {
-        platform::log::debug("brake");
+        platform::log::debug("Riding", "brake");
         rearWheel->setFreezeRotation(false);
         rearWheel->addTorque({0.0f, 0.0f, kBrakeTorque * dt}, ForceMode::Impulse);
     } else {

@@ -148,15 +148,23 @@ const BikeSounds& bikeSounds() {
     return sounds;
 }
 
-Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
-                                 const VehicleDef& def) {
+namespace {
+
+/// The machine's bodies: the frame with its engine sound, the two forks on their suspension
+/// and the two wheels on their axles.
+struct Machine {
+    GameObject& frame;
+    GameObject& rearFork;
+    GameObject& frontFork;
+    GameObject& rearWheel;
+    GameObject& frontWheel;
+};
+
+Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
+                     const BikeLayers& layers) {
     const float r = def.wheelRadius;
     const float half = def.wheelBase * 0.5f;
-    const glm::vec3 rearAxle{-half, r, 0.0f};
-    const glm::vec3 frontAxle{half, r, 0.0f};
     const glm::vec3 paint = def.color;
-    const BikeLayers layers = bikeLayers();
-
     GameObject& frame =
         box(scene, vehicle, {"Frame", {0.0f, r + 0.44f, 0.0f}, def.frameMass, layers.bike},
             {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
@@ -178,70 +186,108 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     suspension(rearFork, frame, def);
     suspension(frontFork, frame, def);
     GameObject& rearWheel =
-        wheel(scene, vehicle, layers.bike, "RearWheel", rearAxle, def, rearFork);
+        wheel(scene, vehicle, layers.bike, "RearWheel", {-half, r, 0.0f}, def, rearFork);
     GameObject& frontWheel =
-        wheel(scene, vehicle, layers.bike, "FrontWheel", frontAxle, def, frontFork);
+        wheel(scene, vehicle, layers.bike, "FrontWheel", {half, r, 0.0f}, def, frontFork);
+    return {frame, rearFork, frontFork, rearWheel, frontWheel};
+}
 
-    // The rider, seated over the frame, hands on the bars, feet on the pegs.
+/// Where the rider's joints sit, in the vehicle's space: seated over the frame, hands on the
+/// bars, feet on the pegs. `side` is half the width between his left and right limbs.
+struct RiderPoints {
+    float seat;
+    glm::vec3 shoulder, elbow, hand, hip, knee, foot, side;
+};
+
+RiderPoints riderPoints(const VehicleDef& def) {
+    const float r = def.wheelRadius;
     const float seat = r + 0.62f;
+    return {.seat = seat,
+            .shoulder = {-0.08f, seat + 0.62f, 0.0f},
+            .elbow = {0.14f, seat + 0.46f, 0.0f},
+            .hand = {def.wheelBase * 0.5f * 0.8f, seat + 0.38f, 0.0f},
+            .hip = {-0.2f, seat + 0.06f, 0.0f},
+            .knee = {0.14f, seat + 0.02f, 0.0f},
+            .foot = {0.0f, r + 0.12f, 0.0f},
+            .side = {0.0f, 0.0f, 0.17f}};
+}
+
+struct Rider {
+    GameObject& pelvis;
+    GameObject& torso;
+    GameObject& head;
+    GameObject& leftLowerArm;
+    GameObject& rightLowerArm;
+    GameObject& leftShin;
+    GameObject& rightShin;
+};
+
+/// The rider's bodies and the joints between them, so he falls like a person once let go.
+Rider buildRider(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
+                 const BikeLayers& layers, const RiderPoints& at) {
     const glm::vec3 skin{0.9f, 0.72f, 0.58f};
     const glm::vec3 suit = def.riderColor;
-    const float m = def.riderMass;  // shared out roughly as a person's weight is
+    const float mass = def.riderMass;  // shared out roughly as a person's weight is
+    const int layer = layers.rider;
+    const glm::vec3 side = at.side;
     GameObject& rider = scene.createObject("Rider", &vehicle);
     GameObject& pelvis =
-        box(scene, rider, {"Pelvis", {-0.22f, seat + 0.08f, 0.0f}, m * 0.15f, layers.rider},
+        box(scene, rider, {"Pelvis", {-0.22f, at.seat + 0.08f, 0.0f}, mass * 0.15f, layer},
             {0.26f, 0.18f, 0.3f}, suit);
     GameObject& torso =
-        box(scene, rider, {"Torso", {-0.14f, seat + 0.42f, 0.0f}, m * 0.34f, layers.rider},
+        box(scene, rider, {"Torso", {-0.14f, at.seat + 0.42f, 0.0f}, mass * 0.34f, layer},
             {0.24f, 0.48f, 0.32f}, suit);
     GameObject& head =
-        part(scene, rider, {"Head", {-0.06f, seat + 0.82f, 0.0f}, m * 0.08f, layers.rider});
+        part(scene, rider, {"Head", {-0.06f, at.seat + 0.82f, 0.0f}, mass * 0.08f, layer});
     head.addComponent<platform::SphereCollider>().radius = 0.13f;
     look(head, Primitive::Sphere, glm::vec3(0.26f), {0.95f, 0.95f, 0.95f});
 
-    const glm::vec3 shoulder{-0.08f, seat + 0.62f, 0.0f};
-    const glm::vec3 elbow{0.14f, seat + 0.46f, 0.0f};
-    const glm::vec3 hand{half * 0.8f, seat + 0.38f, 0.0f};
-    const glm::vec3 hip{-0.2f, seat + 0.06f, 0.0f};
-    const glm::vec3 knee{0.14f, seat + 0.02f, 0.0f};
-    const glm::vec3 foot{0.0f, r + 0.12f, 0.0f};
-    const glm::vec3 side{0.0f, 0.0f, 0.17f};
+    GameObject& lUpperArm = limb(scene, rider, layer, "LeftUpperArm", at.shoulder + side,
+                                 at.elbow + side, 0.05f, mass * 0.04f, suit);
+    GameObject& rUpperArm = limb(scene, rider, layer, "RightUpperArm", at.shoulder - side,
+                                 at.elbow - side, 0.05f, mass * 0.04f, suit);
+    GameObject& lLowerArm = limb(scene, rider, layer, "LeftLowerArm", at.elbow + side,
+                                 at.hand + side, 0.045f, mass * 0.025f, skin);
+    GameObject& rLowerArm = limb(scene, rider, layer, "RightLowerArm", at.elbow - side,
+                                 at.hand - side, 0.045f, mass * 0.025f, skin);
+    GameObject& lThigh = limb(scene, rider, layer, "LeftUpperLeg", at.hip + side * 0.6f,
+                              at.knee + side * 0.6f, 0.07f, mass * 0.09f, suit);
+    GameObject& rThigh = limb(scene, rider, layer, "RightUpperLeg", at.hip - side * 0.6f,
+                              at.knee - side * 0.6f, 0.07f, mass * 0.09f, suit);
+    GameObject& lShin = limb(scene, rider, layer, "LeftLowerLeg", at.knee + side * 0.6f,
+                             at.foot + side * 0.6f, 0.055f, mass * 0.055f, suit * 0.7f);
+    GameObject& rShin = limb(scene, rider, layer, "RightLowerLeg", at.knee - side * 0.6f,
+                             at.foot - side * 0.6f, 0.055f, mass * 0.055f, suit * 0.7f);
 
-    GameObject& lUpperArm = limb(scene, rider, layers.rider, "LeftUpperArm", shoulder + side,
-                                 elbow + side, 0.05f, m * 0.04f, suit);
-    GameObject& rUpperArm = limb(scene, rider, layers.rider, "RightUpperArm", shoulder - side,
-                                 elbow - side, 0.05f, m * 0.04f, suit);
-    GameObject& lLowerArm = limb(scene, rider, layers.rider, "LeftLowerArm", elbow + side,
-                                 hand + side, 0.045f, m * 0.025f, skin);
-    GameObject& rLowerArm = limb(scene, rider, layers.rider, "RightLowerArm", elbow - side,
-                                 hand - side, 0.045f, m * 0.025f, skin);
-    GameObject& lThigh = limb(scene, rider, layers.rider, "LeftUpperLeg", hip + side * 0.6f,
-                              knee + side * 0.6f, 0.07f, m * 0.09f, suit);
-    GameObject& rThigh = limb(scene, rider, layers.rider, "RightUpperLeg", hip - side * 0.6f,
-                              knee - side * 0.6f, 0.07f, m * 0.09f, suit);
-    GameObject& lShin = limb(scene, rider, layers.rider, "LeftLowerLeg", knee + side * 0.6f,
-                             foot + side * 0.6f, 0.055f, m * 0.055f, suit * 0.7f);
-    GameObject& rShin = limb(scene, rider, layers.rider, "RightLowerLeg", knee - side * 0.6f,
-                             foot - side * 0.6f, 0.055f, m * 0.055f, suit * 0.7f);
+    hinge(head, &torso, {-0.08f, at.seat + 0.68f, 0.0f}, -40, 40);
+    hinge(torso, &pelvis, {-0.2f, at.seat + 0.16f, 0.0f}, -30, 45);
+    hinge(lUpperArm, &torso, at.shoulder + side, -120, 90);
+    hinge(rUpperArm, &torso, at.shoulder - side, -120, 90);
+    hinge(lLowerArm, &lUpperArm, at.elbow + side, -5, 140);
+    hinge(rLowerArm, &rUpperArm, at.elbow - side, -5, 140);
+    hinge(lThigh, &pelvis, at.hip + side * 0.6f, -100, 60);
+    hinge(rThigh, &pelvis, at.hip - side * 0.6f, -100, 60);
+    hinge(lShin, &lThigh, at.knee + side * 0.6f, -140, 5);
+    hinge(rShin, &rThigh, at.knee - side * 0.6f, -140, 5);
+    return {pelvis, torso, head, lLowerArm, rLowerArm, lShin, rShin};
+}
 
-    // The body's own joints, so he falls like a person once let go.
-    hinge(head, &torso, {-0.08f, seat + 0.68f, 0.0f}, -40, 40);
-    hinge(torso, &pelvis, {-0.2f, seat + 0.16f, 0.0f}, -30, 45);
-    hinge(lUpperArm, &torso, shoulder + side, -120, 90);
-    hinge(rUpperArm, &torso, shoulder - side, -120, 90);
-    hinge(lLowerArm, &lUpperArm, elbow + side, -5, 140);
-    hinge(rLowerArm, &rUpperArm, elbow - side, -5, 140);
-    hinge(lThigh, &pelvis, hip + side * 0.6f, -100, 60);
-    hinge(rThigh, &pelvis, hip - side * 0.6f, -100, 60);
-    hinge(lShin, &lThigh, knee + side * 0.6f, -140, 5);
-    hinge(rShin, &rThigh, knee - side * 0.6f, -140, 5);
+/// What holds the rider on the bike until a crash: his hands on the bars, his feet on the pegs,
+/// his hips on a sprung seat.
+struct Hold {
+    platform::HingeJoint& leftHand;
+    platform::HingeJoint& rightHand;
+    platform::HingeJoint& leftFoot;
+    platform::HingeJoint& rightFoot;
+    platform::ConfigurableJoint& hips;
+};
 
-    // What holds him on the bike until a crash.
-    auto& leftHand = hinge(lLowerArm, &frame, hand + side, 0, 0);
-    auto& rightHand = hinge(rLowerArm, &frame, hand - side, 0, 0);
-    auto& leftFoot = hinge(lShin, &frame, foot + side * 0.6f, 0, 0);
-    auto& rightFoot = hinge(rShin, &frame, foot - side * 0.6f, 0, 0);
-    auto& hips = pelvis.addComponent<platform::ConfigurableJoint>();
+Hold holdRiderOn(GameObject& frame, const Rider& rider, const RiderPoints& at) {
+    auto& leftHand = hinge(rider.leftLowerArm, &frame, at.hand + at.side, 0, 0);
+    auto& rightHand = hinge(rider.rightLowerArm, &frame, at.hand - at.side, 0, 0);
+    auto& leftFoot = hinge(rider.leftShin, &frame, at.foot + at.side * 0.6f, 0, 0);
+    auto& rightFoot = hinge(rider.rightShin, &frame, at.foot - at.side * 0.6f, 0, 0);
+    auto& hips = rider.pelvis.addComponent<platform::ConfigurableJoint>();
     hips.connectedBody = platform::Ref(frame.getComponent<RigidBody>());
     hips.xMotion = hips.yMotion = platform::JointMotion::Limited;
     hips.zMotion = platform::JointMotion::Locked;
@@ -251,12 +297,15 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     hips.angularZLimit = 30.0f;
     hips.xDrive = {4000.0f, 200.0f};
     hips.yDrive = {6000.0f, 300.0f};
+    return {leftHand, rightHand, leftFoot, rightFoot, hips};
+}
 
-    // Crash sensors: slightly larger trigger shells on the parts that meet the ground first.
-    for (GameObject* sensorOn : {&head, &torso}) {
+/// Crash sensors: slightly larger trigger shells on the parts that meet the ground first.
+void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayers& layers) {
+    for (GameObject* sensorOn : {&rider.head, &rider.torso}) {
         GameObject& sensor = scene.createObject(sensorOn->name + "Sensor", sensorOn);
         sensor.layer = layers.rider;
-        if (sensorOn == &head) {
+        if (sensorOn == &rider.head) {
             auto& s = sensor.addComponent<platform::SphereCollider>();
             s.radius = 0.16f;
             s.isTrigger = true;
@@ -270,26 +319,22 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
         trigger.hitSound = bikeSounds().hit;
         trigger.oohCrowdSound = bikeSounds().oohCrowd;
     }
+}
 
-    // Planar riding: the bike's bodies stay in the x-y plane until a crash frees them.
-    for (GameObject* o : {&frame, &rearFork, &frontFork, &rearWheel, &frontWheel})
-        o->getComponent<RigidBody>()->constraints = kPlanar;
-
-    GameObject& dirtObject = scene.createObject("Dirt", &vehicle);
-    dirtObject.transform().setLocalPosition(rearAxle);
-    auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
-
+Motorcycle_Controller& addController(GameObject& vehicle, const Machine& machine, const Hold& hold,
+                                     platform::ParticleSystem& dirt, const VehicleDef& def) {
+    auto bodyOf = [](GameObject& o) { return platform::Ref(o.getComponent<RigidBody>()); };
     auto& bike = vehicle.addComponent<Motorcycle_Controller>();
-    bike.body = platform::Ref(frame.getComponent<RigidBody>());
-    bike.frontFork = platform::Ref(frontFork.getComponent<RigidBody>());
-    bike.rearFork = platform::Ref(rearFork.getComponent<RigidBody>());
-    bike.frontWheel = platform::Ref(frontWheel.getComponent<RigidBody>());
-    bike.rearWheel = platform::Ref(rearWheel.getComponent<RigidBody>());
-    bike.leftHand = leftHand;
-    bike.rightHand = rightHand;
-    bike.leftFoot = leftFoot;
-    bike.rightFoot = rightFoot;
-    bike.hips = hips;
+    bike.body = bodyOf(machine.frame);
+    bike.frontFork = bodyOf(machine.frontFork);
+    bike.rearFork = bodyOf(machine.rearFork);
+    bike.frontWheel = bodyOf(machine.frontWheel);
+    bike.rearWheel = bodyOf(machine.rearWheel);
+    bike.leftHand = hold.leftHand;
+    bike.rightHand = hold.rightHand;
+    bike.leftFoot = hold.leftFoot;
+    bike.rightFoot = hold.rightFoot;
+    bike.hips = hold.hips;
     bike.dirt = dirt;
     bike.speed = def.speed;
     bike.groundedWeightFactor = def.groundedWeightFactor;
@@ -302,6 +347,28 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     // phone build, which sets this back on.
     bike.forMobile = false;
     return bike;
+}
+
+}  // namespace
+
+Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
+                                 const VehicleDef& def) {
+    const BikeLayers layers = bikeLayers();
+    const Machine machine = buildMachine(scene, vehicle, def, layers);
+    const RiderPoints at = riderPoints(def);
+    const Rider rider = buildRider(scene, vehicle, def, layers, at);
+    const Hold hold = holdRiderOn(machine.frame, rider, at);
+    addCrashSensors(scene, rider, layers);
+
+    // Planar riding: the bike's bodies stay in the x-y plane until a crash frees them.
+    for (GameObject* o : {&machine.frame, &machine.rearFork, &machine.frontFork, &machine.rearWheel,
+                          &machine.frontWheel})
+        o->getComponent<RigidBody>()->constraints = kPlanar;
+
+    GameObject& dirtObject = scene.createObject("Dirt", &vehicle);
+    dirtObject.transform().setLocalPosition({-def.wheelBase * 0.5f, def.wheelRadius, 0.0f});
+    auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
+    return addController(vehicle, machine, hold, dirt, def);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "scenes/data_fault_screen.hpp"
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "progress/scene_names.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/ui_builder.hpp"
@@ -77,7 +77,7 @@ void buildDataFaultScreen(platform::Scene& scene, const std::string& title, cons
 
 void showDataFault(platform::Scene& scene, FaultExit exit, const std::string& what) {
     // The scene manager's own words for a refused scene, so one search of the log finds both.
-    platform::log::error("Scene '{}' refused: {}", scene.name(), what);
+    platform::log::error("Scene", "Scene '{}' refused: {}", scene.name(), what);
     buildDataFaultScreen(scene,
                          exit == FaultExit::BackToMenu ? "THIS LEVEL CANNOT BE PLAYED"
                                                        : "THE GAME'S DATA CANNOT BE READ",

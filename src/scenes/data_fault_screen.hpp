@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/core/errors.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/core/scene.hpp"
 
 namespace game {

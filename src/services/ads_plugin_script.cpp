@@ -1,8 +1,8 @@
 #include "services/ads_plugin_script.hpp"
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 
 namespace game {
 
@@ -23,10 +23,10 @@ void AdsPluginScript::awake() {
 }
 
 void AdsPluginScript::startServices() {
-    engine().ads().setListener([self = platform::Ref<AdsPluginScript>(this)](const auto& e) {
+    platform::adsSdk().setListener([self = platform::Ref<AdsPluginScript>(this)](const auto& e) {
         if (auto* facade = self.get()) facade->onAdEvent(e);
     });
-    log::info("Ads facade started");
+    log::info("Ads", "Ads facade started");
 }
 
 void AdsPluginScript::onAdEvent(const platform::AdEvent& event) {
@@ -34,70 +34,70 @@ void AdsPluginScript::onAdEvent(const platform::AdEvent& event) {
     const char* kind = platform::adKindName(event.kind);
     switch (event.type) {
         case Type::Loaded:
-            log::info("Ads: {} loaded", kind);
+            log::info("Ads", "{} loaded", kind);
             break;
         case Type::FailedToLoad:
-            log::info("Ads: {} failed to load: {}", kind, event.detail);
+            log::info("Ads", "{} failed to load: {}", kind, event.detail);
             break;
         case Type::Opened:
-            log::info("Ads: {} opened", kind);
+            log::info("Ads", "{} opened", kind);
             break;
         case Type::Closed:
-            log::info("Ads: {} closed", kind);
+            log::info("Ads", "{} closed", kind);
             break;
         case Type::Rewarded:
-            log::info("Ads: {} rewarded {}", kind, event.detail);
+            log::info("Ads", "{} rewarded {}", kind, event.detail);
             if (onRewardedAdComplete) onRewardedAdComplete();
             break;
     }
 }
 
 void AdsPluginScript::RequestBanner() {
-    engine().ads().loadBanner();
+    platform::adsSdk().loadBanner();
 }
 void AdsPluginScript::ShowBanner() {
-    engine().ads().showBanner();
+    platform::adsSdk().showBanner();
 }
 void AdsPluginScript::HideBanner() {
-    engine().ads().hideBanner();
+    platform::adsSdk().hideBanner();
 }
 void AdsPluginScript::RequestRectangle(platform::ScreenAnchor pos) {
-    engine().ads().loadRectangle(pos);
+    platform::adsSdk().loadRectangle(pos);
 }
 void AdsPluginScript::ShowRectangleAd() {
-    engine().ads().showRectangle();
+    platform::adsSdk().showRectangle();
 }
 void AdsPluginScript::HideRectangleAd() {
-    engine().ads().destroyRectangle();
+    platform::adsSdk().destroyRectangle();
 }
 void AdsPluginScript::RequestInterstitial() {
-    engine().ads().loadInterstitial();
+    platform::adsSdk().loadInterstitial();
 }
 
 void AdsPluginScript::ShowInterstitial() {
     ++interstitialRequests_;
-    auto& ads = engine().ads();
+    auto& ads = platform::adsSdk();
     if (!ads.interstitialLoaded()) {
-        log::info("Ads: interstitial not loaded yet");
+        log::info("Ads", "interstitial not loaded yet");
         return;
     }
     ads.showInterstitial();
 }
 
 bool AdsPluginScript::isinterstitailaAvailable() const {
-    return engine().ads().interstitialLoaded();
+    return platform::adsSdk().interstitialLoaded();
 }
 void AdsPluginScript::DestroyInterstitial() {
-    engine().ads().destroyInterstitial();
+    platform::adsSdk().destroyInterstitial();
 }
 void AdsPluginScript::CreateAndLoadRewardedAd() {
-    engine().ads().loadRewarded();
+    platform::adsSdk().loadRewarded();
 }
 
 void AdsPluginScript::ShowRewardedAd() {
-    auto& ads = engine().ads();
+    auto& ads = platform::adsSdk();
     if (!ads.rewardedLoaded()) {
-        log::info("Ads: no rewarded video available");
+        log::info("Ads", "no rewarded video available");
         ads.loadRewarded();
         return;
     }
@@ -105,10 +105,10 @@ void AdsPluginScript::ShowRewardedAd() {
 }
 
 void AdsPluginScript::RequestChartboost() {
-    engine().ads().cacheSecondNetworkInterstitial();
+    platform::adsSdk().cacheSecondNetworkInterstitial();
 }
 void AdsPluginScript::ShowChartBoost() {
-    engine().ads().showSecondNetworkInterstitial();
+    platform::adsSdk().showSecondNetworkInterstitial();
 }
 
 void requestInterstitial() {
@@ -116,7 +116,7 @@ void requestInterstitial() {
         facade->ShowInterstitial();
         return;
     }
-    log::warn("No ads facade loaded; interstitial request dropped");
+    log::warn("Ads", "No ads facade loaded; interstitial request dropped");
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/game_app.hpp"
-#include "platform/store_fixture.hpp"
+#include "platform/store/store_fixture.hpp"
 #include "support/fault_vfs.hpp"
 
 namespace {

@@ -168,14 +168,14 @@ const Played kPlayed[] = {
      "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
      "14 mouse down 1220 660\n14.1 mouse up\n",
      {"--seconds", "15"},
-     {"Ads: interstitial opened", "Ads: interstitial closed"}},
+     {"[Ads] interstitial opened", "[Ads] interstitial closed"}},
     {"TapOnTheAdsCloseButtonClosesItHeadless",
      true,
      {},
      "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
      "14 touch down 1220 660\n14.1 touch up\n",
      {"--seconds", "15"},
-     {"Ads: interstitial opened", "Ads: interstitial closed"}},
+     {"[Ads] interstitial opened", "[Ads] interstitial closed"}},
 };
 
 void PrintTo(const Played& p, std::ostream* os) {
@@ -208,7 +208,7 @@ TEST_P(InputFileInTheGame, PlaysAsAPlayersOwnInput) {
     const testing_support::GameRun run = game(args, "run.log");
     ASSERT_EQ(run.exitCode, 0) << run.log;
     if (!p.headless) {
-        EXPECT_THAT(run.log, testing::HasSubstr("Desktop: window")) << "ran in its window";
+        EXPECT_THAT(run.log, testing::HasSubstr("[Desktop] window")) << "ran in its window";
     }
     const std::string log = run.log + game({"store", "dump"}, "dump.log").log;
     std::size_t from = 0;

@@ -403,7 +403,7 @@ TEST_P(Level1InItsWindow, RidingButtonsStandInTheBottomCorners) {
 TEST(WindowFont, IsAFileOfAPackageTheProjectInstalls) {
     const GameRun& run = runNamed("Level1-1280x720");
     std::smatch found;
-    ASSERT_TRUE(std::regex_search(run.log, found, std::regex("Widgets: font (\\S+)"))) << run.log;
+    ASSERT_TRUE(std::regex_search(run.log, found, std::regex("\\[UI\\] font (\\S+)"))) << run.log;
     const std::string file = found[1];
     std::string owner;
     if (FILE* query = popen(("dpkg-query -S '" + file + "' 2>/dev/null").c_str(), "r")) {

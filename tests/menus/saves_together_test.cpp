@@ -10,7 +10,7 @@
 
 #include "menu_fixture.hpp"
 #include "menus/results_screen.hpp"
-#include "platform/store_fixture.hpp"
+#include "platform/store/store_fixture.hpp"
 #include "progress/keys.hpp"
 #include "progress/run_result.hpp"
 #include "scenes/vehicle_data.hpp"

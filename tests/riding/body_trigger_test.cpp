@@ -3,7 +3,7 @@
 
 #include "riding/body_trigger.hpp"
 #include "levels/free_mode_game_manager.hpp"
-#include "platform/audio/audio_device.hpp"
+#include "platform/audio/null_audio_device.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/progress_store.hpp"

@@ -52,7 +52,7 @@ TEST_F(AdsFacade, ShowInterstitialBeforeOneHasLoadedShowsNothing) {
     EXPECT_FALSE(ads.isinterstitailaAvailable());
     seconds(1.1);
     EXPECT_TRUE(ads.isinterstitailaAvailable());
-    EXPECT_TRUE(log_.contains("Ads: interstitial loaded"));
+    EXPECT_TRUE(log_.contains("Ads", "interstitial loaded"));
     ads.ShowInterstitial();
     EXPECT_EQ(sdk().fullScreenAd(), platform::AdKind::Interstitial);
     EXPECT_FALSE(ads.isinterstitailaAvailable()) << "an interstitial shows once";
@@ -103,7 +103,7 @@ TEST_F(AdsFacade, FillRateZeroFailsEveryRequest) {
     AdsPluginScript::instance->RequestInterstitial();
     seconds(0.2);
     EXPECT_FALSE(AdsPluginScript::instance->isinterstitailaAvailable());
-    EXPECT_TRUE(log_.contains("Ads: interstitial failed to load: No fill"));
+    EXPECT_TRUE(log_.contains("Ads", "interstitial failed to load: No fill"));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "course/checkpoint.hpp"
 #include "menus/main_menu.hpp"
+#include "platform/audio/null_audio_device.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/services/local_ads_sdk.hpp"
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "riding/motorcycle_controller.hpp"
@@ -36,12 +38,19 @@ void freshProcessState() {
     game::Checkpoint::instance.reset();
     game::MainMenu::isfirsttimeplay = false;
 }
+
+/// The devices a test watches: sounds counted by the null device, the local ads SDK's state.
+platform::EngineConfig testEngineConfig(const std::filesystem::path& storePath) {
+    return {.storePath = storePath,
+            .audio = std::make_unique<platform::NullAudioDevice>(),
+            .ads = std::make_unique<platform::LocalAdsSdk>()};
+}
 }  // namespace
 
 EngineTest::EngineTest() : storePath_(dir_.path() / "progress.db") {
     platform::log::setConsoleLevel(spdlog::level::warn);
     freshProcessState();
-    engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = storePath_});
+    engine_ = std::make_unique<platform::Engine>(testEngineConfig(storePath_));
 }
 
 EngineTest::~EngineTest() {
@@ -72,7 +81,7 @@ void EngineTest::relaunch(bool freshStore) {
     engine_.reset();
     freshProcessState();
     if (freshStore) storePath_ = dir_.path() / ("progress-" + std::to_string(++launches) + ".db");
-    engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{.storePath = storePath_});
+    engine_ = std::make_unique<platform::Engine>(testEngineConfig(storePath_));
 }
 
 }  // namespace testing_support

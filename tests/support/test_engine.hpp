@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 
 namespace testing_support {
 

@@ -1,32 +1,32 @@
 #pragma once
-// Where sources play. The null device plays nothing and counts what it was asked to play (headless
-// runs and tests); the desktop has OpenAL Soft.
+// Where sources play: the null device headless and in tests (null_audio_device.hpp), OpenAL Soft
+// on the desktop. The engine holds the device the app passed in and drives it once a frame
+// through FrameAudio; sources reach it through audioDevice().
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <string>
+#include <cstddef>
 
 #include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
+#include "platform/core/frame_devices.hpp"
 
 namespace platform {
 
 class AudioSource;
 
-class AudioDevice {
+class AudioDevice : public FrameAudio {
   public:
-    virtual ~AudioDevice() = default;
     virtual void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) = 0;
     virtual void play(const AudioSource& source) = 0;
     virtual void stop(const AudioSource& source) = 0;
     /// A paused source still counts as playing: it goes on from where it stood.
     virtual bool isPlaying(const AudioSource& source) const = 0;
     /// Once a frame: positions, pitch and volume of the sources follow their components.
-    virtual void update() {}
+    void update() override {}
     /// Holds every sound where it is (a full-screen ad is up), or lets it go on. A sound
     /// started while paused waits for the resume.
-    virtual void setPaused(bool paused) { paused_ = paused; }
+    void setPaused(bool paused) override { paused_ = paused; }
     bool paused() const { return paused_; }
 
     /// The player's volume settings, 0 to 1: every source is scaled by its channel's volume and
@@ -48,20 +48,8 @@ class AudioDevice {
     std::array<float, kAudioChannels> channels_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-class NullAudioDevice : public AudioDevice {
-  public:
-    void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) override;
-    void play(const AudioSource& source) override;
-    void stop(const AudioSource& source) override;
-    bool isPlaying(const AudioSource& source) const override;
-
-    /// How many times each clip was started, by clip name.
-    int plays(const std::string& clipName) const;
-    void reset() { plays_.clear(); }
-
-  private:
-    std::map<std::string, int> plays_;
-    std::map<std::uint64_t, bool> playing_;
-};
+/// The engine's sound device. The engine must have been wired with an AudioDevice; any other
+/// FrameAudio is a wiring mistake, thrown as std::bad_cast for the fault boundary to log.
+AudioDevice& audioDevice();
 
 }  // namespace platform

@@ -22,8 +22,8 @@
 #include "platform/backend/openal_device.hpp"
 #include "platform/backend/scene_renderer.hpp"
 #include "platform/backend/widget_painter.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/gui.hpp"
 
@@ -129,7 +129,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log::warn("Desktop: no display to open a window on ({})", SDL_GetError());
+        log::warn("Desktop", "no display to open a window on ({})", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
@@ -140,13 +140,14 @@ bool SdlDesktop::open(const DesktopConfig& config) {
         driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (offScreen && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-        log::warn("Desktop: no display to open a window on (only SDL's '{}' video driver)", driver);
+        log::warn("Desktop", "no display to open a window on (only SDL's '{}' video driver)",
+                  driver);
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::info("Desktop: no game controller support ({})", SDL_GetError());
+        log::info("Desktop", "no game controller support ({})", SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
-        log::info("Desktop: no sensor support ({})", SDL_GetError());
+        log::info("Desktop", "no sensor support ({})", SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -159,7 +160,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(64, config.width), std::max(64, config.height), flags);
     if (!window_) {
-        log::warn("Desktop: no window ({}); no display to draw on", SDL_GetError());
+        log::warn("Desktop", "no window ({}); no display to draw on", SDL_GetError());
         return false;
     }
     if (!createContext()) return false;
@@ -173,7 +174,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     io.LogFilename = nullptr;
     painter_ = std::make_unique<WidgetPainter>();
     if (!ImGui_ImplOpenGL3_Init(es_ ? "#version 300 es" : "#version 330 core")) {
-        log::error("Desktop: the widget drawing cannot start on this GL");
+        log::error("Desktop", "the widget drawing cannot start on this GL");
         return false;
     }
     imguiGl_ = true;
@@ -187,12 +188,12 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     // the game is held behind it.
     if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) ads->settings.closeUnseen = false;
     if (config.mute)
-        log::info("Sound: muted");
+        log::info("Audio", "muted");
     else
         engine_.setAudioDevice(OpenAlDevice::openDefault());
     engine_.setRenderer(this);
     const glm::ivec2 w = windowSize(), d = drawableSize();
-    log::info("Desktop: window {}x{} (drawable {}x{}){} on '{}', {}", w.x, w.y, d.x, d.y,
+    log::info("Desktop", "window {}x{} (drawable {}x{}){} on '{}', {}", w.x, w.y, d.x, d.y,
               config.fullscreen ? " full screen" : "", driver ? driver : "?",
               vsync_ ? "vsync" : "no vsync");
     return true;
@@ -202,7 +203,8 @@ bool SdlDesktop::createContext() {
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         // A phone or a small GPU may offer only OpenGL ES 3.0: the shaders are written for both.
-        log::info("Desktop: no OpenGL 3.3 core context ({}); trying OpenGL ES 3.0", SDL_GetError());
+        log::info("Desktop", "no OpenGL 3.3 core context ({}); trying OpenGL ES 3.0",
+                  SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -211,7 +213,7 @@ bool SdlDesktop::createContext() {
         es_ = true;
     }
     if (!context_) {
-        log::warn("Desktop: no OpenGL context ({}); no display to draw on", SDL_GetError());
+        log::warn("Desktop", "no OpenGL context ({}); no display to draw on", SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
@@ -219,7 +221,7 @@ bool SdlDesktop::createContext() {
         const GLubyte* s = glGetString(e);
         return s ? reinterpret_cast<const char*>(s) : "?";
     };
-    log::info("Desktop: {} on {}", str(GL_VERSION), str(GL_RENDERER));
+    log::info("Desktop", "{} on {}", str(GL_VERSION), str(GL_RENDERER));
     return true;
 }
 
@@ -313,10 +315,10 @@ void SdlDesktop::probeVsync() {
             const double median = probeIntervals_[probeIntervals_.size() / 2];
             if (median < 4.0) {
                 vsync_ = false;
-                log::info(
-                    "Desktop: the swap does not wait for the display ({:.2f} ms a frame); pacing "
-                    "frames",
-                    median);
+                log::info("Desktop",
+                          "the swap does not wait for the display ({:.2f} ms a frame); pacing "
+                          "frames",
+                          median);
             }
         }
     }
@@ -339,10 +341,10 @@ bool SdlDesktop::writePng(const std::filesystem::path& path) {
             pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(y + 1)),
             pixels.begin() + static_cast<long>(row * static_cast<std::size_t>(d.y - 1 - y)));
     if (!stbi_write_png(path.c_str(), d.x, d.y, 3, pixels.data(), static_cast<int>(row))) {
-        log::error("Desktop: cannot write the screenshot {}", path.string());
+        log::error("Desktop", "cannot write the screenshot {}", path.string());
         return false;
     }
-    log::info("Desktop: screenshot {} ({}x{})", path.string(), d.x, d.y);
+    log::info("Desktop", "screenshot {} ({}x{})", path.string(), d.x, d.y);
     return true;
 }
 
@@ -354,7 +356,7 @@ std::unique_ptr<Desktop> openDesktop(Engine& engine, DeviceInput& devices,
     try {
         if (!desktop->open(config)) return nullptr;
     } catch (const std::exception& e) {
-        log::error("Desktop: cannot draw on this display: {}", e.what());
+        log::error("Desktop", "cannot draw on this display: {}", e.what());
         return nullptr;
     }
     return desktop;

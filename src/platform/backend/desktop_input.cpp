@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/backend/device_input.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 
 namespace platform::backend {
 
@@ -61,11 +61,11 @@ void DesktopInput::openDevices() {
         if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
         if (SDL_Sensor* s = SDL_SensorOpen(i)) {
             sensors_.push_back(s);
-            log::info("Input: accelerometer '{}'",
+            log::info("Input", "accelerometer '{}'",
                       SDL_SensorGetName(s) ? SDL_SensorGetName(s) : "?");
         }
     }
-    if (sensors_.empty()) log::info("Input: no accelerometer, Q and E tilt the device");
+    if (sensors_.empty()) log::info("Input", "no accelerometer, Q and E tilt the device");
 }
 
 std::string DesktopInput::keyName(SDL_Keycode key) {
@@ -147,7 +147,7 @@ void DesktopInput::handleController(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                 controllers_.push_back(c);
-                log::info("Input: controller '{}'",
+                log::info("Input", "controller '{}'",
                           SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
             }
             break;

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 
 extern char** environ;
 
 namespace platform::backend {
 
 XdgLinkOpener::~XdgLinkOpener() {
-    if (reap() > 0) log::debug("Links: {} opener(s) still running at exit", children_.size());
+    if (reap() > 0) log::debug("Links", "{} opener(s) still running at exit", children_.size());
 }
 
 std::size_t XdgLinkOpener::reap() {
@@ -34,11 +34,11 @@ void XdgLinkOpener::open(const std::string& url) {
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, program.data(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        log::error("Links: cannot start {} for {}: {}", program_, url, std::strerror(rc));
+        log::error("Links", "cannot start {} for {}: {}", program_, url, std::strerror(rc));
         return;
     }
     children_.push_back(pid);
-    log::info("Links: opening {}", url);
+    log::info("Links", "opening {}", url);
 }
 
 }  // namespace platform::backend

@@ -11,9 +11,10 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/null_audio_device.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 
 namespace platform::backend {
 
@@ -56,12 +57,12 @@ constexpr std::uint64_t kBufferSweepFrames = 300;
 std::unique_ptr<AudioDevice> OpenAlDevice::openDefault() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        log::warn("Sound: no audio output could be opened; the game runs silent");
+        log::warn("Audio", "no audio output could be opened; the game runs silent");
         return std::make_unique<NullAudioDevice>();
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) {
-        log::warn("Sound: the audio output refused a context (error {:#x}); the game runs silent",
+        log::warn("Audio", "the audio output refused a context (error {:#x}); the game runs silent",
                   alcGetError(device));
         alcCloseDevice(device);
         return std::make_unique<NullAudioDevice>();
@@ -69,19 +70,19 @@ std::unique_ptr<AudioDevice> OpenAlDevice::openDefault() {
     ALCint rate = 44100;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    log::info("Sound: OpenAL on '{}' at {} Hz", name ? name : "?", rate);
+    log::info("Audio", "OpenAL on '{}' at {} Hz", name ? name : "?", rate);
     return std::unique_ptr<AudioDevice>(new OpenAlDevice(device, context, false, rate));
 }
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int sampleRate) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-        log::error("Sound: this OpenAL has no loopback device");
+        log::error("Audio", "this OpenAL has no loopback device");
         return nullptr;
     }
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!device ||
         !alcIsRenderFormatSupportedSOFT(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-        log::error("Sound: no loopback device for stereo float at {} Hz", sampleRate);
+        log::error("Audio", "no loopback device for stereo float at {} Hz", sampleRate);
         if (device) alcCloseDevice(device);
         return nullptr;
     }
@@ -98,7 +99,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int sampleRate) {
                                  0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
-        log::error("Sound: the loopback device refused a context");
+        log::error("Audio", "the loopback device refused a context");
         alcCloseDevice(device);
         return nullptr;
     }
@@ -145,7 +146,7 @@ unsigned OpenAlDevice::bufferFor(const AudioClip& clip) {
                      static_cast<ALsizei>(pcm.size() * 2), clip.sampleRate);
     }
     if (ALenum e = alGetError(); e != AL_NO_ERROR) {
-        log::error("Sound: clip '{}' cannot be loaded (error {:#x})", clip.name, e);
+        log::error("Audio", "clip '{}' cannot be loaded (error {:#x})", clip.name, e);
         alDeleteBuffers(1, &cached.buffer);
         return 0;
     }

@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"

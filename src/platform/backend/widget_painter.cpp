@@ -13,7 +13,7 @@
 
 #include "platform/backend/ad_overlays.hpp"
 #include "platform/backend/widget_walk.hpp"
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace platform::backend {
@@ -77,12 +77,12 @@ WidgetPainter::WidgetPainter() {
         fonts_.emplace_back(size, font);
     }
     if (file)
-        log::info("Widgets: font {}", file);
+        log::info("UI", "font {}", file);
     else
-        log::warn(
-            "Widgets: no font at {} (scripts/install-deps.sh installs it); using the "
-            "built-in one",
-            kFontFile);
+        log::warn("UI",
+                  "no font at {} (scripts/install-deps.sh installs it); using the "
+                  "built-in one",
+                  kFontFile);
 }
 
 WidgetPainter::~WidgetPainter() {

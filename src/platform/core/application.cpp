@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 
 namespace platform {
 
@@ -18,16 +18,17 @@ bool startsWith(const std::string& s, const char* prefix) {
 void Application::openURL(const std::string& url) {
     if (!(startsWith(url, "https://") || startsWith(url, "http://") ||
           startsWith(url, "market://"))) {
-        log::error("Refusing to open link '{}': only http, https and market links open", url);
+        log::error("Core", "Refusing to open link '{}': only http, https and market links open",
+                   url);
         return;
     }
     openedLinks_.push_back(url);
-    log::info("Opening link {}", url);
+    log::info("Core", "Opening link {}", url);
     if (opener_) opener_->open(url);
 }
 
 void Application::notify(std::string text, double seconds) {
-    log::info("Notice for the player ({:.0f} s): {}", seconds, text);
+    log::info("Core", "Notice for the player ({:.0f} s): {}", seconds, text);
     notices_.push_back({std::move(text), seconds});
 }
 

@@ -1,10 +1,10 @@
 #include "platform/core/component.hpp"
 
+#include "platform/base/errors.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/errors.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/lifecycle.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/type_name.hpp"
 
 namespace platform {
@@ -44,7 +44,8 @@ void Component::startSequence(Sequence sequence) {
     // Like hooks, a sequence only runs while its object is active. Dropping it quietly would
     // leave whoever waits on it (a loading panel, a hand-over) waiting for good: say so.
     if (!owner_ || !owner_->activeInHierarchy()) {
-        log::error("{} on {}: startSequence: the object is inactive; the sequence does not run",
+        log::error("Core",
+                   "{} on {}: startSequence: the object is inactive; the sequence does not run",
                    className(), owner_ ? owner_->name : std::string("(destroyed object)"));
         return;
     }

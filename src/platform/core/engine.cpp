@@ -2,12 +2,10 @@
 
 #include <cassert>
 
-#include "platform/audio/audio_device.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/fault_boundary.hpp"
 #include "platform/core/lifecycle.hpp"
-#include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
-#include "platform/services/local_ads_sdk.hpp"
 #include "platform/store/progress_store.hpp"
 
 namespace platform {
@@ -29,9 +27,11 @@ Engine::Engine(EngineConfig config)
     : store_(std::make_unique<ProgressStore>(config.storePath.empty() ? ProgressStore::defaultPath()
                                                                       : config.storePath)),
       input_(std::make_unique<Input>()),
-      audio_(std::make_unique<NullAudioDevice>()),
-      ads_(std::make_unique<LocalAdsSdk>()) {
+      audio_(std::move(config.audio)),
+      ads_(std::move(config.ads)) {
     assert(!current && "only one engine at a time");
+    assert(audio_ && "the app wires the engine with a sound device (EngineConfig::audio)");
+    assert(ads_ && "the app wires the engine with an ads SDK (EngineConfig::ads)");
     random_.reseed(config.seed);
     current = this;
 }
@@ -41,11 +41,13 @@ Engine::~Engine() {
     current = nullptr;
 }
 
-void Engine::setAudioDevice(std::unique_ptr<AudioDevice> device) {
+void Engine::setAudioDevice(std::unique_ptr<FrameAudio> device) {
+    assert(device && "a sound device to replace the current one");
     audio_ = std::move(device);
     audio_->setPaused(gamePaused_);
 }
-void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
+void Engine::setAds(std::unique_ptr<FrameAds> ads) {
+    assert(ads && "an ads SDK to replace the current one");
     ads_ = std::move(ads);
 }
 
@@ -118,9 +120,9 @@ void Engine::holdGame(bool held) {
     input_->setIdle(held);
     audio_->setPaused(held);
     if (held)
-        log::info("Game held behind a full-screen ad");
+        log::info("Core", "Game held behind a full-screen ad");
     else
-        log::info("Game resumed after the ad");
+        log::info("Core", "Game resumed after the ad");
 }
 
 void Engine::runFrames(int count) {
@@ -251,7 +253,7 @@ int Engine::sendMessage(const std::string& objectName, const std::string& operat
                         const std::string& text) {
     GameObject* target = find(objectName);
     if (!target) {
-        log::error("sendMessage: no object '{}' for '{}'", objectName, operation);
+        log::error("Core", "sendMessage: no object '{}' for '{}'", objectName, operation);
         return 0;
     }
     int reached = 0;
@@ -263,7 +265,8 @@ int Engine::sendMessage(const std::string& objectName, const std::string& operat
         const bool ok = guarded(c, operation, [&] { found = c->receiveMessage(operation, text); });
         if (found || !ok) ++reached;
     }
-    if (reached == 0) log::error("sendMessage: '{}' has no operation '{}'", objectName, operation);
+    if (reached == 0)
+        log::error("Core", "sendMessage: '{}' has no operation '{}'", objectName, operation);
     return reached;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The engine: owns time, scenes, sequences, the progress store, input, sound and the service
-// queue, and runs the frame. One engine exists at a time; engine() reaches it.
+// The engine: owns time, scenes, sequences, the progress store, input and the service queue,
+// holds the sound device and the ads SDK that the app passes in, and runs the frame. One engine
+// exists at a time; engine() reaches it.
 
 #include <filesystem>
 #include <functional>
@@ -12,18 +13,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/application.hpp"
-#include "platform/core/main_thread_queue.hpp"
+#include "platform/core/frame_devices.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/sequence_scheduler.hpp"
+#include "platform/core/service_event_queue.hpp"
 #include "platform/core/time.hpp"
 
 namespace platform {
 
 class ProgressStore;
 class Input;
-class AudioDevice;
-class AdsSdk;
 
 /// What draws the frame (the desktop renderer); headless has none.
 class FrameRenderer {
@@ -32,8 +32,13 @@ class FrameRenderer {
     virtual void draw() = 0;
 };
 
+/// What the app wires the engine with. Both devices are required: the game passes the null
+/// sound device (the desktop swaps in OpenAL once its window is up) and the local ads SDK;
+/// tests pass what they want to watch.
 struct EngineConfig {
-    std::filesystem::path storePath;
+    std::filesystem::path storePath;  // empty: ProgressStore::defaultPath()
+    std::unique_ptr<FrameAudio> audio;
+    std::unique_ptr<FrameAds> ads;
     /// Where the random source starts: the same seed, the same run.
     std::uint64_t seed = Random::kDefaultSeed;
 };
@@ -60,13 +65,16 @@ class Engine {
     ProgressStore& store() { return *store_; }
     Application& app() { return app_; }
     Input& input() { return *input_; }
-    AudioDevice& audio() { return *audio_; }
-    void setAudioDevice(std::unique_ptr<AudioDevice> device);
+    /// The sound device; platform::audioDevice() reads it as the audio module's AudioDevice.
+    FrameAudio& audio() { return *audio_; }
+    /// Replaces the sound device (the desktop's OpenAL once a window is up); it starts paused
+    /// when the game is held.
+    void setAudioDevice(std::unique_ptr<FrameAudio> device);
     void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
-    MainThreadQueue& serviceEvents() { return serviceEvents_; }
-    /// The ads SDK (our local one unless replaced).
-    AdsSdk& ads() { return *ads_; }
-    void setAds(std::unique_ptr<AdsSdk> ads);
+    ServiceEventQueue& serviceEvents() { return serviceEvents_; }
+    /// The ads SDK; platform::adsSdk() reads it as the services module's AdsSdk.
+    FrameAds& ads() { return *ads_; }
+    void setAds(std::unique_ptr<FrameAds> ads);
 
     /// True while the game is held behind a full-screen ad: game time stands, input reads idle,
     /// sound is paused. The game's own timeScale is left alone.
@@ -109,12 +117,12 @@ class Engine {
     Time time_;
     Random random_;
     Application app_;
-    MainThreadQueue serviceEvents_;
+    ServiceEventQueue serviceEvents_;
     SequenceScheduler sequences_;
     std::unique_ptr<ProgressStore> store_;
     std::unique_ptr<Input> input_;
-    std::unique_ptr<AudioDevice> audio_;
-    std::unique_ptr<AdsSdk> ads_;
+    std::unique_ptr<FrameAudio> audio_;
+    std::unique_ptr<FrameAds> ads_;
     FrameRenderer* renderer_ = nullptr;
     bool startsPending_ = true;
     bool gamePaused_ = false;

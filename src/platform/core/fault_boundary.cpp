@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/base/log.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 
 namespace platform {
 
@@ -21,7 +21,7 @@ std::string whatOf(std::exception_ptr error) {
 }  // namespace
 
 void reportFault(std::string_view source, std::string_view hook, std::exception_ptr error) {
-    log::error("{}: {}: {}", source, hook, whatOf(error));
+    log::error("Core", "{}: {}: {}", source, hook, whatOf(error));
 }
 
 void reportFault(const Component* component, std::string_view className, std::string_view hook,
@@ -30,7 +30,7 @@ void reportFault(const Component* component, std::string_view className, std::st
     std::string cls = component ? component->className() : std::string(className);
     std::string object = component && component->hasOwner() ? component->gameObject().name
                                                             : std::string("(destroyed object)");
-    log::error("{} on {}: {}: {}", cls, object, hook, what);
+    log::error("Core", "{} on {}: {}: {}", cls, object, hook, what);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/core/lifecycle.hpp"
 
+#include <cassert>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -16,7 +17,7 @@ bool sceneLive(const GameObject& object) {
 }
 
 /// Which components run the frame passes changed: the scene rebuilds its list before the next.
-void touched(const Component& c) {
+void markRunningListDirty(const Component& c) {
     if (c.hasOwner()) c.gameObject().scene().markRunningChanged();
 }
 
@@ -40,7 +41,7 @@ void Lifecycle::activateTree(GameObject& object) {
         }
         if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && object.activeInHierarchy()) {
             c.enableCalled_ = true;
-            touched(c);
+            markRunningListDirty(c);
             if (!c.started_) engine().noteStartPending();
             guarded(&c, "onEnable", [&] { c.onEnable(); });
         }
@@ -55,7 +56,7 @@ void Lifecycle::deactivateTree(GameObject& object) {
         engine().sequences().stopOwner(c.handle());
         if (c.enableCalled_) {
             c.enableCalled_ = false;
-            touched(c);
+            markRunningListDirty(c);
             guarded(&c, "onDisable", [&] { c.onDisable(); });
         }
     }
@@ -72,7 +73,7 @@ void Lifecycle::enable(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_) {
         c.enableCalled_ = true;
-        touched(c);
+        markRunningListDirty(c);
         if (!c.started_) engine().noteStartPending();
         guarded(&c, "onEnable", [&] { c.onEnable(); });
     }
@@ -81,15 +82,16 @@ void Lifecycle::enable(Component& c) {
 void Lifecycle::disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
-    touched(c);
+    markRunningListDirty(c);
     guarded(&c, "onDisable", [&] { c.onDisable(); });
 }
 
 void Lifecycle::startIfNeeded(Component& c) {
     if (c.started_ || c.destroyed_ || !c.enabled_ || !c.owner_ || !c.owner_->activeInHierarchy())
         return;
+    assert(c.awoken_ && "start comes after awake: an active, enabled component has woken");
     c.started_ = true;
-    touched(c);
+    markRunningListDirty(c);
     guarded(&c, "start", [&] { c.start(); });
 }
 
@@ -98,7 +100,7 @@ void Lifecycle::destroyNow(Component& c) {
     engine().sequences().stopOwner(c.handle());
     disable(c);
     c.destroyed_ = true;
-    touched(c);
+    markRunningListDirty(c);
     if (c.owner_) c.owner_->scene().destroyedSinceFlush_ = true;
     if (c.awoken_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
     c.unregister();

@@ -1,5 +1,6 @@
 #include "platform/core/object.hpp"
 
+#include <cassert>
 #include <vector>
 
 namespace platform {
@@ -28,6 +29,7 @@ struct Registry {
             slot = static_cast<std::uint32_t>(slots.size());
             slots.emplace_back();
         }
+        assert(object && "only a live object gets a handle");
         slots[slot] = {object, nextSerial};
         ++live;
         return {slot, nextSerial++};
@@ -35,6 +37,7 @@ struct Registry {
 
     void remove(Handle h) {
         if (h.slot >= slots.size() || slots[h.slot].serial != h.serial) return;
+        assert(live > 0 && "an object leaves the registry once, after it joined");
         slots[h.slot] = {};
         freeSlots.push_back(h.slot);
         --live;

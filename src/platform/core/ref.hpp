@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "platform/core/errors.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/type_name.hpp"
 

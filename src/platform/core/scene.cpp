@@ -1,6 +1,7 @@
 #include "platform/core/scene.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/lifecycle.hpp"
 
@@ -34,6 +35,7 @@ GameObject& Scene::createObject(std::string objectName, GameObject* parent) {
 }
 
 void Scene::adopt(std::unique_ptr<GameObject> object) {
+    assert(&object->scene() == this && "an object is kept by the scene it belongs to");
     objects_.push_back(std::move(object));
 }
 
@@ -63,6 +65,7 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 }
 
 const std::vector<Component*>& Scene::running(FrameHook hook) {
+    assert(hook >= 0 && hook < kFrameHookCount && "one of the frame passes");
     if (!runningChanged_) return running_[hook];
     runningChanged_ = false;
     for (auto& list : running_) list.clear();
@@ -117,6 +120,7 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::moveKeptAliveTo(Scene& target) {
+    assert(&target != this && "kept-alive objects move to another scene");
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o->keptAlive() && !o->transform().parent() && !o->destroyed()) roots.push_back(o.get());
@@ -130,6 +134,7 @@ void Scene::moveKeptAliveTo(Scene& target) {
         for (GameObject* g : tree) {
             auto it = std::find_if(objects_.begin(), objects_.end(),
                                    [&](auto& p) { return p.get() == g; });
+            assert(it != objects_.end() && "a kept-alive tree lies whole in the scene it leaves");
             g->scene_ = &target;
             // Its entry, if any, stays in this scene's queue: the new scene's watchers (if it
             // ever gets any) start from a clean slate.

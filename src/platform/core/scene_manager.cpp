@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 
 namespace platform {
 
@@ -37,7 +37,7 @@ std::string SceneManager::nameAt(int buildIndex) const {
 
 void SceneManager::loadScene(std::string_view name) {
     if (!hasScene(name)) {
-        log::error("Scene '{}' is not in the build list; nothing loaded", name);
+        log::error("Core", "Scene '{}' is not in the build list; nothing loaded", name);
         return;
     }
     pendingDirect_ = std::string(name);
@@ -46,7 +46,7 @@ void SceneManager::loadScene(std::string_view name) {
 void SceneManager::loadScene(int buildIndex) {
     std::string name = nameAt(buildIndex);
     if (name.empty()) {
-        log::error("No scene at build position {}; nothing loaded", buildIndex);
+        log::error("Core", "No scene at build position {}; nothing loaded", buildIndex);
         return;
     }
     loadScene(name);
@@ -55,7 +55,7 @@ void SceneManager::loadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>(std::string(name));
     if (!hasScene(name)) {
-        log::error("Scene '{}' is not in the build list; nothing loaded", name);
+        log::error("Core", "Scene '{}' is not in the build list; nothing loaded", name);
         op->failed_ = op->done_ = true;
         return op;
     }
@@ -66,7 +66,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
     std::string name = nameAt(buildIndex);
     if (name.empty()) {
-        log::error("No scene at build position {}; nothing loaded", buildIndex);
+        log::error("Core", "No scene at build position {}; nothing loaded", buildIndex);
         auto op = std::make_shared<AsyncOperation>("");
         op->failed_ = op->done_ = true;
         return op;
@@ -80,7 +80,7 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
     try {
         builders_[static_cast<std::size_t>(index)](*scene);
     } catch (const std::exception& e) {
-        log::error("Scene '{}' refused: {}", name, e.what());
+        log::error("Core", "Scene '{}' refused: {}", name, e.what());
         return nullptr;
     }
     return scene;
@@ -89,7 +89,7 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
     assert((!frameUnderWay_ || atSwitchPoint_) &&
            "the open scene changes only at frame step 2 or between frames");
-    log::info("Scene '{}' loaded", scene->name());
+    log::info("Core", "Scene '{}' loaded", scene->name());
     active_->unload();
     active_->moveKeptAliveTo(*persistent_);
     active_ = std::move(scene);
@@ -99,11 +99,12 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
 
 bool SceneManager::switchNow(std::string_view name) {
     if (!hasScene(name)) {
-        log::error("Scene '{}' is not in the build list; nothing loaded", name);
+        log::error("Core", "Scene '{}' is not in the build list; nothing loaded", name);
         return false;
     }
     if (frameUnderWay_) {
-        log::error("Scene '{}' asked to open at once during a frame; it opens at the next frame",
+        log::error("Core",
+                   "Scene '{}' asked to open at once during a frame; it opens at the next frame",
                    name);
         loadScene(name);
         return false;

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/errors.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/core/scene.hpp"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/core/sequence_scheduler.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
@@ -48,6 +49,7 @@ bool SequenceScheduler::ready(const Entry& entry, bool endOfFrame) const {
 }
 
 void SequenceScheduler::step(Entry& entry) {
+    assert(!entry.inStep && "a sequence never resumes itself from inside its own step");
     auto* owner = dynamic_cast<Component*>(resolveHandle(entry.owner));
     if (!owner) {
         entry.stopped = true;
@@ -93,6 +95,7 @@ void SequenceScheduler::resumeEndOfFramePass() {
 }
 
 void SequenceScheduler::compact() {
+    assert(passDepth_ == 0 && "entries go only between passes, never under a pass's feet");
     auto done = [](const std::unique_ptr<Entry>& e) { return e->stopped && !e->inStep; };
     for (auto& e : entries_)
         if (done(e) && e->co) {

@@ -1,8 +1,11 @@
 #include "platform/core/time.hpp"
 
+#include <cassert>
+
 namespace platform {
 
 void Time::beginFrame(double realDelta) {
+    assert(realDelta >= 0.0 && "a frame never runs backwards: the backends measure forwards");
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(realDelta);
     unscaledTime_ += realDelta;
@@ -11,6 +14,7 @@ void Time::beginFrame(double realDelta) {
 
 int Time::advanceGameTime(bool held) {
     const double scaled = held ? 0.0 : std::min(realDelta_, kMaxDelta) * timeScale_;
+    assert(scaled >= 0.0 && "game time only moves forwards (setTimeScale clamps at 0)");
     deltaTime_ = static_cast<float>(scaled);
     time_ += scaled;
     // Leftover game time turns into whole fixed steps; the tiny tolerance keeps 3 frames of 1/60 s

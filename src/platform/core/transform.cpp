@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/core/game_object.hpp"
@@ -125,6 +126,12 @@ void Transform::unwatch() {
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_ || parent == this) return;
+    // Under one of its own descendants the tree would close into a loop, and every world pose
+    // with it: refused, for the fault boundary to log, and the tree stays as it was.
+    for (const Transform* up = parent; up; up = up->parent_)
+        if (up == this)
+            throw std::invalid_argument(owner_->name + " cannot go under " + parent->owner_->name +
+                                        ", which is under it");
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     detachFromParent();

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/core/scene_manager.hpp"
-
 #ifndef STUNT_DATA_DIR
 #define STUNT_DATA_DIR "data"
 #endif

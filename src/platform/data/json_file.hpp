@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/errors.hpp"
+#include "platform/base/errors.hpp"
 
 namespace platform {
 

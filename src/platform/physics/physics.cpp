@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/physics/world_state.hpp"
 
 namespace platform {
@@ -58,7 +58,7 @@ int Physics::nameToLayer(std::string_view name) {
 
 int Physics::addLayer(std::string_view name) {
     if (name.empty()) {
-        log::error("Physics: a layer needs a name");
+        log::error("Physics", "a layer needs a name");
         return -1;
     }
     if (int existing = nameToLayer(name); existing >= 0) return existing;
@@ -69,7 +69,7 @@ int Physics::addLayer(std::string_view name) {
             return i;
         }
     }
-    log::error("Physics: no free layer for '{}'", name);
+    log::error("Physics", "no free layer for '{}'", name);
     return -1;
 }
 
@@ -82,7 +82,7 @@ std::uint32_t Physics::getMask(std::initializer_list<std::string_view> names) {
 
 void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!validIndex(layerA) || !validIndex(layerB)) {
-        log::error("Physics: ignoreLayerCollision({}, {}): layers run from 0 to 31", layerA,
+        log::error("Physics", "ignoreLayerCollision({}, {}): layers run from 0 to 31", layerA,
                    layerB);
         return;
     }

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/log.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/physics/bullet_math.hpp"
 #include "platform/physics/world_state.hpp"
 
@@ -52,7 +52,8 @@ WorldState::~WorldState() {
     }
     // Scene unload takes every component out first; what is left was kept alive past its scene.
     if (left > 0)
-        log::warn("Physics: the world of scene '{}' went with {} bodies and colliders still in it",
+        log::warn("Physics",
+                  "the world of scene '{}' went with {} bodies and colliders still in it",
                   sceneName, left);
     *alive = false;
 }

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 #include "platform/physics/bullet_math.hpp"
 
 namespace platform::physics_internal {
@@ -20,14 +20,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float positive(float value, std::string_view owner, const char* what) {
     if (std::isfinite(value) && value >= kMinSize) return value;
-    log::warn("Physics: collider on {}: {} {} makes no shape; using {}", owner, what, value,
+    log::warn("Physics", "collider on {}: {} {} makes no shape; using {}", owner, what, value,
               kMinSize);
     return kMinSize;
 }
 
 int axisOf(int direction, std::string_view owner) {
     if (direction >= 0 && direction <= 2) return direction;
-    log::warn("Physics: collider on {}: direction {} is not 0, 1 or 2; using 1 (y)", owner,
+    log::warn("Physics", "collider on {}: direction {} is not 0, 1 or 2; using 1 (y)", owner,
               direction);
     return 1;
 }
@@ -91,7 +91,7 @@ BuiltShape cylinder(const ShapeKey& key, std::string_view owner) {
 BuiltShape hull(const ShapeKey& key, std::string_view owner) {
     BuiltShape built;
     if (key.points.size() < 4) {
-        log::warn("Physics: collider on {}: a convex hull needs 4 points, it has {}", owner,
+        log::warn("Physics", "collider on {}: a convex hull needs 4 points, it has {}", owner,
                   key.points.size());
         built.shape = std::make_unique<btSphereShape>(kMinSize);
         built.volume = 4.0f / 3.0f * kPi * kMinSize * kMinSize * kMinSize;

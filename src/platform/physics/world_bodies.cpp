@@ -10,8 +10,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/base/log.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/physics/bullet_math.hpp"
 #include "platform/physics/collider.hpp"
@@ -50,7 +50,7 @@ float usableMass(const RigidBody& rb, const BodyReg& body) {
     const float mass = rb.mass;
     if (mass > 0.0f && std::isfinite(mass)) return mass;
     if (!body.body || mass != body.settings.mass)
-        log::warn("Physics: RigidBody on {}: mass {} is not positive; using 0.001",
+        log::warn("Physics", "RigidBody on {}: mass {} is not positive; using 0.001",
                   rb.gameObject().name, mass);
     return 0.001f;
 }

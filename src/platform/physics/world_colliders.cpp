@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/base/log.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/physics/bullet_math.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/world_state.hpp"
@@ -155,7 +155,7 @@ void WorldState::placeQueued() {
         if (it == colliders.end()) continue;  // left the world since it was queued
         it->second->queued = false;
         if (!it->second->component) {
-            log::error("Physics: a collider of scene '{}' went without leaving its world",
+            log::error("Physics", "a collider of scene '{}' went without leaving its world",
                        sceneName);
             assert(false && "a Collider was destroyed without its onDisable/onDestroy hooks");
             forgetCollider(it);

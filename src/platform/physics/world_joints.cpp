@@ -10,8 +10,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/base/log.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/physics/bullet_math.hpp"
 #include "platform/physics/joint.hpp"
 #include "platform/physics/world_state.hpp"
@@ -114,7 +114,7 @@ void WorldState::syncJoint(JointReg& reg) {
     BodyReg* own = ownBody ? findBody(ownBody->handle().serial) : nullptr;
     if (!own) {
         if (!reg.warned)
-            log::warn("Physics: {} on {}: no RigidBody on its object; the joint holds nothing",
+            log::warn("Physics", "{} on {}: no RigidBody on its object; the joint holds nothing",
                       joint->className(), joint->gameObject().name);
         reg.warned = true;
         removeConstraint(reg);

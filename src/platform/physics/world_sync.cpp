@@ -4,8 +4,8 @@
 
 #include <cassert>
 
+#include "platform/base/log.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/tracked.hpp"
 #include "platform/physics/collider.hpp"
@@ -67,7 +67,8 @@ void WorldState::dropOrphans() {
             ++it;
             continue;
         }
-        log::error("Physics: a RigidBody of scene '{}' went without leaving its world", sceneName);
+        log::error("Physics", "a RigidBody of scene '{}' went without leaving its world",
+                   sceneName);
         assert(false && "a RigidBody was destroyed without its onDisable/onDestroy hooks");
         dropBody(*it->second);
         it = bodies.erase(it);
@@ -77,7 +78,7 @@ void WorldState::dropOrphans() {
             ++it;
             continue;
         }
-        log::error("Physics: a joint of scene '{}' went without leaving its world", sceneName);
+        log::error("Physics", "a joint of scene '{}' went without leaving its world", sceneName);
         assert(false && "a Joint was destroyed without its onDisable/onDestroy hooks");
         removeConstraint(*it->second);
         it = joints.erase(it);

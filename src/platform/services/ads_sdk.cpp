@@ -1,6 +1,12 @@
 #include "platform/services/ads_sdk.hpp"
 
+#include "platform/core/engine.hpp"
+
 namespace platform {
+
+AdsSdk& adsSdk() {
+    return dynamic_cast<AdsSdk&>(engine().ads());
+}
 
 const char* adKindName(AdKind kind) {
     switch (kind) {

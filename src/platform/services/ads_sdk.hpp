@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/frame_devices.hpp"
+
 namespace platform {
 
 enum class ScreenAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
@@ -22,10 +24,9 @@ struct AdEvent {
 
 const char* adKindName(AdKind kind);
 
-class AdsSdk {
+class AdsSdk : public FrameAds {
   public:
     using Listener = std::function<void(const AdEvent&)>;
-    virtual ~AdsSdk() = default;
 
     virtual void setListener(Listener listener) = 0;
 
@@ -52,11 +53,12 @@ class AdsSdk {
     virtual void cacheSecondNetworkInterstitial() = 0;
     virtual void showSecondNetworkInterstitial() = 0;
 
-    /// True while an interstitial or a video covers the screen: the engine holds the game.
-    virtual bool fullScreenAdUp() const = 0;
-
-    /// Once a frame, before events are delivered: finishes loads whose time has come.
-    virtual void update(double unscaledTime) = 0;
+    // fullScreenAdUp() and update() come from FrameAds: the frame holds the game behind a
+    // full-screen ad and lets loads catch up.
 };
+
+/// The engine's ads SDK. The engine must have been wired with an AdsSdk; any other FrameAds is
+/// a wiring mistake, thrown as std::bad_cast for the fault boundary to log.
+AdsSdk& adsSdk();
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/services/local_ads_sdk.hpp"
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 
 namespace platform {
 

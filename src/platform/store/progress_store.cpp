@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 #include "platform/store/store_file.hpp"
 
 namespace platform {
@@ -66,6 +66,7 @@ FileContents readWithoutChanges(const std::filesystem::path& path) {
     const auto walBytes = std::filesystem::file_size(withSuffix(path, "-wal"), ec);
     if (!ec && walBytes > 0) {
         log::warn(
+            "Store",
             "progress store {}: its -wal file cannot be read from here; the latest saves in it "
             "are missing from what was read",
             path.string());
@@ -145,6 +146,7 @@ bool ProgressStore::save(int busyMs, bool asked) {
             case Trouble::Locked:
                 if (!waitingForLock_) {
                     log::warn(
+                        "Store",
                         "progress store {} is locked by another program: {} waits in memory and "
                         "is saved as soon as the lock is gone",
                         path_.string(), unsavedList());
@@ -157,7 +159,7 @@ bool ProgressStore::save(int busyMs, bool asked) {
                 return unsaved_.empty();
             case Trouble::Unwritable:
                 if (asked || !failing_)
-                    log::error("could not save progress {} to {}: {}", unsavedList(),
+                    log::error("Store", "could not save progress {} to {}: {}", unsavedList(),
                                path_.string(), e.what());
                 failing_ = true;
                 if (!noticeGiven_) {
@@ -169,7 +171,7 @@ bool ProgressStore::save(int busyMs, bool asked) {
         }
     }
     if (waitingForLock_ || failing_)
-        log::info("progress store {}: the changes that waited are saved", path_.string());
+        log::info("Store", "progress store {}: the changes that waited are saved", path_.string());
     waitingForLock_ = failing_ = false;
     unsaved_.clear();
     return true;
@@ -228,8 +230,8 @@ ProgressStore::~ProgressStore() {
             std::string lost;
             for (const std::string& key : unsaved_)
                 lost += (lost.empty() ? "" : ", ") + key + "=" + shown(values_.find(key)->second);
-            log::error("progress store {}: closing with {} change(s) not saved: {}", path_.string(),
-                       unsaved_.size(), lost);
+            log::error("Store", "progress store {}: closing with {} change(s) not saved: {}",
+                       path_.string(), unsaved_.size(), lost);
         }
     }
 }
@@ -374,11 +376,13 @@ void ProgressStore::rebuild(const std::string& why) {
     waitingForLock_ = failing_ = false;
     if (values_.empty()) {
         log::error(
+            "Store",
             "progress store {} is not a readable store ({}); moved it aside to {} and starting "
             "with empty progress",
             path_.string(), why, aside.string());
     } else {
         log::error(
+            "Store",
             "progress store {} is not a sound store ({}); moved it aside to {} and wrote the {} "
             "values the game holds into a new one",
             path_.string(), why, aside.string(), values_.size());
@@ -425,7 +429,7 @@ std::filesystem::path ProgressStore::moveAside() {
 void ProgressStore::stopSaving(const std::string& reason, const std::string& logLine) {
     file_.reset();
     saving_ = false;
-    log::error("{}", logLine);
+    log::error("Store", "{}", logLine);
     if (!noticeGiven_ && access_ == StoreAccess::ReadWrite) {
         noticeGiven_ = true;
         notice_ = "Progress cannot be saved: " + reason +

@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 
 namespace platform::store {
 
@@ -196,7 +196,7 @@ StoreFile::StoreFile(const std::filesystem::path& path, Mode mode) : path_(path)
 StoreFile::~StoreFile() {
     sqlite3_finalize(upsert_);
     if (db_ && sqlite3_close(db_) != SQLITE_OK) {
-        log::error("progress store {} did not close cleanly: {}", path_.string(),
+        log::error("Store", "progress store {} did not close cleanly: {}", path_.string(),
                    sqlite3_errmsg(db_));
         sqlite3_close_v2(db_);
     }
@@ -282,10 +282,10 @@ void StoreFile::readRows(Values& into) {
             continue;
         }
         // Not something the game writes: leave it on disk untouched, but say so.
-        log::warn(
-            "progress store {}: ignoring key '{}', its stored value is not a 32-bit int or a "
-            "text",
-            path_.string(), key);
+        log::warn("Store",
+                  "progress store {}: ignoring key '{}', its stored value is not a 32-bit int or a "
+                  "text",
+                  path_.string(), key);
     }
 }
 
@@ -315,6 +315,7 @@ void StoreFile::prepareForSaves() {
         const std::string got = stepRow(db_, mode.get()) ? columnText(mode.get(), 0) : "";
         if (got != "wal") {
             log::warn(
+                "Store",
                 "progress store {}: journal mode is '{}', not WAL; saves stay durable but are "
                 "slower",
                 path_.string(), got);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 
 namespace platform {
@@ -82,7 +82,7 @@ bool clickButton(const std::string& objectName) {
     GameObject* object = engine().find(objectName);
     Button* button = object ? object->getComponent<Button>() : nullptr;
     if (!button || !button->interactable || !button->isActiveAndEnabled()) {
-        log::warn("No button '{}' to press in scene '{}'", objectName,
+        log::warn("UI", "No button '{}' to press in scene '{}'", objectName,
                   engine().scenes().activeName());
         return false;
     }

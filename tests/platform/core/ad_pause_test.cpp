@@ -5,8 +5,8 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/audio/audio_device.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/null_audio_device.hpp"
 #include "platform/audio/synth.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"

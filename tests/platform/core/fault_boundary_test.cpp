@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/core/errors.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/scene_array.hpp"
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/widgets.hpp"
 #include "probe.hpp"

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/core/errors.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "probe.hpp"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,19 @@ TEST(TransformTest, ReparentingKeepsTheWorldPoseWhenAsked) {
     expectNear(leaf.position(), position);
     expectNear(leaf.rotation(), rotation);
     expectNear(glm::vec3(leaf.localToWorld()[3]), position);
+}
+
+TEST(TransformTest, ParentUnderItsOwnDescendantIsRefusedAndTheTreeStays) {
+    Chain chain;
+    const glm::vec3 leafAt = chain.leaf.transform().position();
+    for (GameObject* below : {&chain.middle, &chain.leaf}) {
+        SCOPED_TRACE(below->name);
+        EXPECT_THROW(chain.root.transform().setParent(&below->transform()), std::invalid_argument);
+        EXPECT_EQ(chain.root.transform().parent(), nullptr);
+        EXPECT_EQ(chain.leaf.transform().parent(), &chain.middle.transform());
+    }
+    // Were the loop closed, reading a world value would never come back.
+    expectNear(chain.leaf.transform().position(), leafAt);
 }
 
 TEST(TransformTest, WatchedTransformsReportEachMoveOnceToTheirScene) {

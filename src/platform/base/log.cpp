@@ -1,4 +1,4 @@
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 
 #include <pwd.h>
 #include <spdlog/sinks/base_sink.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -15,26 +16,48 @@ namespace platform::log {
 
 namespace {
 
+// The category travels as the message's logger name (%n in the patterns): spdlog hands that to
+// every sink with the line, so the console, the file and a capture all see it without a second
+// logger per category.
+class CategoryLogger : public spdlog::logger {
+  public:
+    using spdlog::logger::logger;
+    void logAs(std::string_view category, spdlog::level::level_enum level, std::string_view text) {
+        const spdlog::details::log_msg msg(spdlog::string_view_t(category.data(), category.size()),
+                                           level, spdlog::string_view_t(text.data(), text.size()));
+        log_it_(msg, true, tracer_.enabled());
+    }
+};
+
 std::shared_ptr<spdlog::sinks::sink>& consoleSink() {
     static std::shared_ptr<spdlog::sinks::sink> sink = [] {
         auto s = std::make_shared<spdlog::sinks::stderr_color_sink_st>();
-        s->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        s->set_pattern("[%H:%M:%S.%e] [%^%l%$] [%n] %v");
         s->set_level(spdlog::level::info);
         return s;
     }();
     return sink;
 }
 
-}  // namespace
-
-spdlog::logger& logger() {
-    static std::shared_ptr<spdlog::logger> instance = [] {
-        auto l = std::make_shared<spdlog::logger>("engine", consoleSink());
+CategoryLogger& categoryLogger() {
+    static std::shared_ptr<CategoryLogger> instance = [] {
+        auto l = std::make_shared<CategoryLogger>("engine", consoleSink());
         l->set_level(spdlog::level::trace);
         l->flush_on(spdlog::level::warn);
         return l;
     }();
     return *instance;
+}
+
+bool isClean(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+}  // namespace
+
+spdlog::logger& logger() {
+    return categoryLogger();
 }
 
 std::string escapeControl(std::string_view text) {
@@ -66,16 +89,15 @@ std::string escapeControl(std::string_view text) {
     return out;
 }
 
-void write(spdlog::level::level_enum level, std::string_view text) {
-    spdlog::logger& l = logger();
+void write(spdlog::level::level_enum level, std::string_view category, std::string_view text) {
+    assert(!category.empty() && "every log line names its module or subsystem");
+    CategoryLogger& l = categoryLogger();
     if (!l.should_log(level)) return;
-    const bool clean = std::none_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
-    if (clean)
-        l.log(level, spdlog::string_view_t(text.data(), text.size()));
-    else
-        l.log(level, spdlog::string_view_t(escapeControl(text)));
+    // Most lines are clean: escape only when there is something to escape.
+    const std::string escapedCategory = isClean(category) ? std::string() : escapeControl(category);
+    const std::string escapedText = isClean(text) ? std::string() : escapeControl(text);
+    l.logAs(escapedCategory.empty() ? category : escapedCategory, level,
+            escapedText.empty() ? text : escapedText);
 }
 
 std::filesystem::path defaultLogFile() {
@@ -108,11 +130,11 @@ bool openLogFile(const std::filesystem::path& file, std::size_t maxBytes, std::s
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(file.string(), maxBytes,
                                                                            keepFiles);
-        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%n] %v");
         fileSink() = sink;
         logger().sinks().push_back(sink);
     } catch (const std::exception& e) {
-        warn("Log: cannot write the log file {}: {}", file.string(), e.what());
+        warn("Log", "cannot write the log file {}: {}", file.string(), e.what());
         return false;
     }
     // Every line reaches the file as it is logged: after a crash the last lines are the ones a
@@ -139,7 +161,8 @@ struct LogCapture::Sink : spdlog::sinks::base_sink<spdlog::details::null_mutex> 
 
   protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.push_back({msg.level, std::string(msg.payload.begin(), msg.payload.end())});
+        lines.push_back({msg.level, std::string(msg.payload.begin(), msg.payload.end()),
+                         std::string(msg.logger_name.begin(), msg.logger_name.end())});
     }
     void flush_() override {}
 };
@@ -159,6 +182,12 @@ std::vector<CapturedLine> LogCapture::lines() const {
 
 bool LogCapture::contains(const std::string& fragment) const {
     return count(fragment) > 0;
+}
+
+bool LogCapture::contains(std::string_view category, const std::string& fragment) const {
+    return std::any_of(sink_->lines.begin(), sink_->lines.end(), [&](auto& l) {
+        return l.category == category && l.text.find(fragment) != std::string::npos;
+    });
 }
 
 int LogCapture::count(const std::string& fragment) const {

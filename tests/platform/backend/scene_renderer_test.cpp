@@ -396,8 +396,8 @@ TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
         {"the notice times out", [&] { frames(6); }},
         {"a banner ad",
          [&] {
-             engine().ads().loadBanner();
-             engine().ads().showBanner();
+             platform::adsSdk().loadBanner();
+             platform::adsSdk().showBanner();
              for (int i = 0; i < 600 && !devices->ads().layout().banner; ++i) frames(1);
              ASSERT_TRUE(devices->ads().layout().banner);
          }},

@@ -12,13 +12,12 @@
 #include "platform/core/sequence.hpp"
 #include "platform/ui/widgets.hpp"
 
-namespace game {
+namespace platform {
 
 /// A sequence for the caller to start on itself.
-platform::Sequence loadSceneWithBar(std::string scene, platform::Ref<platform::Slider> bar,
-                                    platform::Ref<platform::GameObject> panel);
+Sequence loadSceneWithBar(std::string scene, Ref<Slider> bar, Ref<GameObject> panel);
 
 /// Takes `panel` down after the load of `scene` failed, with a line in the log saying so.
-void takeDownAfterFailedLoad(const std::string& scene, platform::Ref<platform::GameObject> panel);
+void takeDownAfterFailedLoad(const std::string& scene, Ref<GameObject> panel);
 
-}  // namespace game
+}  // namespace platform

@@ -1,5 +1,6 @@
-// The game's log: text from outside (settings, file names, data) stays one visible line, and the
-// log file lands in the XDG state folder and rotates.
+// The game's log: every line names its category apart from its message, text from outside
+// (settings, file names, data) stays one visible line, and the log file lands in the XDG state
+// folder and rotates.
 
 #include <gmock/gmock.h>
 
@@ -8,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/core/log.hpp"
+#include "platform/base/log.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -38,10 +39,27 @@ TEST_F(GameLog, ControlCharactersInLoggedTextBecomeVisibleEscapes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
-        platform::log::warn("Links: {}", c.text);
+        platform::log::warn("Links", "{}", c.text);
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].text, "Links: " + c.logged);
+        EXPECT_EQ(log.lines()[0].text, c.logged);
+        EXPECT_EQ(log.lines()[0].category, "Links");
     }
+}
+
+TEST_F(GameLog, CategoryTravelsApartFromTheMessage) {
+    LogCapture log;
+    platform::log::warn("Physics", "RigidBody on {}: mass {} is not positive", "Crate", -1);
+    platform::log::info("Riding", "speed");
+    platform::log::error("Ads\n[error]", "forged category");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].category, "Physics");
+    EXPECT_EQ(lines[0].text, "RigidBody on Crate: mass -1 is not positive") << "no prefix";
+    EXPECT_EQ(lines[1].text, "speed") << "a fixed text stays exactly itself";
+    EXPECT_EQ(lines[2].category, "Ads\\n[error]") << "a category is escaped like a message";
+    EXPECT_TRUE(log.contains("Riding", "speed"));
+    EXPECT_FALSE(log.contains("Physics", "speed")) << "a category narrows the search";
+    EXPECT_FALSE(log.contains("Physics:")) << "the category is not in the message";
 }
 
 /// Sets an environment variable for the life of the object, then puts the old value back.
@@ -95,12 +113,12 @@ TEST_F(GameLog, FileGetsEveryLineEscapedAndRotatesKeepingTheLastFew) {
     testing_support::TempDir dir;
     const auto file = dir.path() / "state/stunt-trials/stunt-trials.log";
     ASSERT_TRUE(platform::log::openLogFile(file, 400, 2)) << "the folder is made as well";
-    platform::log::info("first line\n[00:00:00.000] [error] forged");
-    EXPECT_THAT(contentsOf(file), testing::HasSubstr("first line\\n[00:00:00.000]"))
-        << "on disk as soon as it is logged";
-    for (int i = 0; i < 40; ++i) platform::log::info("line {} of a long session", i);
+    platform::log::info("Core", "first line\n[00:00:00.000] [error] forged");
+    EXPECT_THAT(contentsOf(file), testing::HasSubstr("[info] [Core] first line\\n[00:00:00.000]"))
+        << "on disk as soon as it is logged, its category in brackets";
+    for (int i = 0; i < 40; ++i) platform::log::info("Core", "line {} of a long session", i);
     platform::log::closeLogFile();
-    platform::log::info("after closing");
+    platform::log::info("Core", "after closing");
 
     const auto dirOf = file.parent_path();
     EXPECT_TRUE(std::filesystem::exists(dirOf / "stunt-trials.1.log"));
@@ -117,7 +135,7 @@ TEST_F(GameLog, UnwritableLogFileIsAWarningNotAFailure) {
     std::ofstream(dir.path() / "taken") << "a file where the folder would go";
     LogCapture log;
     EXPECT_FALSE(platform::log::openLogFile(dir.path() / "taken/stunt-trials.log"));
-    EXPECT_TRUE(log.contains("Log: cannot write the log file"));
+    EXPECT_TRUE(log.contains("Log", "cannot write the log file"));
     EXPECT_EQ(log.errors(), 0);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The engine log, on spdlog. Every diagnostic line of the engine and the game goes here, never
-// to the screen. Messages are plain text: tests read them back exactly through LogCapture.
+// to the screen. Each line has a category, the module or subsystem that wrote it ("Physics",
+// "Store", "Riding", ...), apart from its message: the console and the file show it as
+// "[Physics]", while the message stays plain text that tests read back exactly (LogCapture).
 //
 // Logged text can carry outside input (a link from the settings, a file name, a JSON message):
 // control characters in it are written as visible escapes ("\n", "\x1b"), so a message is always
@@ -26,8 +28,9 @@ spdlog::logger& logger();
 /// "\n", "\r", "\t", or "\xHH". Everything else, UTF-8 included, is left as it is.
 std::string escapeControl(std::string_view text);
 
-/// Logs `text` at `level` as one line, control characters escaped.
-void write(spdlog::level::level_enum level, std::string_view text);
+/// Logs `text` at `level` under `category` as one line, control characters escaped (in the
+/// category too).
+void write(spdlog::level::level_enum level, std::string_view category, std::string_view text);
 
 /// The game's log file: $XDG_STATE_HOME/stunt-trials/stunt-trials.log, or
 /// ~/.local/state/stunt-trials/stunt-trials.log when XDG_STATE_HOME is unset (or not absolute).
@@ -46,26 +49,29 @@ void closeLogFile();
 /// Sets the lowest level that reaches the console ("info" by default; tests use "warn").
 void setConsoleLevel(spdlog::level::level_enum level);
 
+// The categories are short words, one per engine module or game subsystem; a message never
+// repeats its category as a prefix.
 template <class... Args>
-void info(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-    write(spdlog::level::info, fmt::format(fmt, std::forward<Args>(args)...));
+void info(std::string_view category, spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    write(spdlog::level::info, category, fmt::format(fmt, std::forward<Args>(args)...));
 }
 template <class... Args>
-void warn(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-    write(spdlog::level::warn, fmt::format(fmt, std::forward<Args>(args)...));
+void warn(std::string_view category, spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    write(spdlog::level::warn, category, fmt::format(fmt, std::forward<Args>(args)...));
 }
 template <class... Args>
-void error(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-    write(spdlog::level::err, fmt::format(fmt, std::forward<Args>(args)...));
+void error(std::string_view category, spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    write(spdlog::level::err, category, fmt::format(fmt, std::forward<Args>(args)...));
 }
 template <class... Args>
-void debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-    write(spdlog::level::debug, fmt::format(fmt, std::forward<Args>(args)...));
+void debug(std::string_view category, spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    write(spdlog::level::debug, category, fmt::format(fmt, std::forward<Args>(args)...));
 }
 
 struct CapturedLine {
     spdlog::level::level_enum level;
-    std::string text;
+    std::string text;  // the message alone, without its category
+    std::string category;
 };
 
 /// Collects every line logged while it exists (tests read them). Captures nest.
@@ -77,9 +83,11 @@ class LogCapture {
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<CapturedLine> lines() const;
-    /// True when some line contains `fragment`.
+    /// True when some message contains `fragment`.
     bool contains(const std::string& fragment) const;
-    /// Number of lines that contain `fragment`.
+    /// True when some message of `category` contains `fragment`.
+    bool contains(std::string_view category, const std::string& fragment) const;
+    /// Number of messages that contain `fragment`.
     int count(const std::string& fragment) const;
     /// Number of lines at error level or above.
     int errors() const;

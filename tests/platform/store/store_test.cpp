@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.hpp"
-#include "platform/store_fixture.hpp"
+#include "platform/base/log.hpp"
+#include "platform/store/store_fixture.hpp"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/log.hpp"
-#include "platform/store_fixture.hpp"
+#include "platform/base/log.hpp"
+#include "platform/store/store_fixture.hpp"
 #include "support/fault_vfs.hpp"
 #include "support/test_engine.hpp"
 

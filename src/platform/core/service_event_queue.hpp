@@ -2,6 +2,8 @@
 // Service events wait here until the start of the next frame, so that the game only ever hears
 // from the outside services on its own frame loop, between frames. Each event is delivered
 // through the fault boundary like any hook: a listener that throws costs one logged error.
+// It belongs to the frame loop, not to a thread: posting and delivering both happen on the one
+// thread the game runs on, so nothing here locks.
 
 #include <functional>
 #include <string>
@@ -11,7 +13,7 @@
 
 namespace platform {
 
-class MainThreadQueue {
+class ServiceEventQueue {
   public:
     /// `from` names the service in the error line of a listener that throws.
     void post(std::function<void()> event, std::string from = "service") {
