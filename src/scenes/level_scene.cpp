@@ -9,6 +9,7 @@
 #include "scenes/level_checkpoints.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/level_parts.hpp"
+#include "scenes/level_records.hpp"
 #include "scenes/terrain.hpp"
 #include "scenes/vehicle_data.hpp"
 
@@ -23,6 +24,7 @@ void buildRiding(platform::Scene& scene, const LevelData& level) {
     buildLevelCheckpoints(scene, level);
     level_parts::buildMobileButtons(scene);
     level_parts::buildHud(scene, level, manager);
+    addRunRecords(scene, level, manager);
 }
 
 }  // namespace
