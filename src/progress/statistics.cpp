@@ -38,8 +38,8 @@ void addRunStats(const platform::ProgressStore& store, platform::ProgressStore::
 
 Statistics readStatistics(const platform::ProgressStore& store) {
     auto read = [&](const char* key) { return std::max(0, store.getInt(key)); };
-    return {read(stats::kRuns),     read(stats::kFinishes), read(stats::kCrashes),
-            read(stats::kTimeUps),  read(stats::kDistance), read(stats::kTimePlayed)};
+    return {read(stats::kRuns),    read(stats::kFinishes), read(stats::kCrashes),
+            read(stats::kTimeUps), read(stats::kDistance), read(stats::kTimePlayed)};
 }
 
 std::string formatDistance(int metres) {

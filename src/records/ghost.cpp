@@ -27,7 +27,8 @@ platform::GameObject* findIn(platform::GameObject& root, const std::string& name
 void collectLooks(platform::GameObject& o, bool isPart,
                   std::vector<std::pair<platform::GameObject*, platform::MeshRenderer*>>& into) {
     if (!isPart && o.getComponent<platform::RigidBody>()) return;  // another part's own look
-    for (platform::MeshRenderer* r : o.getComponents<platform::MeshRenderer>()) into.push_back({&o, r});
+    for (platform::MeshRenderer* r : o.getComponents<platform::MeshRenderer>())
+        into.push_back({&o, r});
     for (platform::Transform* child : o.transform().children())
         collectLooks(child->gameObject(), false, into);
 }
@@ -35,7 +36,8 @@ void collectLooks(platform::GameObject& o, bool isPart,
 /// `o`'s scale as seen from `part` (the product of the local scales in between).
 glm::vec3 scaleUnder(const platform::GameObject& o, const platform::GameObject& part) {
     glm::vec3 s(1.0f);
-    for (const platform::Transform* t = &o.transform(); t && t != &part.transform(); t = t->parent())
+    for (const platform::Transform* t = &o.transform(); t && t != &part.transform();
+         t = t->parent())
         s *= t->localScale;
     return s;
 }

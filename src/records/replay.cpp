@@ -123,8 +123,7 @@ void writeHeader(Writer& w, const Replay& r) {
 
 void readHeader(Reader& in, Replay& r) {
     for (char c : kMagic)
-        if (in.u8() != static_cast<std::uint8_t>(c))
-            throw ReplayError("this is not a replay file");
+        if (in.u8() != static_cast<std::uint8_t>(c)) throw ReplayError("this is not a replay file");
     const std::uint32_t format = in.u32();
     if (format != Replay::kFormat)
         throw ReplayError(fmt::format(
@@ -211,7 +210,8 @@ void writeGhost(Writer& w, const Replay& r) {
         w.f32(p.position.y);
         w.f32(p.position.z);
         // Rotations to 1/32767 of a unit: plenty for a drawn ghost, a third of the size.
-        for (float c : {p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z}) w.i16(unitToI16(c));
+        for (float c : {p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z})
+            w.i16(unitToI16(c));
     }
 }
 
@@ -317,8 +317,7 @@ Replay Replay::load(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec))
         throw ReplayError(file.string() + ": there is no replay file here");
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes)
-        throw ReplayError(file.string() + ": too large to be a replay");
+    if (ec || size > kMaxFileBytes) throw ReplayError(file.string() + ": too large to be a replay");
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));

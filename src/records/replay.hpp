@@ -70,14 +70,14 @@ struct Replay {
     int checkPoint = 0;  // where the run started: 0 = the level's start
     std::uint64_t seed = 0;
     std::uint64_t dataFingerprint = 0;
-    double startTime = 0.0;  // game time when the run's first frame ran
-    std::string ending;      // how it ended ("LevelComplete", "Crash", "TimeUp"), or ""
+    double startTime = 0.0;    // game time when the run's first frame ran
+    std::string ending;        // how it ended ("LevelComplete", "Crash", "TimeUp"), or ""
     int ridingHundredths = 0;  // a finish from the start: its riding time; otherwise 0
 
     std::vector<ReplayFrame> frames;
     std::vector<StepRideInput> steps;
     std::vector<ReplayCheck> checks;
-    std::uint64_t finalHash = 0;  // the bike's state after the last frame
+    std::uint64_t finalHash = 0;        // the bike's state after the last frame
     std::vector<std::uint32_t> splits;  // the steps at which checkpoints 1, 2, ... were reached
     PoseTrack ghost;
 

@@ -63,8 +63,8 @@ void buildReplayHud(platform::Scene& scene) {
     // Low in the middle, between the lean buttons, clear of the timer and the countdown.
     platform::GameObject& bar = scene.createObject("ReplayHud");
     auto& back = bar.addComponent<platform::Image>();
-    back.rect = {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .offset = {0, -64},
-                 .size = {540, 56}};
+    back.rect = {
+        .anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .offset = {0, -64}, .size = {540, 56}};
     back.color = kBar;
     auto& hud = bar.addComponent<ReplayHud>();
     hud.pauseCaption =
@@ -73,16 +73,16 @@ void buildReplayHud(platform::Scene& scene) {
     button(scene, bar, "ReplayFasterButton", 190, 50, "+", &ReplayPlayer::faster);
     button(scene, bar, "ReplayRestartButton", 250, 140, "RESTART", &ReplayPlayer::restart);
     button(scene, bar, "ReplayExitButton", 400, 130, "EXIT", &ReplayPlayer::leave);
-    auto& status = text(scene, bar, "ReplayStatusText",
-                        {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 1.0f}, .offset = {0, -4},
-                         .size = {700, 36}},
-                        24.0f);
+    auto& status =
+        text(scene, bar, "ReplayStatusText",
+             {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 1.0f}, .offset = {0, -4}, .size = {700, 36}},
+             24.0f);
     status.color = kAccent;
     hud.status = status;
-    hud.message = text(scene, bar, "ReplayMessageText",
-                       {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 1.0f}, .offset = {0, -44},
-                        .size = {1000, 36}},
-                       26.0f);
+    hud.message = text(
+        scene, bar, "ReplayMessageText",
+        {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 1.0f}, .offset = {0, -44}, .size = {1000, 36}},
+        26.0f);
 }
 
 }  // namespace game

@@ -26,7 +26,8 @@ void ReplayLibrary::keepRun(const Replay& replay) const {
     std::filesystem::create_directories(folder_, ec);
     std::filesystem::remove(lastRun(kKeptRuns), ec);
     for (int n = kKeptRuns - 1; n >= 1; --n)
-        if (std::filesystem::exists(lastRun(n), ec)) std::filesystem::rename(lastRun(n), lastRun(n + 1), ec);
+        if (std::filesystem::exists(lastRun(n), ec))
+            std::filesystem::rename(lastRun(n), lastRun(n + 1), ec);
     replay.save(lastRun(1));
 }
 

@@ -46,8 +46,8 @@ void checkAgainstThisGame(platform::Engine& engine, const Replay& replay) {
                           " or the bikes have changed since this replay was recorded: it would "
                           "not ride the same");
     if (replay.vehicle < 1 || replay.vehicle > keys::kVehicleCount)
-        throw ReplayError(fmt::format("the replay rides bike {}, which this game does not have",
-                                      replay.vehicle));
+        throw ReplayError(
+            fmt::format("the replay rides bike {}, which this game does not have", replay.vehicle));
     if (replay.frames.empty()) throw ReplayError("the replay holds no ride");
 }
 

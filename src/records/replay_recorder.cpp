@@ -14,7 +14,10 @@ namespace game {
 using platform::engine;
 
 void ReplayRecorder::awake() {
-    if (ReplayPlayer::current()) return;  // the player rides this run
+    if (ReplayPlayer* player = ReplayPlayer::current()) {
+        player->sceneOpened(gameObject().scene());  // the player rides this run
+        return;
+    }
     auto& store = engine().store();
     replay_.gameVersion = kGameVersion;
     replay_.scene = scene;
@@ -80,6 +83,12 @@ void ReplayRecorder::step(StepRideInput& input) {
     replay_.steps.push_back(input);
     ReplayFrame& f = replay_.frames.back();
     if (f.stepInputs < 255) ++f.stepInputs;
+}
+
+void ReplayRecorder::update() {
+    // Every frame is on the tape, those in which the bike reads nothing too (after the finish),
+    // before the frame's sequences may end the run.
+    noteFrame();
 }
 
 void ReplayRecorder::lateUpdate() {

@@ -27,6 +27,7 @@ class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideIn
     std::uint64_t dataFingerprint = 0;
 
     void awake() override;
+    void update() override;
     void lateUpdate() override;
     void onDestroy() override;
 
@@ -57,7 +58,7 @@ class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideIn
     bool recording_ = false;
     std::uint64_t lastFrame_ = 0;
     int lastCheckPoint_ = 0;
-    BodyRefs bodies_;  // the ridden bike's, taken at its first step
+    BodyRefs bodies_;             // the ridden bike's, taken at its first step
     std::uint64_t lastHash_ = 0;  // the bike's state at the end of the last frame, once it ended
     bool haveLastHash_ = false;
 };

@@ -31,8 +31,8 @@ void addGhost(Scene& scene, const RunKey& key, FreeModeGameManager& manager,
         store.getInt(keys::kCheckPoint) != 0)
         return;
     std::optional<Replay> best = ReplayLibrary::beside(store).loadBest(key);
-    if (!best || best->ghost.sampleCount() == 0 || best->dataFingerprint !=
-                                                       ridingSceneFingerprint(scene.name()))
+    if (!best || best->ghost.sampleCount() == 0 ||
+        best->dataFingerprint != ridingSceneFingerprint(scene.name()))
         return;
     const auto vehicle = static_cast<std::size_t>(best->vehicle - 1);
     if (vehicle >= manager.CarsList.size()) return;

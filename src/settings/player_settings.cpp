@@ -17,11 +17,11 @@ namespace game {
 
 namespace {
 
+using nlohmann::json;
 using platform::data::field;
 using platform::data::FieldFault;
 using platform::data::nested;
 using platform::data::Range;
-using nlohmann::json;
 
 constexpr int kFileVersion = 1;
 constexpr Range kVolume{0.0, 1.0};
@@ -68,8 +68,8 @@ void readNames(const json& j, Names& out) {
     if (!j.is_object()) platform::data::detail::typeFault(j, "expected an object of names");
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!it->is_string())
-            platform::data::detail::typeFault(*it, "type must be string, but is " +
-                                                       std::string(it->type_name()));
+            platform::data::detail::typeFault(
+                *it, "type must be string, but is " + std::string(it->type_name()));
         out[it.key()] = it->get<std::string>();
     }
 }
@@ -77,10 +77,10 @@ void readNames(const json& j, Names& out) {
 void checkKeys(const Names& keys) {
     for (const auto& [game, physical] : keys) {
         if (!isBindableKey(game)) throw FieldFault("keys", "'" + game + "' is not a control key");
-        const bool plain = physical.size() <= 32 &&
-                           std::none_of(physical.begin(), physical.end(), [](char c) {
-                               return static_cast<unsigned char>(c) < 0x20 || (c >= 'A' && c <= 'Z');
-                           });
+        const bool plain =
+            physical.size() <= 32 && std::none_of(physical.begin(), physical.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || (c >= 'A' && c <= 'Z');
+            });
         if (!plain) throw FieldFault("keys", "'" + physical + "' is not a key name");
         if (isReservedKey(physical))
             throw FieldFault("keys", "'" + physical + "' cannot work a control");
@@ -135,8 +135,7 @@ const auto kFileFields = std::make_tuple(
     field("version", &FileDef::version, {kFileVersion, kFileVersion}),
     nested("sound", &FileDef::sound, &readSound, false),
     nested("window", &FileDef::window, &readWindow, false),
-    nested("controls", &FileDef::controls, &readControls, false),
-    field("ghost", &FileDef::ghost));
+    nested("controls", &FileDef::controls, &readControls, false), field("ghost", &FileDef::ghost));
 
 PlayerSettings settingsOf(const FileDef& f) {
     PlayerSettings s;

@@ -89,7 +89,8 @@ TEST_F(StoredRecords, ABestTimeIsReplacedOnlyByAFasterFinishFromTheStart) {
         EXPECT_EQ(ride(level3, r.seconds, r.fromStart), r.newBest);
         EXPECT_EQ(store().getInt("BestTime3"), r.best);
         EXPECT_EQ(store().getInt("LastRunNewBest"), r.newBest ? 1 : 0);
-        EXPECT_EQ(store().getInt("LastRidingTime"), r.fromStart ? game::hundredthsOf(r.seconds) : 0);
+        EXPECT_EQ(store().getInt("LastRidingTime"),
+                  r.fromStart ? game::hundredthsOf(r.seconds) : 0);
     }
     EXPECT_FALSE(store().hasKey("CourseBestTime3")) << "a course level keeps its own";
 
