@@ -10,6 +10,7 @@
 #include "scenes/level_data.hpp"
 #include "scenes/level_parts.hpp"
 #include "scenes/level_records.hpp"
+#include "scenes/records_panels.hpp"
 #include "scenes/terrain.hpp"
 #include "scenes/vehicle_data.hpp"
 
@@ -25,6 +26,7 @@ void buildRiding(platform::Scene& scene, const LevelData& level) {
     level_parts::buildMobileButtons(scene);
     level_parts::buildHud(scene, level, manager);
     addRunRecords(scene, level, manager);
+    addRideOptions(scene, manager);
 }
 
 }  // namespace

@@ -27,14 +27,14 @@ Replay sampleReplay() {
     r.startTime = 31.0166666666667;
     r.ending = "LevelComplete";
     r.ridingHundredths = 3725;
-    r.frames = {{.gameDelta = 1.0 / 60, .fixedSteps = 0, .hasFrameInput = true},
-                {.gameDelta = 1.0 / 60,
-                 .fixedSteps = 1,
-                 .hasFrameInput = true,
-                 .frameInput = {.accelerate = true, .left = true, .leftORright = true,
-                                .checkRotation = 1},
-                 .stepInputs = 1},
-                {.gameDelta = 0.0, .fixedSteps = 2, .stepInputs = 2}};
+    r.frames = {
+        {.gameDelta = 1.0 / 60, .fixedSteps = 0, .hasFrameInput = true},
+        {.gameDelta = 1.0 / 60,
+         .fixedSteps = 1,
+         .hasFrameInput = true,
+         .frameInput = {.accelerate = true, .left = true, .leftORright = true, .checkRotation = 1},
+         .stepInputs = 1},
+        {.gameDelta = 0.0, .fixedSteps = 2, .stepInputs = 2}};
     r.steps = {{.accelerate = true, .checkSpeed = 1, .tilt = -0.3f},
                {.brake = true, .right = true, .checkSpeed = 2, .checkRotation = 2, .tilt = 0.25f},
                {.left = true, .checkRotation = 1}};
@@ -83,7 +83,9 @@ TEST(ReplayFile, AnythingButAWholeReplayOfThisVersionIsRefusedSayingWhy) {
         std::vector<std::uint8_t> bytes;
         const char* says;
     };
-    auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + n); };
+    auto cut = [&](std::size_t n) {
+        return std::vector<std::uint8_t>(good.begin(), good.begin() + n);
+    };
     auto flipped = [&](std::size_t at) {
         auto b = good;
         b[at] ^= 0x10;

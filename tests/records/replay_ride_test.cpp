@@ -151,7 +151,8 @@ TEST_F(RecordedRide, AReplayThisGameCannotRideAsRecordedIsRefusedBeforeAnythingP
 TEST_F(RecordedRide, LeavingAPlaybackGoesToItsExitWithTheProgressAsItWas) {
     const Replay replay = rideTestTrack();
     const int total = store().getInt("TotalEarning");
-    ReplayPlayer& player = ReplayPlayer::start(engine(), replay, {.quit = false, .scene = "Game Over"});
+    ReplayPlayer& player =
+        ReplayPlayer::start(engine(), replay, {.quit = false, .scene = "Game Over"});
     for (int i = 0; i < 120; ++i) player.runFrame(1.0 / 60);
     EXPECT_TRUE(store().inScratch());
     player.leave();
