@@ -55,7 +55,8 @@ void WatchReplay::start() {
 void WatchReplay::watch() {
     const auto file = ReplayLibrary::beside(engine().store()).lastRun();
     try {
-        ReplayPlayer::start(engine(), Replay::load(file), {.quit = false, .scene = scenes::kGameOver});
+        ReplayPlayer::start(engine(), Replay::load(file),
+                            {.quit = false, .scene = scenes::kGameOver});
     } catch (const ReplayError& e) {
         engine().app().notify(std::string("Cannot play the replay: ") + e.what(), 6.0);
     }

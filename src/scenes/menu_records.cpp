@@ -20,9 +20,7 @@ using namespace menu_parts;
 namespace {
 
 void showsOnClick(platform::Button& button, GameObject& panel) {
-    button.onClick.add("show " + panel.name, [p = Ref<GameObject>(panel)] {
-        p->setActive(true);
-    });
+    button.onClick.add("show " + panel.name, [p = Ref<GameObject>(panel)] { p->setActive(true); });
 }
 
 GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
@@ -35,11 +33,11 @@ GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
     title.color = kAccent;
     const std::size_t count = stats.lines().size();
     for (std::size_t i = 0; i < count; ++i)
-        stats.lineTexts.push_back(ui::label(
-            scene, &panel, "StatsLine" + std::to_string(i),
-            {.anchor = {0.5f, 0.0f}, .offset = {0, 105 + 44 * static_cast<float>(i)},
-             .size = {640, 40}},
-            "", 26.0f));
+        stats.lineTexts.push_back(ui::label(scene, &panel, "StatsLine" + std::to_string(i),
+                                            {.anchor = {0.5f, 0.0f},
+                                             .offset = {0, 105 + 44 * static_cast<float>(i)},
+                                             .size = {640, 40}},
+                                            "", 26.0f));
     ui::button(scene, &panel, "StatsBackButton",
                {.anchor = {0.5f, 1.0f}, .offset = {0, -50}, .size = {220, 64}}, "BACK")
         .onClick.add("hide StatsPanel", [p = Ref<GameObject>(panel)] { p->setActive(false); });
@@ -51,12 +49,12 @@ GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
 
 void buildMenuRecords(Scene& scene, MenuObjects& menu) {
     // On the left, where the main panel has room; they go with it.
-    auto& settingsButton = ui::button(
-        scene, menu.mainPanel, "SettingsButton",
-        {.anchor = {0.0f, 0.5f}, .offset = {130, 0}, .size = {210, 60}}, "SETTINGS");
-    auto& statsButton = ui::button(
-        scene, menu.mainPanel, "StatsButton",
-        {.anchor = {0.0f, 0.5f}, .offset = {130, 80}, .size = {210, 60}}, "STATISTICS");
+    auto& settingsButton =
+        ui::button(scene, menu.mainPanel, "SettingsButton",
+                   {.anchor = {0.0f, 0.5f}, .offset = {130, 0}, .size = {210, 60}}, "SETTINGS");
+    auto& statsButton =
+        ui::button(scene, menu.mainPanel, "StatsButton",
+                   {.anchor = {0.0f, 0.5f}, .offset = {130, 80}, .size = {210, 60}}, "STATISTICS");
     GameObject& settings = buildSettingsPanel(scene, menu.canvas);
     GameObject& stats = buildStatsPanel(scene, *menu.canvas);
     showsOnClick(settingsButton, settings);
@@ -70,9 +68,9 @@ void addLevelBestTimes(Scene& scene, LevelObjects& levels) {
     for (std::size_t i = 0; i < levels.buttons.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         GameObject& button = levels.buttons[i]->gameObject();
-        auto& text = ui::label(scene, &button, "Level" + std::to_string(n) + "BestText",
-                               {.anchor = {0.5f, 1.0f}, .offset = {0, -16}, .size = {160, 28}}, "",
-                               20.0f);
+        auto& text =
+            ui::label(scene, &button, "Level" + std::to_string(n) + "BestText",
+                      {.anchor = {0.5f, 1.0f}, .offset = {0, -16}, .size = {160, 28}}, "", 20.0f);
         auto& label = text.gameObject().addComponent<BestTimeLabel>();
         label.key = {RunKey::Kind::Level, n};
         label.medals = levelMedals(n);

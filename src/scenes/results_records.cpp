@@ -41,8 +41,8 @@ void addResultsRecords(Scene& scene, GameObject& canvas) {
     summary.key = {RunKey::Kind::Level, level};
     summary.medals = levelMedals(level);
     auto line = [&](const char* name, float y, float size) {
-        return Ref<platform::Text>(ui::label(scene, &holder, name,
-                                             {.offset = {0, y}, .size = {680, 44}}, "", size));
+        return Ref<platform::Text>(
+            ui::label(scene, &holder, name, {.offset = {0, y}, .size = {680, 44}}, "", size));
     };
     summary.timeText = line("RunTimeText", -75, 34.0f);
     summary.bestText = line("RunBestText", -30, 34.0f);

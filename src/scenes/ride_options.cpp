@@ -18,8 +18,8 @@ using platform::Scene;
 
 void addRideOptions(Scene& scene, FreeModeGameManager& manager) {
     // Over the HUD, the pause menu among it, so that each covers what it opens from.
-    const bool firstRide = platform::engine().store().getInt(keys::kControlsSeen) == 0 &&
-                           !ReplayPlayer::current();
+    const bool firstRide =
+        platform::engine().store().getInt(keys::kControlsSeen) == 0 && !ReplayPlayer::current();
     GameObject& overlay = buildControlsOverlay(scene, nullptr, firstRide);
     GameObject& settings = buildSettingsPanel(scene, nullptr);
     GameObject* pause = manager.pauseMenu.get();

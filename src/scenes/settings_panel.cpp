@@ -80,7 +80,8 @@ void buildLeftColumn(Scene& scene, GameObject& panel, SettingsScreen& s) {
 
 /// A row per control: its name, a button per key, one for its pad button.
 void buildBindings(Scene& scene, GameObject& panel, SettingsScreen& s) {
-    auto& title = ui::label(scene, &panel, "ControlsTitle", at(620, 60, 540, 40), "CONTROLS", 26.0f);
+    auto& title =
+        ui::label(scene, &panel, "ControlsTitle", at(620, 60, 540, 40), "CONTROLS", 26.0f);
     title.color = kAccent;
     const auto& slots = SettingsScreen::bindingSlots();
     const auto& controls = bindableControls();
@@ -94,7 +95,8 @@ void buildBindings(Scene& scene, GameObject& panel, SettingsScreen& s) {
         const BindingSlot& slot = slots[i];
         const float y = 110.0f + static_cast<float>(slot.control) * 54.0f;
         const float x = slot.key ? 830.0f + static_cast<float>(*slot.key) * 116.0f : 1062.0f;
-        auto& b = ui::button(scene, &panel, slot.buttonName(), at(x, y, slot.key ? 110 : 118, 46), "");
+        auto& b =
+            ui::button(scene, &panel, slot.buttonName(), at(x, y, slot.key ? 110 : 118, 46), "");
         b.onClick.add(slot.buttonName(), [r, i] { r->bind(i); });
         s.bindingTexts.push_back(captionOf(b));
     }
@@ -109,7 +111,8 @@ GameObject& buildSettingsPanel(Scene& scene, GameObject* parent) {
     title.color = kAccent;
     buildLeftColumn(scene, panel, screen);
     buildBindings(scene, panel, screen);
-    screen.statusText = ui::label(scene, &panel, "SettingsStatusText", at(40, 582, 1140, 26), "", 20.0f);
+    screen.statusText =
+        ui::label(scene, &panel, "SettingsStatusText", at(40, 582, 1140, 26), "", 20.0f);
     Ref<SettingsScreen> r(screen);
     opButton(scene, panel, "SettingsDefaultsButton", at(240, 610, 220, 56), "DEFAULTS", r,
              &SettingsScreen::defaults);
@@ -123,12 +126,13 @@ GameObject& buildSettingsPanel(Scene& scene, GameObject* parent) {
 
 GameObject& buildControlsOverlay(Scene& scene, GameObject* parent, bool firstRide) {
     // At the left, clear of the objective, the countdown, the timer and the riding buttons.
-    GameObject& panel = ui::panel(scene, parent, "ControlsOverlay",
-                                  {.anchor = {0.0f, 0.5f}, .offset = {160, -60}, .size = {300, 380}},
-                                  kPanel);
+    GameObject& panel =
+        ui::panel(scene, parent, "ControlsOverlay",
+                  {.anchor = {0.0f, 0.5f}, .offset = {160, -60}, .size = {300, 380}}, kPanel);
     auto& overlay = panel.addComponent<ControlsOverlay>();
     overlay.showOnFirstRide = firstRide;
-    auto& title = ui::label(scene, &panel, "ControlsOverlayTitle", at(0, 8, 300, 36), "CONTROLS", 26.0f);
+    auto& title =
+        ui::label(scene, &panel, "ControlsOverlayTitle", at(0, 8, 300, 36), "CONTROLS", 26.0f);
     title.color = kAccent;
     const std::size_t lines = ControlsOverlay::lines().size();
     for (std::size_t i = 0; i < lines; ++i)

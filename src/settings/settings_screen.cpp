@@ -131,8 +131,8 @@ void SettingsScreen::toggleFullscreen() {
 void SettingsScreen::nextWindowSize() {
     PlayerSettings s = SettingsService::get().current();
     const auto& sizes = windowSizes();
-    const auto at = std::find(sizes.begin(), sizes.end(),
-                              std::pair<int, int>{s.windowWidth, s.windowHeight});
+    const auto at =
+        std::find(sizes.begin(), sizes.end(), std::pair<int, int>{s.windowWidth, s.windowHeight});
     const auto next = at == sizes.end() || at + 1 == sizes.end() ? sizes.begin() : at + 1;
     s.windowWidth = next->first;
     s.windowHeight = next->second;
