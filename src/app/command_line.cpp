@@ -30,14 +30,25 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     CLI::App app{"Stunt Trials: ride a bike over obstacle courses against the clock."};
     app.require_subcommand(0, 1);
     app.add_flag("--headless", o.headless, "Run without a window or sound (tests, benchmarks)");
-    app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
-    app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
+    CLI::Option* autopilot =
+        app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
+    CLI::Option* scene =
+        app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
         ->check(secondsToRun());
     app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
     app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
-    app.add_option("--input", o.inputFile,
-                   "Play the timed input of this file (keys, touches, tilt, button presses)");
+    CLI::Option* input =
+        app.add_option("--input", o.inputFile,
+                       "Play the timed input of this file (keys, touches, tilt, button presses)");
+    // A replay rides its own recorded run: nobody else rides it, and it opens its own level.
+    app.add_option("--replay", o.replayFile,
+                   "Play back this replay file (headless: as fast as it goes, then stop)")
+        ->excludes(autopilot)
+        ->excludes(scene)
+        ->excludes(input);
+    app.add_option("--settings", o.settingsPath,
+                   "Player settings file (default: the user config folder)");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the game's window");
     app.add_option_function<std::string>(
            "--res",
@@ -87,6 +98,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, app.exit(e)};
     }
+    o.windowGiven = app.count("--fullscreen") > 0 || app.count("--res") > 0;
     if (dump->parsed()) o.command = GameOptions::Command::StoreDump;
     if (setInt->parsed()) o.command = GameOptions::Command::StoreSetInt;
     if (setText->parsed()) o.command = GameOptions::Command::StoreSetText;

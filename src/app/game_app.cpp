@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
+#include "records/replay_player.hpp"
 #include "riding/autopilot.hpp"
 #include "scenes/scene_list.hpp"
+#include "settings/settings_service.hpp"
 
 namespace game {
 
@@ -58,7 +61,16 @@ bool shouldStop(platform::Engine& engine, const GameOptions& o) {
 
 /// What a run does after each frame, windowed or headless.
 void afterFrame(const GameOptions& o) {
-    if (o.autopilot) Autopilot::attachToOpenScene();
+    // A replay being watched rides its recorded input: the autopilot keeps out of it.
+    if (o.autopilot && !ReplayPlayer::current()) Autopilot::attachToOpenScene();
+}
+
+/// The game's frame: a replay being watched plays its own frames in its place.
+void gameFrame(platform::Engine& engine, double delta) {
+    if (ReplayPlayer* replay = ReplayPlayer::current())
+        replay->runFrame(delta);
+    else
+        engine.frame(delta);
 }
 
 /// How a run's frames are timed. The window and the headless game differ only here and in the
@@ -107,7 +119,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
                                  : platform::Engine::kHeadlessFrame;
         last = start;
         pumpInput(engine, devices, desktop, script);
-        engine.frame(delta);
+        gameFrame(engine, delta);
         afterFrame(o);
         const bool stop = shouldStop(engine, o);
         bool drew = false;
@@ -169,6 +181,32 @@ void prepareStartScene(platform::ProgressStore& store, const std::string& scene)
     if (scene == scenes::kTestTrack) chooseFirstBikeUnlessChosen(store, "--scene " + scene);
 }
 
+/// The desktop's window as the settings have it, unless the command line says otherwise.
+platform::backend::DesktopConfig desktopConfig(const GameOptions& o, const PlayerSettings& s) {
+    platform::backend::DesktopConfig c{
+        .width = o.width, .height = o.height, .fullscreen = o.fullscreen, .mute = o.mute};
+    if (!o.windowGiven) {
+        c.width = s.windowWidth;
+        c.height = s.windowHeight;
+        c.fullscreen = s.fullscreen;
+    }
+    return c;
+}
+
+/// A headless playback: the whole tape as fast as it goes. 0 when it rode to its end as
+/// recorded, 1 when it went off its course.
+int playReplayHeadless(ReplayPlayer& player) {
+    while (player.playNextFrame()) {
+    }
+    if (!player.failure().empty()) {
+        std::cerr << "The replay stopped early: " << player.failure() << '\n';
+        return 1;
+    }
+    std::cout << fmt::format("Replay of {} played to its end: {:.2f} s, state {:016x}\n",
+                             player.replay().scene, player.playedSeconds(), player.stateHash());
+    return 0;
+}
+
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
          Clock::time_point launch) {
     if (o.headless && !o.screenshot.empty()) {
@@ -185,7 +223,24 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
+    // A replay that cannot be played is refused before anything runs, saying why.
+    std::optional<Replay> replay;
+    if (!o.replayFile.empty()) {
+        try {
+            replay = Replay::load(o.replayFile);
+        } catch (const ReplayError& e) {
+            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            return 2;
+        }
+    }
+    SettingsService& settings = SettingsService::get();
+    settings.open(o.settingsPath.empty() ? defaultSettingsPath()
+                                         : std::filesystem::path(o.settingsPath));
     platform::Engine engine(gameEngineConfig(storePathOf(o)));
+    // Nothing of a playback may outlive the engine it plays in.
+    struct EndPlayback {
+        ~EndPlayback() { ReplayPlayer::abandon(); }
+    } endPlayback;
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
         std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
@@ -199,13 +254,24 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // as it wakes is heard.
     std::unique_ptr<platform::backend::Desktop> desktop;
     if (!o.headless && openDesktop)
-        desktop = openDesktop(
-            engine, devices,
-            {.width = o.width, .height = o.height, .fullscreen = o.fullscreen, .mute = o.mute});
-    const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
-    if (!engine.scenes().switchNow(first)) {
-        std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
-        return 2;
+        desktop = openDesktop(engine, devices, desktopConfig(o, settings.current()));
+    // The sound device is the desktop's from here: the volumes go on it.
+    applyToEngine(engine, settings.current(), false);
+    if (replay) {
+        try {
+            ReplayPlayer& player =
+                ReplayPlayer::start(engine, std::move(*replay), {.quit = true, .scene = {}});
+            if (!desktop) return playReplayHeadless(player);
+        } catch (const ReplayError& e) {
+            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            return 2;
+        }
+    } else {
+        const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
+        if (!engine.scenes().switchNow(first)) {
+            std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
+            return 2;
+        }
     }
     if (desktop) return runFrames(engine, devices, desktop.get(), o, script, {true, true}, launch);
     // Headless frames run as fast as the CPU allows. Without a display (or in a build without

@@ -7,6 +7,7 @@
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
+#include "scenes/records_panels.hpp"
 #include "scenes/ui_builder.hpp"
 
 // Object names a player (or an --input file) presses:
@@ -101,6 +102,7 @@ void buildGameOverScene(Scene& scene) {
                   {.anchor = {1.0f, 0.0f}, .offset = {-180, 40}, .size = {320, 50}}, "", 30.0f);
     total.gameObject().addComponent<TotalEarningLabel>();
     screen.totalEarningTxt = total.gameObject();
+    addResultsRecords(scene, canvas);  // under the rate prompt and the loading panel
 
     Ref<FinalGameOver> s(screen);
     GameObject& dialog =

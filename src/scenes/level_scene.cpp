@@ -9,6 +9,8 @@
 #include "scenes/level_checkpoints.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/level_parts.hpp"
+#include "scenes/level_records.hpp"
+#include "scenes/records_panels.hpp"
 #include "scenes/terrain.hpp"
 #include "scenes/vehicle_data.hpp"
 
@@ -23,6 +25,8 @@ void buildRiding(platform::Scene& scene, const LevelData& level) {
     buildLevelCheckpoints(scene, level);
     level_parts::buildMobileButtons(scene);
     level_parts::buildHud(scene, level, manager);
+    addRunRecords(scene, level, manager);
+    addRideOptions(scene, manager);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
 #include "scenes/menu_parts.hpp"
+#include "scenes/records_panels.hpp"
 #include "scenes/vehicle_data.hpp"
 
 namespace game {
@@ -185,6 +186,8 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     garage.bikes = showroom.bikes;
     turnShowroomWithGarage(camera, garage);
     LevelObjects levels = buildLevelPanel(scene, menu, screens.levels);
+    addLevelBestTimes(scene, levels);
+    buildMenuRecords(scene, menu);
     buildLoading(scene, menu);
 
     wireMainMenu(screens, menu, garage, levels);

@@ -2,13 +2,16 @@
 
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
+#include "records/ride_data.hpp"
 #include "scenes/game_over_scene.hpp"
+#include "scenes/level_records.hpp"
 #include "scenes/level_scene.hpp"
 #include "scenes/menu_scenes.hpp"
 
 namespace game {
 
 void registerScenes(platform::SceneManager& scenes) {
+    setRideDataFingerprint(ridingSceneFingerprint);
     scenes.registerScene(scenes::kSplash, buildSplashScene);
     scenes.registerScene(scenes::kMainmenu, [](platform::Scene& s) { buildMainmenuScene(s); });
     for (int n = 1; n <= keys::kLevelCount; ++n)

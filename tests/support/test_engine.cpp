@@ -10,8 +10,12 @@
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "progress/run_result.hpp"
+#include "records/replay_player.hpp"
 #include "riding/motorcycle_controller.hpp"
+#include "riding/ride_input.hpp"
 #include "scenes/scene_list.hpp"
+#include "settings/settings_service.hpp"
 
 namespace testing_support {
 
@@ -37,6 +41,9 @@ void freshProcessState() {
     game::Checkpoint::lastPoint.reset();
     game::Checkpoint::instance.reset();
     game::MainMenu::isfirsttimeplay = false;
+    game::setRideInputTap(nullptr);
+    game::setRunResultHooks({});
+    game::SettingsService::get().reset();
 }
 
 /// The devices a test watches: sounds counted by the null device, the local ads SDK's state.
@@ -54,6 +61,7 @@ EngineTest::EngineTest() : storePath_(dir_.path() / "progress.db") {
 }
 
 EngineTest::~EngineTest() {
+    game::ReplayPlayer::abandon();
     engine_.reset();
 }
 
@@ -78,6 +86,7 @@ void EngineTest::press(const std::string& objectName) {
 
 void EngineTest::relaunch(bool freshStore) {
     static int launches = 0;
+    game::ReplayPlayer::abandon();
     engine_.reset();
     freshProcessState();
     if (freshStore) storePath_ = dir_.path() / ("progress-" + std::to_string(++launches) + ".db");

@@ -71,6 +71,7 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     bool open(const DesktopConfig& config);
 
     void pumpEvents() override;
+    void applyWindowMode(const WindowMode& mode);
     bool present(const std::filesystem::path& screenshot) override;
     bool drewLastFrame() const override { return drewLast_; }
     bool vsync() const override { return vsync_; }
@@ -238,9 +239,22 @@ glm::ivec2 SdlDesktop::drawableSize() const {
 }
 
 void SdlDesktop::pumpEvents() {
+    if (auto mode = engine_.app().takeWindowRequest()) applyWindowMode(*mode);
     SDL_Event e;
     while (SDL_PollEvent(&e)) input_->handle(e);
     if (input_->takePictureLost()) gate_.invalidate();
+}
+
+void SdlDesktop::applyWindowMode(const WindowMode& mode) {
+    // The size change arrives as a resize event, which the devices and the picture follow.
+    SDL_SetWindowFullscreen(window_, mode.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!mode.fullscreen) {
+        SDL_SetWindowSize(window_, std::max(64, mode.width), std::max(64, mode.height));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    log::info("Desktop", "window {}",
+              mode.fullscreen ? std::string("full screen")
+                              : fmt::format("{}x{}", mode.width, mode.height));
 }
 
 void SdlDesktop::beginGuiFrame() {

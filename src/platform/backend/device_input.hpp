@@ -3,16 +3,19 @@
 // events into these calls, and input files (--input) make the very same calls, so a scripted key,
 // tilt or tap takes exactly the path a real one takes, in the window and headless alike.
 //
-// - Keys go to Input by their lower-case names ("left", "a", "escape"); a lost focus lets go of
-//   every key held.
+// - Keys go to Input by their lower-case names ("left", "a", "escape"), through the player's
+//   bindings (Input::mapping): a key comes up under the name it went down under; a lost focus
+//   lets go of every key held.
 // - Pointers (the mouse as touch 0, fingers as further touches; window units, origin top left)
 //   become Input's touches and work the widgets: going down on a Button presses it, coming up
 //   over it releases it (and clicks); coming up elsewhere, or after the button was hidden, only
 //   releases it, so a held riding button keeps its press while the finger stays on it and never
 //   sticks. The ads on top take pointers first.
-// - The game pad drives the axes "Horizontal" and "Vertical" and the joystick buttons (A = 2
-//   throttle, B = 1 brake).
+// - The game pad drives the axes "Horizontal" and "Vertical" and the joystick buttons (2
+//   throttle, 1 brake), with the buttons the bindings give (A, B and the pad's left and right
+//   unless remapped).
 // - The accelerometer, once one reports, is the device's tilt; until then the keys Q and E tilt.
+//   Either is scaled by the bindings' tilt sensitivity.
 //
 // A frame: the events of the pump, then finishPump() before Engine::frame (its step 1).
 // No SDL or GL in here: the headless game uses it as it is.
@@ -39,7 +42,22 @@ namespace platform::backend {
 using PointerId = std::int64_t;
 
 /// The game pad's buttons the game reads.
-enum class PadButton { A, B, DpadLeft, DpadRight, DpadUp, DpadDown };
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    LeftShoulder,
+    RightShoulder,
+    DpadLeft,
+    DpadRight,
+    DpadUp,
+    DpadDown
+};
+
+/// The name a binding gives a pad button: "a", "b", "x", "y", "lb", "rb", "dpleft", "dpright",
+/// "dpup", "dpdown".
+const char* padButtonName(PadButton button);
 
 class DeviceInput {
   public:
@@ -99,7 +117,7 @@ class DeviceInput {
     AdOverlays ads_;
     glm::vec2 windowSize_;
     std::map<PointerId, Pointer> pointers_;
-    std::set<std::string> heldKeys_;
+    std::map<std::string, std::string> heldKeys_;  // physical key -> the name it went in under
     glm::vec2 stick_{0.0f};
     std::set<PadButton> padButtons_;
     bool haveAccelerometer_ = false;

@@ -13,8 +13,21 @@ void Time::beginFrame(double realDelta) {
 }
 
 int Time::advanceGameTime(bool held) {
+    if (scripted_) {
+        // A scripted frame leaves the accumulator alone: its steps are given, and the clock
+        // goes on from there once the script ends.
+        const ScriptedFrame frame = *scripted_;
+        scripted_.reset();
+        assert(frame.gameDelta >= 0.0 && frame.fixedSteps >= 0 && "a scripted frame runs forwards");
+        gameDelta_ = frame.gameDelta;
+        deltaTime_ = static_cast<float>(frame.gameDelta);
+        time_ = frame.gameTimeAfter ? *frame.gameTimeAfter : time_ + frame.gameDelta;
+        fixedSteps_ = frame.fixedSteps;
+        return fixedSteps_;
+    }
     const double scaled = held ? 0.0 : std::min(realDelta_, kMaxDelta) * timeScale_;
     assert(scaled >= 0.0 && "game time only moves forwards (setTimeScale clamps at 0)");
+    gameDelta_ = scaled;
     deltaTime_ = static_cast<float>(scaled);
     time_ += scaled;
     // Leftover game time turns into whole fixed steps; the tiny tolerance keeps 3 frames of 1/60 s
@@ -25,6 +38,7 @@ int Time::advanceGameTime(bool held) {
         fixedAccumulator_ -= kFixedDeltaTime;
         ++steps;
     }
+    fixedSteps_ = steps;
     return steps;
 }
 

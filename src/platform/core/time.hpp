@@ -5,8 +5,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace platform {
+
+/// A frame whose game time is given instead of measured: a replay plays its recorded frames back
+/// with their own game deltas and fixed steps, whatever the time scale, the real clock or an ad
+/// on screen would say.
+struct ScriptedFrame {
+    double gameDelta = 0.0;
+    int fixedSteps = 0;
+    /// Where game time stands after this frame (a replay's first frame puts the clock where the
+    /// recording had it); without it, game time moves on by gameDelta.
+    std::optional<double> gameTimeAfter;
+};
 
 class Time {
   public:
@@ -25,6 +37,13 @@ class Time {
     void setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    /// This frame's game delta as game time moved by it (unrounded, unlike deltaTime).
+    double frameGameDelta() const { return gameDelta_; }
+    /// The fixed steps this frame holds.
+    int frameFixedSteps() const { return fixedSteps_; }
+
+    /// The next frame takes its game time from `frame` instead of the real delta and the scale.
+    void scriptNextFrame(const ScriptedFrame& frame) { scripted_ = frame; }
 
   private:
     friend class Engine;
@@ -39,6 +58,9 @@ class Time {
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
     double realDelta_ = 0.0;
+    double gameDelta_ = 0.0;
+    int fixedSteps_ = 0;
+    std::optional<ScriptedFrame> scripted_;
     double fixedAccumulator_ = 0.0;
     float timeScale_ = 1.0f;
     std::uint64_t frameCount_ = 0;

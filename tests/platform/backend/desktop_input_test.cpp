@@ -278,6 +278,63 @@ TEST_F(DesktopInputTest, TiltKeysStandInForAMissingAccelerometer) {
     EXPECT_NEAR(engine().input().acceleration().y, -0.8f, 1e-5f);
 }
 
+TEST_F(DesktopInputTest, RemappedKeysReachTheGameUnderTheNamesTheyAreBoundTo) {
+    platform::InputMapping& mapping = engine().input().mapping();
+    mapping.bindKey("up", "k");
+    mapping.bindKey("q", "z");
+    const platform::Input& in = engine().input();
+
+    pump({key(SDL_KEYDOWN, SDLK_k)});
+    EXPECT_TRUE(in.getKey("up"));
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 1.0f) << "k works the throttle";
+    EXPECT_EQ(in.rawKeyDown(), "k");
+    pump({key(SDL_KEYUP, SDLK_k), key(SDL_KEYDOWN, SDLK_UP)});
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 0.0f) << "Up's own name now works from k only";
+    EXPECT_EQ(in.rawKeyDown(), "up") << "the binding screen still hears it";
+    pump({key(SDL_KEYUP, SDLK_UP), key(SDL_KEYDOWN, SDLK_z)});
+    EXPECT_FLOAT_EQ(in.acceleration().x, -DeviceInput::kTilt) << "z tilts as q did";
+
+    // A binding changed while a key is held: it comes up under the name it went down under.
+    pump({key(SDL_KEYUP, SDLK_z), key(SDL_KEYDOWN, SDLK_k)});
+    mapping.bindKey("down", "k");
+    pump({key(SDL_KEYUP, SDLK_k)});
+    EXPECT_FALSE(in.getKey("up"));
+    EXPECT_FALSE(in.getKey("down"));
+}
+
+TEST_F(DesktopInputTest, RemappedPadButtonsAndTiltSensitivityReachTheGame) {
+    auto pad = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    platform::InputMapping& mapping = engine().input().mapping();
+    mapping.bindPad(platform::PadControl::Throttle, "rb");
+    mapping.bindPad(platform::PadControl::LeanBack, "x");
+    mapping.tiltSensitivity = 2.0f;
+    const platform::Input& in = engine().input();
+
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_FALSE(in.getJoystickButton(2)) << "A no longer works the throttle";
+    EXPECT_EQ(in.rawPadButtonDown(), "a");
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)});
+    EXPECT_TRUE(in.getJoystickButton(2));
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), -1.0f);
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+          pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X)});
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 0.0f) << "the pad's left was given to X";
+
+    pump({key(SDL_KEYDOWN, SDLK_e)});
+    EXPECT_FLOAT_EQ(in.acceleration().x, 2.0f * DeviceInput::kTilt);
+    SDL_Event sensor{};
+    sensor.type = SDL_SENSORUPDATE;
+    sensor.sensor.data[0] = 0.7f * SDL_STANDARD_GRAVITY;
+    pump({sensor});
+    EXPECT_FLOAT_EQ(in.acceleration().x, -1.0f) << "twice -0.7 g, held to the device's range";
+}
+
 TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
