@@ -185,11 +185,13 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     garage.bikes = showroom.bikes;
     turnShowroomWithGarage(camera, garage);
     LevelObjects levels = buildLevelPanel(scene, menu, screens.levels);
+    CourseObjects courses = buildCourseSelection(scene, menu);
     buildLoading(scene, menu);
 
     wireMainMenu(screens, menu, garage, levels);
     wireLevelSelection(screens, menu, garage, levels);
     wireGarage(*screens.garage, screens, garage, menu, levels);
+    wireCourseSelection(scene, courses, menu, screens.menuScript);
     if (screens.full)
         wireFullGarage(*screens.full, slots, garage, menu);
     else

@@ -27,8 +27,7 @@ const DrawnPoses* DrawnPoses::find(const Scene& scene) {
     return scene.system<DrawnPoses>();
 }
 
-void DrawnPoses::record(const GameObject& object, const RigidPose& before,
-                        const RigidPose& after) {
+void DrawnPoses::record(const GameObject& object, const RigidPose& before, const RigidPose& after) {
     entries_[object.handle().serial] = {before, after};
 }
 
@@ -42,9 +41,8 @@ glm::mat4 DrawnPoses::worldMatrix(const Transform& t, float fraction) const {
         // Moved by game code since the step: drawn where it stands.
         if (at->position() != e.after.position || at->rotation() != e.after.rotation) return world;
         const float f = std::clamp(fraction, 0.0f, 1.0f);
-        const glm::mat4 drawn =
-            rigidMatrix(glm::mix(e.before.position, e.after.position, f),
-                        glm::slerp(e.before.rotation, e.after.rotation, f));
+        const glm::mat4 drawn = rigidMatrix(glm::mix(e.before.position, e.after.position, f),
+                                            glm::slerp(e.before.rotation, e.after.rotation, f));
         // Everything under the body keeps its place on it.
         return drawn * glm::inverse(rigidMatrix(e.after.position, e.after.rotation)) * world;
     }

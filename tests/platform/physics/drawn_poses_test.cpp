@@ -2,8 +2,8 @@
 // slow motion moves it every frame while its Transform (and so physics) keeps fixed steps;
 // what rides on a body is drawn with it; a body moved by game code is drawn where it stands.
 
-#include "physics_fixture.hpp"
 #include "platform/core/drawn_poses.hpp"
+#include "physics_fixture.hpp"
 
 namespace physics_test {
 namespace {
