@@ -15,8 +15,8 @@ platform::Ref<GetPoints> GetPoints::instance;
 
 namespace {
 constexpr std::array<std::string_view, GetPoints::kPropTags> kPropTagNames = {
-    "speed10",    "speed20",  "barrier2", "billboard3", "folding1", "billboard2", "billboard1",
-    "folding5",   "Cart1",    "bench1",   "booth2",     "booth1",   "warning",    "detour"};
+    "speed10",  "speed20", "barrier2", "billboard3", "folding1", "billboard2", "billboard1",
+    "folding5", "Cart1",   "bench1",   "booth2",     "booth1",   "warning",    "detour"};
 constexpr glm::vec3 kPointEffectLift{0.0f, 0.3f, 0.0f};
 constexpr glm::vec3 kSmashEffectLift{0.0f, 0.2f, 0.0f};
 constexpr double kEffectSeconds = 1.0;

@@ -28,9 +28,9 @@ class GetPoints : public platform::Behaviour<GetPoints> {
     static platform::Ref<GetPoints> instance;
 
     int score = 0;
-    ObjectRef foot;    // shown when a ball is hit
-    ObjectRef tri;     // shown when a pickup is taken or a bottle hit
-    ObjectRef prefab;  // copied at each pickup
+    ObjectRef foot;                        // shown when a ball is hit
+    ObjectRef tri;                         // shown when a pickup is taken or a bottle hit
+    ObjectRef prefab;                      // copied at each pickup
     std::vector<ObjectRef> particles;      // entry x is placed and shown at each point
     std::vector<ObjectRef> itemprops;      // entry k replaces a smashed prop of tag number k
     std::vector<ObjectRef> itemparticles;  // entry i is shown at each smash (at least 5)

@@ -41,9 +41,9 @@ class HudCameraScript : public platform::Behaviour<HudCameraScript> {
     platform::ClipRef CrashClip;
     ObjectRef Loading;
     ObjectRef parkingPoint;
-    ObjectRef Loader;                     // the bicycle of this run, chosen at start
-    std::vector<ObjectRef> BicycleList;   // entry n-1 is vehicle n
-    std::vector<ObjectRef> Spawnpoints;   // 0 = the course start, 1-3 = course checkpoints
+    ObjectRef Loader;                         // the bicycle of this run, chosen at start
+    std::vector<ObjectRef> BicycleList;       // entry n-1 is vehicle n
+    std::vector<ObjectRef> Spawnpoints;       // 0 = the course start, 1-3 = course checkpoints
     platform::Ref<platform::Text> scoreshow;  // not written here
     int levelpref = 0;
     std::vector<LevelInfo> levels;  // entry n-1 is course level n

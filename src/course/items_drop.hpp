@@ -22,7 +22,7 @@ class ItemsDrop : public platform::Behaviour<ItemsDrop> {
 
     /// Entry 0 for "dropitem1", entries 1 and 2 for "dropitem2".
     std::vector<ObjectRef> itemprops;
-    int i = 0;  // the prop Itemoff hides
+    int i = 0;                   // the prop Itemoff hides
     ObjectRef pos1, pos2, pos3;  // the drop poses of entries 0, 1 and 2
 
     void onTriggerEnter(platform::Collider& other) override;

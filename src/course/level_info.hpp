@@ -13,7 +13,7 @@ namespace game {
 struct LevelInfo {
     using ObjectRef = platform::Ref<platform::GameObject>;
 
-    std::string levelno;  // the level's label; the game does not read it
+    std::string levelno;   // the level's label; the game does not read it
     ObjectRef startPoint;  // not read by the game
     /// The checkpoint zones (tag "CheckPoint") in riding order: entry 0 shown with the level, the
     /// others hidden until the zone before them is passed.

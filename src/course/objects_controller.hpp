@@ -22,8 +22,8 @@ class ObjectsController : public platform::Behaviour<ObjectsController> {
     static platform::Ref<ObjectsController> instance;
 
     ObjectRef PausePanel;
-    ObjectRef GameOverPanel;  // not used
-    ObjectRef CompletePanel;  // not used
+    ObjectRef GameOverPanel;            // not used
+    ObjectRef CompletePanel;            // not used
     std::string tagToCheck = "Player";  // not used
 
     void awake() override;

@@ -26,8 +26,8 @@ class PlayerTriger : public platform::Behaviour<PlayerTriger> {
     static constexpr float kSlowScale = 0.2f;
     static constexpr double kSlowDelay = 0.3;
 
-    float lerpSpeed = 20.0f;  // not used
-    ObjectRef car;            // the object tagged "gadi", looked up every frame
+    float lerpSpeed = 20.0f;               // not used
+    ObjectRef car;                         // the object tagged "gadi", looked up every frame
     std::vector<ObjectRef> itemparticles;  // entry i is shown at the end zone on completion
     int i = 0;
 

@@ -16,10 +16,10 @@ namespace game {
 
 class playertriggercontroller : public platform::Behaviour<playertriggercontroller> {
   public:
-    platform::Ref<platform::GameObject> CameraTarget;  // not used
-    bool check = false;                                // a "cube" entered; never cleared
-    platform::Ref<platform::GameObject> targert;       // the body to push
-    float force = 500.0f;                              // the impulse given each frame
+    platform::Ref<platform::GameObject> CameraTarget;           // not used
+    bool check = false;                                         // a "cube" entered; never cleared
+    platform::Ref<platform::GameObject> targert;                // the body to push
+    float force = 500.0f;                                       // the impulse given each frame
     std::vector<platform::Ref<platform::GameObject>> vehicles;  // not used
 
     void onTriggerEnter(platform::Collider& other) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "course/course_line.hpp"
+#include "course/get_points.hpp"
 #include "course/hud_camera_script.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
@@ -63,7 +64,18 @@ bool CourseAutopilot::pressAfter(const char* panel, const char* button, int fram
 }
 
 void CourseAutopilot::update() {
+    if (HudCameraScript* manager = HudCameraScript::instance.get()) {
+        course_ = manager->levelpref;
+        target_ = manager->scoress;
+    }
     if (pressAfter("ObjectiveDialog", "OK", readingFrames)) return;
+    if (Motorcycle_Controller::crash && !fallen_) {
+        fallen_ = true;
+        ++falls_;
+        if (Motorcycle_Controller* b = Motorcycle_Controller::instance.get())
+            platform::log::info("Riding", "Course autopilot fell at x = {:.1f}",
+                                b->body->transform().position().x);
+    }
     if (pressAfter("CourseCrashPanel", "CrashRespawnButton", crashPanelFrames)) return;
     Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
     if (!bike || !bike->gameObject().activeInHierarchy() || !bike->isControllable) return;
@@ -108,6 +120,13 @@ void CourseAutopilot::ride(Motorcycle_Controller& b, const CourseLine* line) {
         b.TheBikeSpeed();
     else
         b.ReleaseSpeed();
+}
+
+void CourseAutopilot::onDestroy() {
+    // The run manager may be gone already (it sits on the same object): read what it showed.
+    const GetPoints* points = GetPoints::instance.get();
+    platform::log::info("Riding", "Course autopilot leaves course {}: {} points of {}, {} falls",
+                        course_, points ? points->score : 0, target_, falls_);
 }
 
 void CourseAutopilot::attachToOpenScene() {

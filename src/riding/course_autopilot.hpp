@@ -16,12 +16,14 @@ class Motorcycle_Controller;
 
 class CourseAutopilot : public platform::Behaviour<CourseAutopilot> {
   public:
-    float pitchDeadband = 0.05f;   // radians of pitch error left alone
-    float pitchDamping = 0.25f;    // seconds of angular velocity counted into the error
-    int readingFrames = 45;        // frames the objective is read before OK
-    int crashPanelFrames = 60;     // frames the crash panel is looked at before going on
+    float pitchDeadband = 0.05f;  // radians of pitch error left alone
+    float pitchDamping = 0.25f;   // seconds of angular velocity counted into the error
+    int readingFrames = 45;       // frames the objective is read before OK
+    int crashPanelFrames = 60;    // frames the crash panel is looked at before going on
 
     void update() override;
+    /// Says in the log how the ride went (points against the target, fallen or not).
+    void onDestroy() override;
 
     /// Puts a course autopilot into the open scene when it is the course scene (once a scene).
     static void attachToOpenScene();
@@ -31,6 +33,9 @@ class CourseAutopilot : public platform::Behaviour<CourseAutopilot> {
     bool pressAfter(const char* panel, const char* button, int frames);
 
     int panelFrames_ = 0;
+    int falls_ = 0;
+    bool fallen_ = false;
+    int course_ = 0, target_ = 0;  // as the run manager shows them
 };
 
 }  // namespace game

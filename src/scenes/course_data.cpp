@@ -43,14 +43,17 @@ constexpr std::size_t kMaxZones = 8;
 }
 
 void requireList(const json& j, const char* what, std::size_t max = kMaxSpots) {
-    if (!j.is_array()) throw json::type_error::create(302, std::string(what) + " must be a list", &j);
-    if (j.size() > max) fault(j, fmt::format("{} lists {} entries; at most {}", what, j.size(), max));
+    if (!j.is_array())
+        throw json::type_error::create(302, std::string(what) + " must be a list", &j);
+    if (j.size() > max)
+        fault(j, fmt::format("{} lists {} entries; at most {}", what, j.size(), max));
 }
 
 float numberIn(const json& j, Range range, const char* what) {
     float v = 0.0f;
     platform::data::detail::readValue(j, v);
-    if (!range.holds(v)) fault(j, fmt::format("{} {}", what, platform::data::detail::describe(range)));
+    if (!range.holds(v))
+        fault(j, fmt::format("{} {}", what, platform::data::detail::describe(range)));
     return v;
 }
 
@@ -72,9 +75,9 @@ void readPlaces(const json& j, std::vector<float>& out) {
     for (const json& each : j) out.push_back(numberIn(each, kAlong, "x"));
 }
 
-const auto kTaggedFields = std::make_tuple(required("tag", &CourseTagged::tag),
-                                           required("x", &CourseTagged::x, kAlong),
-                                           field("length", &CourseTagged::length, kLength));
+const auto kTaggedFields =
+    std::make_tuple(required("tag", &CourseTagged::tag), required("x", &CourseTagged::x, kAlong),
+                    field("length", &CourseTagged::length, kLength));
 
 void readTagged(const json& j, std::vector<CourseTagged>& out) {
     requireList(j, "a list of tagged places");
@@ -93,8 +96,9 @@ const auto kPushFields = std::make_tuple(required("zone", &CoursePush::zone, kAl
 
 void readPush(const json& j, std::optional<CoursePush>& out) {
     CoursePush push;
-    platform::data::readFields(
-        j, push, kPushFields, [](const CoursePush& p) { platform::data::checkRanges(p, kPushFields); });
+    platform::data::readFields(j, push, kPushFields, [](const CoursePush& p) {
+        platform::data::checkRanges(p, kPushFields);
+    });
     out = push;
 }
 
@@ -109,8 +113,10 @@ void readLook(const json& j, CourseLook& out) {
     platform::data::readFields(j, out, kLookFields, [](const CourseLook& l) {
         platform::data::checkRanges(l, kLookFields);
         if (backdropNamed(l.backdrop) == platform::Backdrop::None && l.backdrop != "None")
-            throw FieldFault("backdrop", "backdrop must be None, Hills, Mountains, Dunes, Forest, "
-                                         "Skyline or Harbour, not \"" + l.backdrop + "\"");
+            throw FieldFault("backdrop",
+                             "backdrop must be None, Hills, Mountains, Dunes, Forest, "
+                             "Skyline or Harbour, not \"" +
+                                 l.backdrop + "\"");
     });
 }
 
@@ -198,18 +204,17 @@ bool onTrack(const TrackDef& track, float x) {
 void checkPlaces(const CourseData& c) {
     auto check = [&](const char* key, float x) {
         if (!onTrack(c.track, x))
-            throw FieldFault(key, fmt::format("{} at x = {} lies off the track (from {} to {})", key,
-                                              x, c.track.startX,
-                                              trackFinishX(c.track) + c.track.runOut));
+            throw FieldFault(key,
+                             fmt::format("{} at x = {} lies off the track (from {} to {})", key, x,
+                                         c.track.startX, trackFinishX(c.track) + c.track.runOut));
     };
     check("start", c.start);
     for (float x : c.checkpoints) check("checkpoints", x);
     for (float x : c.zones) check("zones", x);
     for (float x : c.slowMotion) check("slowMotion", x);
     const std::pair<const char*, const std::vector<CourseSpot>*> spots[] = {
-        {"points", &c.points},       {"balls", &c.balls},
-        {"bottles", &c.bottles},     {"stones", &c.stones},
-        {"dropBoxes", &c.dropBoxes}, {"circleBoxes", &c.circleBoxes},
+        {"points", &c.points},  {"balls", &c.balls},         {"bottles", &c.bottles},
+        {"stones", &c.stones},  {"dropBoxes", &c.dropBoxes}, {"circleBoxes", &c.circleBoxes},
         {"destroy", &c.destroy}};
     for (const auto& [key, list] : spots)
         for (const CourseSpot& s : *list) check(key, s.x);

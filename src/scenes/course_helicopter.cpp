@@ -66,17 +66,17 @@ GameObject& buildAirframe(Scene& scene, GameObject& group, glm::vec3 at) {
 
 }  // namespace
 
-void buildHelicopter(Scene& scene, GameObject& group, const CourseData& c,
-                     const SharedWorld& world, const HudObjects& hud) {
+void buildHelicopter(Scene& scene, GameObject& group, const CourseData& c, const SharedWorld& world,
+                     const HudObjects& hud) {
     const glm::vec3 start = spotPosition(c, {c.start, 0.0f});
     GameObject& heli = buildAirframe(scene, group, start + glm::vec3(6.0f, 6.5f, 4.0f));
-    GameObject& heleCam = lookingCamera(scene, group, "HelicopterCamera",
-                                        start + glm::vec3(-6.0f, 3.0f, -9.0f),
-                                        heli.transform().localPosition);
+    GameObject& heleCam =
+        lookingCamera(scene, group, "HelicopterCamera", start + glm::vec3(-6.0f, 3.0f, -9.0f),
+                      heli.transform().localPosition);
     heleCam.setActive(true);  // the scene opens seen through it
-    GameObject& show = lookingCamera(scene, group, "CourseShowCamera",
-                                     start + glm::vec3(10.0f, 25.0f, -30.0f),
-                                     start + glm::vec3(60.0f, 0.0f, 0.0f));
+    GameObject& show =
+        lookingCamera(scene, group, "CourseShowCamera", start + glm::vec3(10.0f, 25.0f, -30.0f),
+                      start + glm::vec3(60.0f, 0.0f, 0.0f));
 
     // The pad around the start: the bicycle stands in it, so the chain starts with the ride.
     GameObject& pad = volume(scene, group, "HelicopterPad", "Untagged",

@@ -58,11 +58,11 @@ void addLayout(GameObject& group, const CourseData& c, const SharedWorld& world,
     if (!c.dropZones.empty()) dropX = c.dropZones.front().x + 6.0f;
     if (c.push) dropX = c.push->zone;
     for (std::size_t k = 0; k < world.dropPoses.size(); ++k) {
-        const glm::vec3 pose = ground(c, dropX + 1.2f * static_cast<float>(k)) +
-                               glm::vec3(0.0f, 6.0f, -1.6f);
+        const glm::vec3 pose =
+            ground(c, dropX + 1.2f * static_cast<float>(k)) + glm::vec3(0.0f, 6.0f, -1.6f);
         layout.placements.push_back({*world.dropPoses[k], pose, glm::vec3(0.0f)});
-        layout.placements.push_back(
-            {*world.dropProps[k], pose + glm::vec3(0.6f, 1.0f, 0.0f), glm::vec3(0.0f, 30.0f, 0.0f)});
+        layout.placements.push_back({*world.dropProps[k], pose + glm::vec3(0.6f, 1.0f, 0.0f),
+                                     glm::vec3(0.0f, 30.0f, 0.0f)});
     }
     layout.look = *world.look;
     layout.sky.skyColor = c.look.sky;
@@ -92,10 +92,9 @@ std::vector<LevelInfo::ObjectRef> buildZones(Scene& scene, GameObject& group, co
     std::vector<LevelInfo::ObjectRef> zones;
     for (std::size_t k = 0; k < c.zones.size(); ++k) {
         const std::string name = "Zone" + std::to_string(k + 1);
-        GameObject& zone =
-            volume(scene, group, name, "CheckPoint",
-                   ground(c, c.zones[k]) + glm::vec3(0, kGateHeight * 0.5f, 0),
-                   {1.5f, kGateHeight, kTrackWidth});
+        GameObject& zone = volume(scene, group, name, "CheckPoint",
+                                  ground(c, c.zones[k]) + glm::vec3(0, kGateHeight * 0.5f, 0),
+                                  {1.5f, kGateHeight, kTrackWidth});
         gateLook(scene, zone, name, kZoneColor);
         zone.setActive(k == 0);
         zones.emplace_back(zone);

@@ -47,8 +47,8 @@ std::string numbered(const char* name, std::size_t k) {
     return name + std::to_string(k + 1);
 }
 
-GameObject& placed(Scene& scene, GameObject& group, const std::string& name,
-                   const std::string& tag, glm::vec3 at) {
+GameObject& placed(Scene& scene, GameObject& group, const std::string& name, const std::string& tag,
+                   glm::vec3 at) {
     GameObject& o = scene.createObject(name, &group);
     o.tag = tag;
     o.transform().setLocalPosition(at);
@@ -59,11 +59,11 @@ void buildPickups(Scene& scene, GameObject& group, const CourseData& c) {
     for (std::size_t k = 0; k < c.points.size(); ++k) {
         CourseSpot spot = c.points[k];
         if (spot.up == 0.0f) spot.up = kPickupLift;
-        GameObject& p = volume(scene, group, numbered("Point", k), "point",
-                               spotPosition(c, spot), glm::vec3(0.7f));
+        GameObject& p = volume(scene, group, numbered("Point", k), "point", spotPosition(c, spot),
+                               glm::vec3(0.7f));
         GameObject& star = scene.createObject(numbered("PointStar", k), &p);
-        shape(scene, star, numbered("PointStarLook", k), Primitive::Box, {0.45f, 0.45f, 0.08f},
-              {}, {1.0f, 0.85f, 0.15f, 1.0f});
+        shape(scene, star, numbered("PointStarLook", k), Primitive::Box, {0.45f, 0.45f, 0.08f}, {},
+              {1.0f, 0.85f, 0.15f, 1.0f});
         star.addComponent<Helefan>().speed = 3.0f;  // it turns, frozen game or not
     }
 }
@@ -202,7 +202,11 @@ void buildTyreTargets(Scene& scene, GameObject& group, const CourseData& c) {
     const Kind kinds[] = {
         {&c.stones, "Stone", "redstone", {0.3f, 0.12f, 0.5f}, 0.06f, {0.6f, 0.25f, 0.2f, 1}},
         {&c.dropBoxes, "Plank", "dropbox", {1.0f, 0.12f, 2.2f}, -0.06f, kWood},
-        {&c.circleBoxes, "BreakBox", "circlebox", {0.3f, 0.2f, 0.7f}, 0.1f,
+        {&c.circleBoxes,
+         "BreakBox",
+         "circlebox",
+         {0.3f, 0.12f, 0.7f},
+         0.06f,
          {0.75f, 0.55f, 0.3f, 1}},
     };
     for (const Kind& kind : kinds) {
@@ -256,7 +260,7 @@ void buildPushZone(Scene& scene, GameObject& group, const CourseData& c) {
     if (!c.push) return;
     GameObject& zone = volume(scene, group, "PushZone", "Untagged",
                               spotPosition(c, {c.push->zone, 1.2f}) + glm::vec3(0, 0, kBeside),
-                              {2.5f, 2.4f, 1.4f});
+                              {1.4f, 2.4f, 2.5f});  // turned: 2.5 m along the track
     zone.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     auto& push = zone.addComponent<playertriggercontroller>();
     push.force = c.push->force;
@@ -264,9 +268,8 @@ void buildPushZone(Scene& scene, GameObject& group, const CourseData& c) {
           {0.2f, 0.7f, 0.9f, 0.8f});
 
     constexpr float r = 0.6f;
-    GameObject& boulder =
-        placed(scene, group, "Boulder", "Untagged",
-               spotPosition(c, {c.push->target, r}) + glm::vec3(0, 0, kBeside));
+    GameObject& boulder = placed(scene, group, "Boulder", "Untagged",
+                                 spotPosition(c, {c.push->target, r}) + glm::vec3(0, 0, kBeside));
     boulder.addComponent<platform::SphereCollider>().radius = r;
     auto& body = boulder.addComponent<platform::RigidBody>();
     body.mass = 80.0f;

@@ -121,15 +121,13 @@ void buildSkippedDialog(Scene& scene, GameObject& canvas, FinalGameOver1& screen
     ui::label(scene, &dialog, "SkippedTitle",
               {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {600, 60}}, "LEVEL SKIPPED",
               44.0f);
-    screen.skippedLevelText =
-        ui::label(scene, &dialog, "SkippedLevelText", {.offset = {0, -20}, .size = {600, 60}}, "",
-                  30.0f);
+    screen.skippedLevelText = ui::label(scene, &dialog, "SkippedLevelText",
+                                        {.offset = {0, -20}, .size = {600, 60}}, "", 30.0f);
     auto& next = ui::button(scene, &dialog, "NextButtonSkip",
                             {.offset = {130, 100}, .size = {220, 70}}, "NEXT COURSE");
     next.onClick.add(s, "Next", &FinalGameOver1::Next);
     screen.NextButtonSkip = next.gameObject();
-    ui::button(scene, &dialog, "SkipMenuButton", {.offset = {-130, 100}, .size = {220, 70}},
-               "MENU")
+    ui::button(scene, &dialog, "SkipMenuButton", {.offset = {-130, 100}, .size = {220, 70}}, "MENU")
         .onClick.add(s, "mainMenu", &FinalGameOver1::mainMenu);
     screen.levelSkippedDialog = dialog;
 }

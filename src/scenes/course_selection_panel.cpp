@@ -51,8 +51,8 @@ void buildCourseButton(Scene& scene, GameObject& panel, int n) {
                               .size = {200, 120}});
     ui::label(scene, &object, name + "Label", {.offset = {0, -18}, .size = {200, 70}},
               std::to_string(n), 50.0f);
-    ui::label(scene, &object, name + "Info", {.offset = {0, 36}, .size = {200, 36}},
-              courseInfo(n), 20.0f);
+    ui::label(scene, &object, name + "Info", {.offset = {0, 36}, .size = {200, 36}}, courseInfo(n),
+              20.0f);
 }
 
 }  // namespace
@@ -65,9 +65,9 @@ CourseObjects buildCourseSelection(Scene& scene, MenuObjects& menu) {
                             {.anchor = {0.5f, 0.0f}, .offset = {0, 70}, .size = {800, 80}},
                             "SELECT COURSE", 56.0f);
     title.color = kAccent;
-    objects.bicycle = &ui::label(scene, objects.panel, "BicycleText",
-                                 {.anchor = {0.5f, 0.0f}, .offset = {0, 130}, .size = {800, 44}},
-                                 "", 28.0f);
+    objects.bicycle =
+        &ui::label(scene, objects.panel, "BicycleText",
+                   {.anchor = {0.5f, 0.0f}, .offset = {0, 130}, .size = {800, 44}}, "", 28.0f);
     for (int n = 1; n <= keys::kLevelCount; ++n) buildCourseButton(scene, *objects.panel, n);
     ui::button(scene, objects.panel, "CourseBackButton",
                {.anchor = {0.0f, 1.0f}, .offset = {120, -60}, .size = {200, 70}}, "BACK");

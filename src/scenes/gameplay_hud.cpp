@@ -52,13 +52,33 @@ void buildRidingButtons(Scene& scene, GameObject& controls) {
         void (Bike::*onRelease)();
     };
     for (const Riding& r : {
-             Riding{"Brake", {0, 1}, {110, -110}, "BRAKE", "TheBikeBrake", &Bike::TheBikeBrake,
+             Riding{"Brake",
+                    {0, 1},
+                    {110, -110},
+                    "BRAKE",
+                    "TheBikeBrake",
+                    &Bike::TheBikeBrake,
                     &Bike::ReleaseSpeed},
-             Riding{"Throttle", {1, 1}, {-110, -110}, "GAS", "TheBikeSpeed", &Bike::TheBikeSpeed,
+             Riding{"Throttle",
+                    {1, 1},
+                    {-110, -110},
+                    "GAS",
+                    "TheBikeSpeed",
+                    &Bike::TheBikeSpeed,
                     &Bike::ReleaseSpeed},
-             Riding{"LeanBack", {0, 1}, {290, -110}, "<", "TheBikeLeft", &Bike::TheBikeLeft,
+             Riding{"LeanBack",
+                    {0, 1},
+                    {290, -110},
+                    "<",
+                    "TheBikeLeft",
+                    &Bike::TheBikeLeft,
                     &Bike::ReleaseRotation},
-             Riding{"LeanForward", {1, 1}, {-290, -110}, ">", "TheBikeRight", &Bike::TheBikeRight,
+             Riding{"LeanForward",
+                    {1, 1},
+                    {-290, -110},
+                    ">",
+                    "TheBikeRight",
+                    &Bike::TheBikeRight,
                     &Bike::ReleaseRotation},
          }) {
         auto& b =
@@ -72,16 +92,16 @@ void buildRidingButtons(Scene& scene, GameObject& controls) {
 }
 
 void buildTopBar(Scene& scene, GameObject& canvas, HudCameraScript& manager) {
-    GameObject& timebar = ui::panel(scene, &canvas, "TimeBar",
-                                    {.anchor = {0.5f, 0.0f}, .offset = {0, 40}, .size = {220, 56}},
-                                    kPanelColor);
+    GameObject& timebar =
+        ui::panel(scene, &canvas, "TimeBar",
+                  {.anchor = {0.5f, 0.0f}, .offset = {0, 40}, .size = {220, 56}}, kPanelColor);
     manager.timeRemaning =
         ui::label(scene, &timebar, "CourseTimeText", {.size = {220, 56}}, "", 34.0f);
-    GameObject& points = ui::panel(
-        scene, &canvas, "PointsBar",
-        {.anchor = {0.0f, 0.0f}, .offset = {190, 40}, .size = {320, 56}}, kPanelColor);
-    auto& score = ui::label(scene, &points, "PointsText",
-                            {.offset = {-40, 0}, .size = {220, 56}}, "POINTS 0 /", 30.0f);
+    GameObject& points =
+        ui::panel(scene, &canvas, "PointsBar",
+                  {.anchor = {0.0f, 0.0f}, .offset = {190, 40}, .size = {320, 56}}, kPanelColor);
+    auto& score = ui::label(scene, &points, "PointsText", {.offset = {-40, 0}, .size = {220, 56}},
+                            "POINTS 0 /", 30.0f);
     score.gameObject().addComponent<PointsLabel>();
     manager.scoreshow = score;
     auto& target =
@@ -99,9 +119,9 @@ GameObject& buildControls(Scene& scene, GameObject& canvas, HudCameraScript& man
     ui::button(scene, &controls, "PauseButton",
                {.anchor = {1.0f, 0.0f}, .offset = {-60, 50}, .size = {80, 64}}, "II")
         .onClick.add(m, "PauseButton", &HudCameraScript::PauseButton);
-    auto& skipButton = ui::button(scene, &controls, "SkipButton",
-                                  {.anchor = {1.0f, 0.0f}, .offset = {-170, 50}, .size = {110, 64}},
-                                  "SKIP");
+    auto& skipButton =
+        ui::button(scene, &controls, "SkipButton",
+                   {.anchor = {1.0f, 0.0f}, .offset = {-170, 50}, .size = {110, 64}}, "SKIP");
     skipButton.onClick.add(Ref<CourseSkipOffer>(skip), "offerSkip", &CourseSkipOffer::offerSkip);
     skip.skipButton = skipButton.gameObject();
     manager.controlls = controls;
@@ -111,9 +131,9 @@ GameObject& buildControls(Scene& scene, GameObject& canvas, HudCameraScript& man
 platform::Text& buildObjective(Scene& scene, GameObject& canvas, HudCameraScript& manager) {
     GameObject& objective =
         ui::panel(scene, &canvas, "ObjectiveDialog", {.size = {700, 360}}, kPanelColor, false);
-    auto& title = ui::label(scene, &objective, "ObjectiveTitle",
-                            {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {660, 60}}, "",
-                            40.0f);
+    auto& title =
+        ui::label(scene, &objective, "ObjectiveTitle",
+                  {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {660, 60}}, "", 40.0f);
     title.color = kAccent;
     ui::label(scene, &objective, "ObjectiveText", {.offset = {0, -20}, .size = {660, 110}},
               "Collect stunt points on the way, smash what stands in it, and reach the end gate "
@@ -139,12 +159,11 @@ void buildPauseMenu(Scene& scene, GameObject& canvas, HudCameraScript& manager) 
         void (HudCameraScript::*call)();
     };
     float y = -90.0f;
-    for (const Entry& e : {Entry{"Resume", "RESUME", "resumeFunction",
-                                 &HudCameraScript::resumeFunction},
-                           Entry{"Restart", "LAST CHECKPOINT", "restart", &HudCameraScript::restart},
-                           Entry{"RestartCourse", "RESTART", "RestartBTnFun",
-                                 &HudCameraScript::RestartBTnFun},
-                           Entry{"Menu", "MENU", "Menu", &HudCameraScript::Menu}}) {
+    for (const Entry& e :
+         {Entry{"Resume", "RESUME", "resumeFunction", &HudCameraScript::resumeFunction},
+          Entry{"Restart", "LAST CHECKPOINT", "restart", &HudCameraScript::restart},
+          Entry{"RestartCourse", "RESTART", "RestartBTnFun", &HudCameraScript::RestartBTnFun},
+          Entry{"Menu", "MENU", "Menu", &HudCameraScript::Menu}}) {
         ui::button(scene, &menu, e.name, {.offset = {0, y}, .size = {300, 64}}, e.caption)
             .onClick.add(m, e.op, e.call);
         y += 80.0f;
@@ -164,8 +183,7 @@ void buildCrashPanel(Scene& scene, GameObject& canvas, HudCameraScript& manager)
     ui::button(scene, &panel, "CrashRestartButton", {.offset = {0, 100}, .size = {200, 70}},
                "RESTART")
         .onClick.add(m, "RestartBTnFun", &HudCameraScript::RestartBTnFun);
-    ui::button(scene, &panel, "CrashMenuButton", {.offset = {-220, 100}, .size = {200, 70}},
-               "MENU")
+    ui::button(scene, &panel, "CrashMenuButton", {.offset = {-220, 100}, .size = {200, 70}}, "MENU")
         .onClick.add(m, "Menu", &HudCameraScript::Menu);
     manager.gameoverpanel = panel;
 }

@@ -95,7 +95,8 @@ GameObject& debris(Scene& scene, GameObject& templates, const std::string& name,
         GameObject& piece = scene.createObject(name + "Piece" + std::to_string(p), &root);
         piece.layer = layer;
         const float a = static_cast<float>(p) / static_cast<float>(pieces) * 6.2832f;
-        piece.transform().setLocalPosition({0.3f * std::cos(a), 0.4f + 0.15f * p, 0.3f * std::sin(a)});
+        piece.transform().setLocalPosition(
+            {0.3f * std::cos(a), 0.4f + 0.15f * p, 0.3f * std::sin(a)});
         piece.transform().setLocalRotation(glm::angleAxis(a, glm::normalize(glm::vec3(1, 1, 0))));
         piece.addComponent<platform::BoxCollider>().size = pieceSize;
         piece.addComponent<platform::RigidBody>().mass = 0.4f;
@@ -142,8 +143,8 @@ Effects buildEffects(Scene& scene) {
     for (int k = 0; k < GetPoints::kPropTags; ++k)
         e.smashed.push_back(&debris(scene, templates, "Smashed" + std::to_string(k), propColor(k),
                                     5, {0.35f, 0.08f, 0.25f}));
-    e.boxPieces = &debris(scene, templates, "BoxPieces", {0.75f, 0.55f, 0.3f, 1}, 6,
-                          glm::vec3(0.18f));
+    e.boxPieces =
+        &debris(scene, templates, "BoxPieces", {0.75f, 0.55f, 0.3f, 1}, 6, glm::vec3(0.18f));
     GameObject& ring = scene.createObject("PickupRing", &templates);
     ring.tag = "destroy";
     shape(scene, ring, "PickupRingLook", Primitive::Cylinder, {0.7f, 0.05f, 0.7f}, {},
