@@ -168,6 +168,18 @@ void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::stri
     store.setInt(keys::kVehicle, 1);
 }
 
+/// The course scene from the command line is set up as the course selection sets it up: a
+/// course level (the stored one, or 1 when none is) and a bicycle; "CheckPoint" stays as stored.
+void prepareCourseRun(platform::ProgressStore& store) {
+    const int level = store.getInt(keys::kLevel);
+    if (level < 1 || level > keys::kLevelCount) {
+        platform::log::info("App", "--scene Gameplay: no course chosen (Level={}), riding course 1",
+                            level);
+        store.setInt(keys::kLevel, 1);
+    }
+    chooseFirstBikeUnlessChosen(store, "--scene Gameplay");
+}
+
 /// A riding scene started from the command line is set up as the level selection sets it up:
 /// "Level" names the level and a bike is chosen. "CheckPoint" stays as stored, so a stored
 /// checkpoint can be tried from the command line.
@@ -179,6 +191,7 @@ void prepareStartScene(platform::ProgressStore& store, const std::string& scene)
         return;
     }
     if (scene == scenes::kTestTrack) chooseFirstBikeUnlessChosen(store, "--scene " + scene);
+    if (scene == scenes::kGameplay) prepareCourseRun(store);
 }
 
 /// The desktop's window as the settings have it, unless the command line says otherwise.

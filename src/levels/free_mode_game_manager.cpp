@@ -28,6 +28,8 @@ void FreeModeGameManager::awake() {
 
 void FreeModeGameManager::start() {
     auto& store = engine().store();
+    // This run's results come from the numbered levels' screen (a missing key reads so too).
+    if (store.getInt(keys::kCourseRun) != 0) store.setInt(keys::kCourseRun, 0);
     levelpref = store.getInt(keys::kLevel);
     modcheck = true;
     timebar->setActive(true);

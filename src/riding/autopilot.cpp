@@ -5,6 +5,8 @@
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/physics.hpp"
+#include "progress/scene_names.hpp"
+#include "riding/course_autopilot.hpp"
 #include "riding/motorcycle_controller.hpp"
 
 namespace game {
@@ -66,6 +68,11 @@ void Autopilot::update() {
 }
 
 void Autopilot::attachToOpenScene() {
+    // The course scene has a pilot of its own (course_autopilot.cpp).
+    if (engine().scenes().activeName() == scenes::kGameplay) {
+        CourseAutopilot::attachToOpenScene();
+        return;
+    }
     Motorcycle_Controller* b = Motorcycle_Controller::instance.get();
     if (!b || !b->gameObject().activeInHierarchy()) return;
     if (b->gameObject().getComponent<Autopilot>()) return;

@@ -161,13 +161,14 @@ struct Machine {
 };
 
 Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
-                     const BikeLayers& layers) {
+                     const BikeLayers& layers, const BikeFittings& fittings) {
     const float r = def.wheelRadius;
     const float half = def.wheelBase * 0.5f;
     const glm::vec3 paint = def.color;
     GameObject& frame =
         box(scene, vehicle, {"Frame", {0.0f, r + 0.44f, 0.0f}, def.frameMass, layers.bike},
             {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
+    if (fittings.frame) fittings.frame(frame);
     auto& engineSound = frame.addComponent<platform::AudioSource>();
     engineSound.clip = bikeSounds().engine;
     engineSound.loop = true;
@@ -301,7 +302,8 @@ Hold holdRiderOn(GameObject& frame, const Rider& rider, const RiderPoints& at) {
 }
 
 /// Crash sensors: slightly larger trigger shells on the parts that meet the ground first.
-void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayers& layers) {
+void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayers& layers,
+                     const BikeFittings& fittings) {
     for (GameObject* sensorOn : {&rider.head, &rider.torso}) {
         GameObject& sensor = scene.createObject(sensorOn->name + "Sensor", sensorOn);
         sensor.layer = layers.rider;
@@ -313,6 +315,10 @@ void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayer
             auto& s = sensor.addComponent<platform::BoxCollider>();
             s.size = {0.3f, 0.54f, 0.36f};
             s.isTrigger = true;
+        }
+        if (fittings.crashSensor) {
+            fittings.crashSensor(sensor);
+            continue;
         }
         auto& trigger = sensor.addComponent<BodyTrigger>();
         trigger.bonesCrackSound = bikeSounds().bonesCrack;
@@ -351,14 +357,14 @@ Motorcycle_Controller& addController(GameObject& vehicle, const Machine& machine
 
 }  // namespace
 
-Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
-                                 const VehicleDef& def) {
+Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
+                                 const BikeFittings& fittings) {
     const BikeLayers layers = bikeLayers();
-    const Machine machine = buildMachine(scene, vehicle, def, layers);
+    const Machine machine = buildMachine(scene, vehicle, def, layers, fittings);
     const RiderPoints at = riderPoints(def);
     const Rider rider = buildRider(scene, vehicle, def, layers, at);
     const Hold hold = holdRiderOn(machine.frame, rider, at);
-    addCrashSensors(scene, rider, layers);
+    addCrashSensors(scene, rider, layers, fittings);
 
     // Planar riding: the bike's bodies stay in the x-y plane until a crash frees them.
     for (GameObject* o : {&machine.frame, &machine.rearFork, &machine.frontFork, &machine.rearWheel,

@@ -7,6 +7,7 @@
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
+#include "scenes/course_results.hpp"
 #include "scenes/records_panels.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -69,6 +70,11 @@ GameObject& resultPanel(Scene& scene, GameObject& canvas, const char* name, cons
 }  // namespace
 
 void buildGameOverScene(Scene& scene) {
+    // A course run has its own results screen; a store that never saw one reads 0 here.
+    if (platform::engine().store().getInt(keys::kCourseRun) == 1) {
+        buildCourseGameOverScene(scene);
+        return;
+    }
     addAdsFacade(scene);
     GameObject& canvas = scene.createObject("Canvas");
     ui::panel(scene, &canvas, "Backdrop", {.size = {1280, 720}}, kBackdrop);

@@ -43,6 +43,9 @@ platform::Button& buildWayOn(Scene& scene, GameObject& panel, Ref<MainMenu> menu
     ui::button(scene, &panel, "MissionModeButton", {.offset = {180, 110}, .size = {320, 76}},
                "MISSION MODE")
         .onClick.add(menu, "MissionModBtn", &MainMenu::MissionModBtn);
+    // The course mode's way in (course_selection_panel.cpp binds it).
+    ui::button(scene, &panel, "CourseModeButton", {.offset = {0, 200}, .size = {320, 76}},
+               "COURSES");
     return play;
 }
 

@@ -188,11 +188,13 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     LevelObjects levels = buildLevelPanel(scene, menu, screens.levels);
     addLevelBestTimes(scene, levels);
     buildMenuRecords(scene, menu);
+    CourseObjects courses = buildCourseSelection(scene, menu);
     buildLoading(scene, menu);
 
     wireMainMenu(screens, menu, garage, levels);
     wireLevelSelection(screens, menu, garage, levels);
     wireGarage(*screens.garage, screens, garage, menu, levels);
+    wireCourseSelection(scene, courses, menu, screens.menuScript);
     if (screens.full)
         wireFullGarage(*screens.full, slots, garage, menu);
     else

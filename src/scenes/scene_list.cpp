@@ -4,6 +4,7 @@
 #include "progress/scene_names.hpp"
 #include "records/ride_data.hpp"
 #include "scenes/game_over_scene.hpp"
+#include "scenes/gameplay_scene.hpp"
 #include "scenes/level_records.hpp"
 #include "scenes/level_scene.hpp"
 #include "scenes/menu_scenes.hpp"
@@ -16,6 +17,7 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene(scenes::kMainmenu, [](platform::Scene& s) { buildMainmenuScene(s); });
     for (int n = 1; n <= keys::kLevelCount; ++n)
         scenes.registerScene(scenes::level(n), [n](platform::Scene& s) { buildLevelScene(s, n); });
+    scenes.registerScene(scenes::kGameplay, buildGameplayScene);
     scenes.registerScene(scenes::kGameOver, buildGameOverScene);
     // Test scenes come after the game's own.
     scenes.registerScene(scenes::kTestTrack,

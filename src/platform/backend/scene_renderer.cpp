@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/base/log.hpp"
+#include "platform/core/drawn_poses.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
@@ -327,7 +328,7 @@ void SceneRenderer::collect(Engine& engine) {
                         scale = {mr->size.x, mr->size.x, mr->size.z};
                     }
                     MeshInstance inst;
-                    inst.model = glm::scale(glm::translate(t.localToWorld(), mr->offset), scale);
+                    inst.model = glm::scale(glm::translate(drawnWorldMatrix(t), mr->offset), scale);
                     const glm::mat3 m3(inst.model);
                     if (std::abs(glm::determinant(m3)) < 1e-12f)
                         continue;  // squashed flat: nothing to see

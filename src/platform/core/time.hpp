@@ -36,6 +36,11 @@ class Time {
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
     std::uint64_t frameCount() const { return frameCount_; }
+    /// How far this frame's game time has gone past the last fixed step, in steps (0 to 1): where
+    /// the picture stands between the last two steps (see drawn_poses.hpp).
+    float fixedStepFraction() const {
+        return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedDeltaTime, 0.0, 1.0));
+    }
     bool inFixedStep() const { return inFixedStep_; }
     /// This frame's game delta as game time moved by it (unrounded, unlike deltaTime).
     double frameGameDelta() const { return gameDelta_; }
