@@ -1,14 +1,15 @@
 #include "scenes/level_scene.hpp"
 
 // A riding scene: every data file first, before any object, so that a refused file turns the
-// whole scene into the fault screen with a way back to the menu; then the track, the world
-// (level_world.cpp), the checkpoints, and the HUD (level_hud.cpp) over it all.
+// whole scene into the fault screen with a way back to the menu; then the track and what stands
+// on it, the world (level_world.cpp), the checkpoints, and the HUD (level_hud.cpp) over it all.
 
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
 #include "scenes/level_checkpoints.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/level_parts.hpp"
+#include "scenes/obstacles.hpp"
 #include "scenes/terrain.hpp"
 #include "scenes/vehicle_data.hpp"
 
@@ -18,7 +19,8 @@ namespace {
 
 void buildRiding(platform::Scene& scene, const LevelData& level) {
     addAdsFacade(scene);
-    buildTrack(scene, level.track);
+    buildTrack(scene, level.track, level.theme);
+    buildObstacles(scene, level.obstacles, levelProfile(level), level.theme);
     FreeModeGameManager& manager = level_parts::buildWorld(scene, level);
     buildLevelCheckpoints(scene, level);
     level_parts::buildMobileButtons(scene);

@@ -33,12 +33,18 @@ class Time {
     /// Game time moves by this frame's scaled delta, or not at all while `held`; returns the
     /// number of fixed steps the frame holds.
     int advanceGameTime(bool held);
+    /// A scene opened this frame: its fixed steps start afresh, as they do at launch, whatever the
+    /// scene before it left over; returns the number of fixed steps the frame holds for it. So a
+    /// ride is the same step for step however its scene was reached (a demo ride, a replay).
+    int restartFixedSteps();
+    int takeFixedSteps();
 
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
     double realDelta_ = 0.0;
+    double scaledDelta_ = 0.0;  // this frame's game time, as the accumulator took it
     double fixedAccumulator_ = 0.0;
     float timeScale_ = 1.0f;
     std::uint64_t frameCount_ = 0;
