@@ -23,6 +23,34 @@ CLI::Validator secondsToRun() {
         "SECONDS");
 }
 
+/// The level subcommands: check and plan.
+struct LevelCommands {
+    CLI::App* check;
+    CLI::App* plan;
+};
+
+LevelCommands addLevelCommands(CLI::App& app, GameOptions& o) {
+    CLI::App* level = app.add_subcommand("level", "Tools for level makers: check, plan");
+    level->require_subcommand(1);
+    CLI::App* check = level->add_subcommand(
+        "check", "Validate a level file, build it headless and ride its proof");
+    check->add_option("FILE", o.level.file, "The level file (JSON)")->required();
+    check->add_option("--proof", o.level.proof, "The input file to ride (default: its proof)");
+    check->add_flag("--throttle", o.level.throttle, "Ride holding the throttle alone instead");
+    check->add_flag("--layout", o.level.layout, "List where each segment and obstacle stands");
+    CLI::App* plan = level->add_subcommand(
+        "plan", "Search for a ride that finishes the level and write it as its proof");
+    plan->add_option("FILE", o.level.file, "The level file (JSON)")->required();
+    plan->add_option("--out", o.level.proof, "Where to write the proof (default: its own)");
+    plan->add_option("--jobs", o.level.jobs, "Rides tried at once")->check(CLI::Range(1, 64));
+    plan->add_option("--seed", o.level.seed, "The search's seed: the same seed, the same proof");
+    plan->add_option("--samples", o.level.samples, "Rides tried per stretch and round")
+        ->check(CLI::Range(2, 1000));
+    plan->add_option("--spacing", o.level.spacing, "Metres between the planner's waypoints")
+        ->check(CLI::Range(2.0f, 100.0f));
+    return {check, plan};
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
@@ -79,6 +107,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                    "Write the last frame to this PNG file when the run stops (needs the window)");
     app.add_flag("--frame-stats", o.frameStats,
                  "Log frame times (median, 99th percentile) at the end");
+    app.add_flag("--watch", o.watch,
+                 "Reload the riding level whenever its level file changes (for level makers)");
+    const LevelCommands levelCommands = addLevelCommands(app, o);
 
     CLI::App* store = app.add_subcommand("store", "Read or change the progress store");
     store->require_subcommand(1);
@@ -102,6 +133,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     if (dump->parsed()) o.command = GameOptions::Command::StoreDump;
     if (setInt->parsed()) o.command = GameOptions::Command::StoreSetInt;
     if (setText->parsed()) o.command = GameOptions::Command::StoreSetText;
+    if (levelCommands.check->parsed()) o.command = GameOptions::Command::LevelCheck;
+    if (levelCommands.plan->parsed()) o.command = GameOptions::Command::LevelPlan;
     return {o, 0};
 }
 

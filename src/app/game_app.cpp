@@ -11,6 +11,7 @@
 #include "app/command_line.hpp"
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
+#include "app/level_commands.hpp"
 #include "app/store_commands.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -302,6 +303,16 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const GameOptions& o = *parsed.options;
+    if (o.command == GameOptions::Command::LevelCheck ||
+        o.command == GameOptions::Command::LevelPlan) {
+        // A tool's run prints what it found; the log of its rides stays on the console.
+        try {
+            return runLevelCommand(o);
+        } catch (const std::exception& e) {
+            std::cerr << "stunt-trials: " << e.what() << '\n';
+            return 1;
+        }
+    }
     // A log a player can attach to a bug report; tests point XDG_STATE_HOME into their own
     // folder.
     const std::filesystem::path logFile = platform::log::defaultLogFile();

@@ -280,8 +280,6 @@ CourseData loadCourseData(int number) {
         return c;
     });
     course.number = number;
-    course.track.groundColor = course.look.ground;
-    course.track.rampColor = course.look.ramp;
     return course;
 }
 

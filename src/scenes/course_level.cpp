@@ -18,6 +18,7 @@
 #include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
 #include "scenes/gameplay_parts.hpp"
+#include "scenes/level_theme.hpp"
 
 namespace game::gameplay_parts {
 
@@ -39,7 +40,11 @@ glm::vec3 ground(const CourseData& c, float x) {
 /// The track, moved under the group (the terrain builder makes it a root of its own).
 void buildTerrain(Scene& scene, GameObject& group, const CourseData& c) {
     const std::size_t first = scene.objects().size();
-    buildTrack(scene, c.track);
+    LevelTheme theme;
+    theme.track.color = c.look.ground;
+    theme.earth.color = c.look.ground * 0.85f;
+    theme.paint = c.look.ramp;
+    buildTrack(scene, c.track, theme);
     GameObject& terrain = *scene.objects()[first];
     terrain.transform().setParent(&group.transform(), false);
 }

@@ -1,8 +1,8 @@
 #include "scenes/level_scene.hpp"
 
 // A riding scene: every data file first, before any object, so that a refused file turns the
-// whole scene into the fault screen with a way back to the menu; then the track, the world
-// (level_world.cpp), the checkpoints, and the HUD (level_hud.cpp) over it all.
+// whole scene into the fault screen with a way back to the menu; then the track and what stands
+// on it, the world (level_world.cpp), the checkpoints, and the HUD (level_hud.cpp) over it all.
 
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
@@ -10,6 +10,7 @@
 #include "scenes/level_data.hpp"
 #include "scenes/level_parts.hpp"
 #include "scenes/level_records.hpp"
+#include "scenes/obstacles.hpp"
 #include "scenes/records_panels.hpp"
 #include "scenes/terrain.hpp"
 #include "scenes/vehicle_data.hpp"
@@ -20,7 +21,8 @@ namespace {
 
 void buildRiding(platform::Scene& scene, const LevelData& level) {
     addAdsFacade(scene);
-    buildTrack(scene, level.track);
+    buildTrack(scene, level.track, level.theme);
+    buildObstacles(scene, level.obstacles, levelProfile(level), level.theme);
     FreeModeGameManager& manager = level_parts::buildWorld(scene, level);
     buildLevelCheckpoints(scene, level);
     level_parts::buildMobileButtons(scene);

@@ -70,7 +70,7 @@ std::vector<Ref<GameObject>> buildVehicles(Scene& scene, FreeModeGameManager& ma
     return frames;
 }
 
-void buildCamera(Scene& scene, std::vector<Ref<GameObject>> bikeFrames) {
+void buildCamera(Scene& scene, const LevelData& level, std::vector<Ref<GameObject>> bikeFrames) {
     GameObject& camera = scene.createObject("Main Camera");
     camera.tag = "MainCamera";
     camera.transform().setLocalPosition({-6.0f, 3.0f, -8.0f});
@@ -83,7 +83,7 @@ void buildCamera(Scene& scene, std::vector<Ref<GameObject>> bikeFrames) {
     follow.Angley = 28.0f;
     follow.BikeTarget = std::move(bikeFrames);
     camera.addComponent<CameraFollow2D>();
-    scene.createObject("Sky").addComponent<platform::RenderSettings>();
+    applyTheme(level.theme, scene.createObject("Sky").addComponent<platform::RenderSettings>());
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ FreeModeGameManager& buildWorld(Scene& scene, const LevelData& level) {
     FreeModeGameManager& manager = buildManager(scene, level);
     buildStartGate(scene, manager);
     buildSpawnPoints(scene, level, manager);
-    buildCamera(scene, buildVehicles(scene, manager));
+    buildCamera(scene, level, buildVehicles(scene, manager));
     return manager;
 }
 

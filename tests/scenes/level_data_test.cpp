@@ -30,8 +30,8 @@ TEST_F(LevelData, LeftOutRotationsAndDirtTakeTheirDefaults) {
     ])"));
     const game::LevelData level = game::loadLevelData(1);
     EXPECT_EQ(level.spawnPoints[2].eulerDegrees, glm::vec3(0.0f));
-    EXPECT_FALSE(level.track.segments[0].dirt);
-    EXPECT_TRUE(level.track.segments[3].dirt) << "flat ground is dirt unless it says not";
+    EXPECT_EQ(level.track.segments[0].dirt, false);
+    EXPECT_FALSE(level.track.segments[3].dirt) << "left out: the surface says";
     EXPECT_EQ(level.track.segments[2].kind, game::TrackSegment::Kind::Gap);
     EXPECT_EQ(level.track.segments[2].rise, 0.0f) << "a gap without a drop lands level";
 }

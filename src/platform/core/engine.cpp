@@ -24,8 +24,9 @@ bool Engine::exists() {
 }
 
 Engine::Engine(EngineConfig config)
-    : store_(std::make_unique<ProgressStore>(config.storePath.empty() ? ProgressStore::defaultPath()
-                                                                      : config.storePath)),
+    : store_(std::make_unique<ProgressStore>(
+          config.storePath.empty() ? ProgressStore::defaultPath() : config.storePath,
+          config.saveProgress ? StoreAccess::ReadWrite : StoreAccess::ReadOnly)),
       input_(std::make_unique<Input>()),
       audio_(std::move(config.audio)),
       ads_(std::move(config.ads)) {
@@ -58,7 +59,8 @@ void Engine::setAds(std::unique_ptr<FrameAds> ads) {
 //      are delivered; notices age, and a store that cannot save says so on screen
 //   2. the open scene changes here and nowhere else: a pending direct load switches,
 //      asynchronous loads advance (and one that is ready switches). From here to the end of the
-//      frame the open scene stays put: switchNow asked for during a frame becomes a direct load
+//      frame the open scene stays put: switchNow asked for during a frame becomes a direct load.
+//      A scene on its first frame takes its fixed steps afresh, as at launch
 //   3. fixed steps: for each whole 0.02 s of game time, start for components not started yet,
 //      fixedUpdate on all, then the scene's systems (physics: one step, then trigger and
 //      collision events)
@@ -76,13 +78,14 @@ void Engine::frame(double realDelta) {
     input_->beginFrame();
     ads_->update(time_.unscaledTime());
     holdGame(ads_->fullScreenAdUp());
-    const int fixedSteps = time_.advanceGameTime(gamePaused_);
+    int fixedSteps = time_.advanceGameTime(gamePaused_);
     serviceEvents_.deliver();
     app_.ageNotices(realDelta);
     if (auto notice = store_->takeNotice()) app_.notify(std::move(*notice), kStoreNoticeSeconds);
 
     scenes_.processPending();
     Scene& scene = scenes_.active();
+    if (scene.framesRun() == 0) fixedSteps = time_.restartFixedSteps();
 
     for (int i = 0; i < fixedSteps; ++i) {
         startPending();

@@ -37,6 +37,10 @@ class FrameRenderer {
 /// tests pass what they want to watch.
 struct EngineConfig {
     std::filesystem::path storePath;  // empty: ProgressStore::defaultPath()
+    /// False: the store reads what is at storePath and keeps every change in memory only, never
+    /// making or touching a file (tools that run the game many times over, such as the level
+    /// planner, whose forked runs must not share an open store file).
+    bool saveProgress = true;
     std::unique_ptr<FrameAudio> audio;
     std::unique_ptr<FrameAds> ads;
     /// Where the random source starts: the same seed, the same run.

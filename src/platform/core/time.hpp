@@ -57,6 +57,11 @@ class Time {
     /// Game time moves by this frame's scaled delta, or not at all while `held`; returns the
     /// number of fixed steps the frame holds.
     int advanceGameTime(bool held);
+    /// A scene opened this frame: its fixed steps start afresh, as they do at launch, whatever the
+    /// scene before it left over; returns the number of fixed steps the frame holds for it. So a
+    /// ride is the same step for step however its scene was reached (a demo ride, a replay).
+    int restartFixedSteps();
+    int takeFixedSteps();
 
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
@@ -66,6 +71,7 @@ class Time {
     double gameDelta_ = 0.0;
     int fixedSteps_ = 0;
     std::optional<ScriptedFrame> scripted_;
+    bool frameScripted_ = false;  // this frame's steps were given, not measured
     double fixedAccumulator_ = 0.0;
     float timeScale_ = 1.0f;
     std::uint64_t frameCount_ = 0;
