@@ -20,6 +20,7 @@
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/store/progress_store.hpp"
 #include "riding/motorcycle_controller.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -123,9 +124,10 @@ TEST_F(ScriptInTheWindow, AScriptedKeyAndARealOneAreOneKeyboard) {
 TEST_F(ScriptInTheWindow, AClickOnTheInterstitialsCloseButtonClosesIt) {
     run(6.5);  // past the countdown: GAS is up
     sdk().settings.loadDelaySeconds = 0.0;
-    sdk().loadInterstitial();
+    testing_support::HeldAds held(sdk());
+    held.loadInterstitial();
     run(0.1);
-    sdk().showInterstitial();
+    held.showInterstitial();
     ASSERT_TRUE(sdk().fullScreenAd());
     load(std::string("0.1 mouse down ") + kGas + "\n0.3 mouse up\n0.5 mouse down " + kAdClose +
          "\n0.6 mouse up\n1.0 mouse down " + kGas + "\n");
@@ -168,14 +170,16 @@ const Played kPlayed[] = {
      "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
      "14 mouse down 1220 660\n14.1 mouse up\n",
      {"--seconds", "15"},
-     {"[Ads] interstitial opened", "[Ads] interstitial closed"}},
+     {"[Ads] HandleInterstitialOpened event received",
+      "[Ads] HandleInterstitialClosed event received"}},
     {"TapOnTheAdsCloseButtonClosesItHeadless",
      true,
      {},
      "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
      "14 touch down 1220 660\n14.1 touch up\n",
      {"--seconds", "15"},
-     {"[Ads] interstitial opened", "[Ads] interstitial closed"}},
+     {"[Ads] HandleInterstitialOpened event received",
+      "[Ads] HandleInterstitialClosed event received"}},
 };
 
 void PrintTo(const Played& p, std::ostream* os) {

@@ -109,7 +109,7 @@ TEST_F(MainMenuTest, ArrivalAsksForEveryAdAndShowsTheBanner) {
     EXPECT_TRUE(sdk().bannerVisible());
     EXPECT_TRUE(sdk().interstitialLoaded());
     EXPECT_TRUE(sdk().rewardedLoaded());
-    EXPECT_TRUE(log_.contains("Ads", "second network interstitial loaded"));
+    EXPECT_TRUE(log_.contains("Ads", "second network: interstitial cached at Default"));
     EXPECT_EQ(engine().time().timeScale(), 1.0f);
 }
 

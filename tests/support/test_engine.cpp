@@ -8,10 +8,13 @@
 #include "platform/audio/null_audio_device.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "platform/services/outside_services.hpp"
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/scene_list.hpp"
+#include "services/dialog_binding.hpp"
+#include "services/service_settings.hpp"
 
 namespace testing_support {
 
@@ -37,13 +40,17 @@ void freshProcessState() {
     game::Checkpoint::lastPoint.reset();
     game::Checkpoint::instance.reset();
     game::MainMenu::isfirsttimeplay = false;
+    game::AndroidDialogAndToastBinding::resetStatics();
 }
 
-/// The devices a test watches: sounds counted by the null device, the local ads SDK's state.
+/// The devices a test watches: sounds counted by the null device, the local ads SDK's state,
+/// the local outside services (the social game service's file beside the store).
 platform::EngineConfig testEngineConfig(const std::filesystem::path& storePath) {
     return {.storePath = storePath,
             .audio = std::make_unique<platform::NullAudioDevice>(),
-            .ads = std::make_unique<platform::LocalAdsSdk>()};
+            .ads = std::make_unique<platform::LocalAdsSdk>(),
+            .services = platform::localServices(
+                game::localSocialSettings(storePath.parent_path() / "social.db"))};
 }
 }  // namespace
 

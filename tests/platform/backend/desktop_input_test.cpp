@@ -10,6 +10,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/widgets.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -290,13 +291,12 @@ TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
 
 class AdsOverTheGame : public DesktopInputTest {
   protected:
-    std::vector<platform::AdEvent::Type> events;
     platform::LocalAdsSdk& sdk() { return dynamic_cast<platform::LocalAdsSdk&>(engine().ads()); }
+    testing_support::HeldAds held{sdk()};
     void SetUp() override {
         DesktopInputTest::SetUp();
         sdk().settings.loadDelaySeconds = 0.0;
         sdk().settings.closeUnseen = false;  // as the desktop has it: the player closes them
-        sdk().setListener([this](const platform::AdEvent& e) { events.push_back(e.type); });
     }
     glm::ivec2 closeButton() {
         const glm::vec4 r = ads().closeButton;
@@ -306,16 +306,13 @@ class AdsOverTheGame : public DesktopInputTest {
         pump({mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y)});
         pump({mouse(SDL_MOUSEBUTTONUP, at.x, at.y)});
     }
-    int rewards() {
-        return static_cast<int>(
-            std::count(events.begin(), events.end(), platform::AdEvent::Type::Rewarded));
-    }
+    int rewards() { return held.count("rewarded video reward"); }
 };
 
 TEST_F(AdsOverTheGame, FullScreenAdTakesEveryPointerUntilClosed) {
-    sdk().loadInterstitial();
+    held.loadInterstitial();
     frames(2);
-    sdk().showInterstitial();
+    held.showInterstitial();
     tap({kBrakeX, kBrakeY});
     EXPECT_EQ(counts["Brake"].press, 0) << "the game under the ad must not react";
     EXPECT_TRUE(touches().empty());
@@ -329,10 +326,10 @@ TEST_F(AdsOverTheGame, FullScreenAdTakesEveryPointerUntilClosed) {
 TEST_F(AdsOverTheGame, RewardedVideoPaysOnlyAfterItsCountdown) {
     for (bool waitItOut : {false, true}) {
         SCOPED_TRACE(waitItOut ? "watched to the end" : "closed early");
-        events.clear();
-        sdk().loadRewarded();
+        held.events.clear();
+        held.loadRewarded();
         frames(2);
-        sdk().showRewarded();
+        held.showRewarded();
         pump({});
         EXPECT_EQ(ads().rewardSecondsLeft, static_cast<int>(AdOverlays::kRewardedSeconds));
         if (waitItOut) seconds(AdOverlays::kRewardedSeconds + 0.1);
@@ -344,9 +341,8 @@ TEST_F(AdsOverTheGame, RewardedVideoPaysOnlyAfterItsCountdown) {
 }
 
 TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
-    sdk().loadBanner();
+    held.loadBanner();
     frames(2);
-    sdk().showBanner();
     pump({});
     ASSERT_TRUE(ads().banner);
     const glm::vec4 b = *ads().banner;
