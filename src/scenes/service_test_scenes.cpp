@@ -48,10 +48,10 @@ void buildAdsTestScene(Scene& scene) {
     GameObject& canvas = testCanvas(scene);
     auto& demo = scene.createObject("DemoScene").addComponent<DemoScene>();
     // The panel's free place: the right column's last row (55 % across, 75 % down, 35 % x 15 %).
-    ui::button(scene, &canvas, "RectangleButton",
-               {.anchor = {0.0f, 0.0f}, .offset = {704, 540}, .size = {448, 108},
-                .pivot = {0.0f, 0.0f}},
-               "Request\nRectangle")
+    ui::button(
+        scene, &canvas, "RectangleButton",
+        {.anchor = {0.0f, 0.0f}, .offset = {704, 540}, .size = {448, 108}, .pivot = {0.0f, 0.0f}},
+        "Request\nRectangle")
         .onClick.add(Ref<DemoScene>(demo), "ShowRectangleAd", &DemoScene::ShowRectangleAd);
 }
 
@@ -89,7 +89,8 @@ void buildSocialButtons(Scene& scene, GameObject& canvas) {
         {{"SwitchSceneButton", "SWITCH SCENE"}, &Manager::SwitchScene},
     };
     int row = 0;
-    for (const auto& [b, op] : buttons) columnButton(scene, canvas, 40, row++, b).onClick.add(m, b.name, op);
+    for (const auto& [b, op] : buttons)
+        columnButton(scene, canvas, 40, row++, b).onClick.add(m, b.name, op);
 }
 
 void buildShareButtons(Scene& scene, GameObject& canvas) {
@@ -108,33 +109,38 @@ void buildShareButtons(Scene& scene, GameObject& canvas) {
 
 /// The native ad panel: faint until an ad fills it.
 void buildNativeAdPanel(Scene& scene, GameObject& canvas) {
-    GameObject& panel =
-        ui::panel(scene, &canvas, "NativeAdPanel",
-                  {.anchor = {1.0f, 0.0f}, .offset = {-40, 120}, .size = {500, 300},
-                   .pivot = {1.0f, 0.0f}},
-                  kPanel);
+    GameObject& panel = ui::panel(
+        scene, &canvas, "NativeAdPanel",
+        {.anchor = {1.0f, 0.0f}, .offset = {-40, 120}, .size = {500, 300}, .pivot = {1.0f, 0.0f}},
+        kPanel);
     auto& group = panel.addComponent<platform::CanvasGroup>();
     group.alpha = 0.3f;
     auto image = [&](const char* name, ui::Place place) -> platform::Image& {
-        return *ui::panel(scene, &panel, name, place, glm::vec4(1.0f)).getComponent<platform::Image>();
+        return *ui::panel(scene, &panel, name, place, glm::vec4(1.0f))
+                    .getComponent<platform::Image>();
     };
     auto text = [&](const char* name, ui::Place place, float size) -> platform::Text& {
         return ui::label(scene, &panel, name, place, "", size);
     };
     auto& script = panel.addComponent<NativeAdsScript>();
     script.nativeAdCanvas = group;
-    script.nativeAdIconImage = image("NativeAdIcon", {.anchor = {0, 0}, .offset = {20, 20},
-                                                      .size = {96, 96}, .pivot = {0, 0}});
-    script.nativeAdChoicesAdImage = image("NativeAdChoices", {.anchor = {1, 0}, .offset = {-8, 8},
-                                                              .size = {20, 20}, .pivot = {1, 0}});
-    script.nativeAdHeadingText = text("NativeAdHeadline", {.anchor = {0, 0}, .offset = {136, 30},
-                                                           .size = {340, 40}, .pivot = {0, 0}}, 28);
-    script.nativeAdAdvertiserText = text("NativeAdAdvertiser", {.anchor = {0, 0}, .offset = {136, 76},
-                                                                .size = {340, 30}, .pivot = {0, 0}}, 20);
-    script.nativeAdBodyText = text("NativeAdBody", {.anchor = {0, 0}, .offset = {20, 140},
-                                                    .size = {460, 80}, .pivot = {0, 0}}, 22);
-    script.nativeAdStoreText = text("NativeAdStore", {.anchor = {0, 1}, .offset = {20, -50},
-                                                      .size = {460, 30}, .pivot = {0, 0}}, 18);
+    script.nativeAdIconImage = image(
+        "NativeAdIcon", {.anchor = {0, 0}, .offset = {20, 20}, .size = {96, 96}, .pivot = {0, 0}});
+    script.nativeAdChoicesAdImage =
+        image("NativeAdChoices",
+              {.anchor = {1, 0}, .offset = {-8, 8}, .size = {20, 20}, .pivot = {1, 0}});
+    script.nativeAdHeadingText =
+        text("NativeAdHeadline",
+             {.anchor = {0, 0}, .offset = {136, 30}, .size = {340, 40}, .pivot = {0, 0}}, 28);
+    script.nativeAdAdvertiserText =
+        text("NativeAdAdvertiser",
+             {.anchor = {0, 0}, .offset = {136, 76}, .size = {340, 30}, .pivot = {0, 0}}, 20);
+    script.nativeAdBodyText =
+        text("NativeAdBody",
+             {.anchor = {0, 0}, .offset = {20, 140}, .size = {460, 80}, .pivot = {0, 0}}, 22);
+    script.nativeAdStoreText =
+        text("NativeAdStore",
+             {.anchor = {0, 1}, .offset = {20, -50}, .size = {460, 30}, .pivot = {0, 0}}, 18);
 }
 
 }  // namespace

@@ -52,12 +52,9 @@ void AndroidDialogAndToastBinding::dialogBoxWithThreeButtons(
                                       neutralButtonText, iconName, Tag);
 }
 
-void AndroidDialogAndToastBinding::dialogBoxWithTwoButtons(const std::string& title,
-                                                           const std::string& message,
-                                                           const std::string& positiveButtonText,
-                                                           const std::string& negativeButtonText,
-                                                           const std::string& iconName,
-                                                           const std::string& Tag) {
+void AndroidDialogAndToastBinding::dialogBoxWithTwoButtons(
+    const std::string& title, const std::string& message, const std::string& positiveButtonText,
+    const std::string& negativeButtonText, const std::string& iconName, const std::string& Tag) {
     if (jo)
         jo->dialogBoxWithTwoButtons(title, message, positiveButtonText, negativeButtonText,
                                     iconName, Tag);

@@ -42,8 +42,8 @@ class AndroidDialogAndToastBinding : public platform::Behaviour<AndroidDialogAnd
                                    const std::string& iconName, const std::string& Tag);
     void dialogBoxWithTwoButtons(const std::string& title, const std::string& message,
                                  const std::string& positiveButtonText,
-                                 const std::string& negativeButtonText,
-                                 const std::string& iconName, const std::string& Tag);
+                                 const std::string& negativeButtonText, const std::string& iconName,
+                                 const std::string& Tag);
     void dialogBoxWithOneButton(const std::string& title, const std::string& message,
                                 const std::string& positiveButtonText, const std::string& iconName,
                                 const std::string& Tag);

@@ -36,13 +36,13 @@ bool publisherThen(const std::string& id, char separator) {
 
 // --- MedaitionSetting -------------------------------------------------------------------------
 
-const auto kMediationFields = std::make_tuple(
-    required("admobApId", &MediationValues::admobApId),
-    required("admobBannerAdId", &MediationValues::admobBannerAdId),
-    required("admobIntertetitalAdId", &MediationValues::admobIntertetitalAdId),
-    required("admobRewardedAdId", &MediationValues::admobRewardedAdId),
-    required("admobNativeAdId", &MediationValues::admobNativeAdId),
-    required("testAdDeviceId", &MediationValues::testAdDeviceId));
+const auto kMediationFields =
+    std::make_tuple(required("admobApId", &MediationValues::admobApId),
+                    required("admobBannerAdId", &MediationValues::admobBannerAdId),
+                    required("admobIntertetitalAdId", &MediationValues::admobIntertetitalAdId),
+                    required("admobRewardedAdId", &MediationValues::admobRewardedAdId),
+                    required("admobNativeAdId", &MediationValues::admobNativeAdId),
+                    required("testAdDeviceId", &MediationValues::testAdDeviceId));
 
 void validateMediation(const MediationValues& m) {
     if (!isAppId(m.admobApId))
@@ -93,8 +93,7 @@ const auto kHouseAdFields = std::make_tuple(
     field("store", &platform::HouseAd::store), field("link", &platform::HouseAd::link));
 
 void readHouseAds(const nlohmann::json& j, std::vector<platform::HouseAd>& out) {
-    if (!j.is_array())
-        throw nlohmann::json::type_error::create(302, "houseAds must be a list", &j);
+    if (!j.is_array()) throw nlohmann::json::type_error::create(302, "houseAds must be a list", &j);
     out.clear();
     for (const auto& each : j) {
         platform::HouseAd ad;

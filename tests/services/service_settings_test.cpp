@@ -89,7 +89,8 @@ TEST(ServiceSettings, AValueOutOfItsFormIsAnErrorNamingItsKey) {
         const std::string line = log.lines().back().text;
         EXPECT_THAT(line, testing::HasSubstr("settings.json"));
         EXPECT_THAT(line, testing::HasSubstr(c.key));
-        EXPECT_THAT(line, testing::Not(testing::HasSubstr("ca-app-pub-1234567890123456/1111111111")))
+        EXPECT_THAT(line,
+                    testing::Not(testing::HasSubstr("ca-app-pub-1234567890123456/1111111111")))
             << "the line names the key, it does not copy the file";
     }
     // The block at fault is empty; the others are read.

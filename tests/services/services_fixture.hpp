@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "platform/core/game_object.hpp"
+#include "platform/services/local_share_sheet.hpp"
 #include "platform/services/outside_services.hpp"
 #include "platform/services/scripted_ads_sdk.hpp"
 #include "platform/services/scripted_dialog_plugin.hpp"
 #include "platform/services/scripted_social_service.hpp"
-#include "platform/services/local_share_sheet.hpp"
 #include "services/ads_plugin_script.hpp"
 #include "services/dialog_binding.hpp"
 #include "support/test_engine.hpp"

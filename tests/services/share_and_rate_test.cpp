@@ -16,7 +16,8 @@ using platform::Intent;
 class ShareAndRateTest : public services_testing::ServicesTest {
   protected:
     ShareAndRate& openShare() {
-        open("Screen", [](platform::Scene& s) { s.createObject("Share").addComponent<ShareAndRate>(); });
+        open("Screen",
+             [](platform::Scene& s) { s.createObject("Share").addComponent<ShareAndRate>(); });
         return *engine().find("Share")->getComponent<ShareAndRate>();
     }
 };

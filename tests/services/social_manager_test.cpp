@@ -51,14 +51,15 @@ TEST_F(SocialManager, ButtonsGoToTheServiceWhateverTheSignInGave) {
     manager().unlockachievment2();
     manager().PostScore();
     manager().PostScore();
-    const std::string score = "reportScore 12345 " + game::serviceSettings().social.postScoreLeaderboard;
+    const std::string score =
+        "reportScore 12345 " + game::serviceSettings().social.postScoreLeaderboard;
     EXPECT_THAT(social->calls,
-                testing::ElementsAre("showAchievementsUI", "showLeaderboardUI",
-                                     "reportProgress " + GPGSIds::achievement_car_unlocked() + " 100",
-                                     "reportProgress " + GPGSIds::achievement_car_unlocked() + " 100",
-                                     "reportProgress " + GPGSIds::achievement_finish_game() + " 100",
-                                     "reportProgress " + GPGSIds::achievement_level_1() + " 100",
-                                     score, score));
+                testing::ElementsAre(
+                    "showAchievementsUI", "showLeaderboardUI",
+                    "reportProgress " + GPGSIds::achievement_car_unlocked() + " 100",
+                    "reportProgress " + GPGSIds::achievement_car_unlocked() + " 100",
+                    "reportProgress " + GPGSIds::achievement_finish_game() + " 100",
+                    "reportProgress " + GPGSIds::achievement_level_1() + " 100", score, score));
     EXPECT_TRUE(log_.contains("Social", "Achievements"));
     EXPECT_NE(game::serviceSettings().social.postScoreLeaderboard, GPGSIds::leaderboard_score());
     frames(1);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using platform::gui::Command;
 using platform::ScriptedDialogPlugin;
+using platform::gui::Command;
 
 class TestPanels : public services_testing::ServicesTest {
   protected:
@@ -33,9 +33,11 @@ class TestPanels : public services_testing::ServicesTest {
         ASSERT_NE(b, nullptr) << label;
         const glm::vec4 r = b->pixelRect;
         const float h = static_cast<float>(engine().app().screenHeight);
-        engine().input().setTouches({platform::Touch{
-            .fingerId = 0, .position = {r.x + r.z / 2, h - (r.y + r.w / 2)},
-            .deltaPosition = {}, .phase = platform::TouchPhase::Ended}});
+        engine().input().setTouches(
+            {platform::Touch{.fingerId = 0,
+                             .position = {r.x + r.z / 2, h - (r.y + r.w / 2)},
+                             .deltaPosition = {},
+                             .phase = platform::TouchPhase::Ended}});
         frames(1);
         engine().input().setTouches({});
         frames(1);
@@ -44,7 +46,8 @@ class TestPanels : public services_testing::ServicesTest {
 
 TEST_F(TestPanels, GuiManagerSizesItsButtonsByTheScreen) {
     screen(1080, 1920);
-    open("DialogTest", [](platform::Scene& s) { s.createObject("Gui").addComponent<game::GuiManager>(); });
+    open("DialogTest",
+         [](platform::Scene& s) { s.createObject("Gui").addComponent<game::GuiManager>(); });
     auto& panel = *engine().find("Gui")->getComponent<game::GuiManager>();
     EXPECT_EQ(panel.ButtonWidth, 520.0f);
     EXPECT_EQ(panel.ButtonHeight, 384.0f);
@@ -86,7 +89,8 @@ TEST_F(TestPanels, EachGuiManagerButtonCallsItsBindingOperation) {
          {"dialogBoxWithThreeButtons", "Test Title", "Test Message", "Yes", "No", "Neutral",
           "test_dialog_icon", "Tag 003"}},
     };
-    open("DialogTest", [](platform::Scene& s) { s.createObject("Gui").addComponent<game::GuiManager>(); });
+    open("DialogTest",
+         [](platform::Scene& s) { s.createObject("Gui").addComponent<game::GuiManager>(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         dialogs->calls.clear();
@@ -97,7 +101,8 @@ TEST_F(TestPanels, EachGuiManagerButtonCallsItsBindingOperation) {
 
 TEST_F(TestPanels, DemoSceneLaysOutNineButtonsByTheScreen) {
     screen(1000, 600);
-    open("AdsTest", [](platform::Scene& s) { s.createObject("Demo").addComponent<game::DemoScene>(); });
+    open("AdsTest",
+         [](platform::Scene& s) { s.createObject("Demo").addComponent<game::DemoScene>(); });
     frames(1);
     EXPECT_EQ(engine().find("Demo")->getComponent<game::DemoScene>()->buttonFontSize(), 35);
     struct Place {
@@ -105,10 +110,10 @@ TEST_F(TestPanels, DemoSceneLaysOutNineButtonsByTheScreen) {
         float x, y;
     };
     const Place places[] = {
-        {"Request\nBanner", 100, 30},         {"Hide\nBanner", 100, 135},
-        {"Request\nInterstitial", 100, 240},  {"Show\nInterstitial", 100, 345},
-        {"Destroy\nInterstitial", 100, 450},  {"Request\nRewarded Ad", 550, 30},
-        {"Show\nRewarded Ad", 550, 135},      {"Request\nChartboost", 550, 240},
+        {"Request\nBanner", 100, 30},        {"Hide\nBanner", 100, 135},
+        {"Request\nInterstitial", 100, 240}, {"Show\nInterstitial", 100, 345},
+        {"Destroy\nInterstitial", 100, 450}, {"Request\nRewarded Ad", 550, 30},
+        {"Show\nRewarded Ad", 550, 135},     {"Request\nChartboost", 550, 240},
         {"Show\nChartBoost", 550, 345},
     };
     int buttons = 0;
@@ -140,7 +145,8 @@ TEST_F(TestPanels, EachDemoSceneButtonCallsItsFacadeOperation) {
         {"Request\nChartboost", "second network cache Default"},
         {"Show\nChartBoost", "second network show Default"},
     };
-    open("AdsTest", [](platform::Scene& s) { s.createObject("Demo").addComponent<game::DemoScene>(); });
+    open("AdsTest",
+         [](platform::Scene& s) { s.createObject("Demo").addComponent<game::DemoScene>(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ads->clearCalls();

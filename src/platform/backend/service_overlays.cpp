@@ -41,8 +41,8 @@ gui::Command label(glm::vec4 r, std::string text, float size, glm::vec4 color) {
 DialogLayout layoutDialog(const NativeDialog& d) {
     DialogLayout out;
     out.dialog = d;
-    out.box = {(kReferenceCanvas.x - kDialogSize.x) * 0.5f, (kReferenceCanvas.y - kDialogSize.y) * 0.5f,
-               kDialogSize.x, kDialogSize.y};
+    out.box = {(kReferenceCanvas.x - kDialogSize.x) * 0.5f,
+               (kReferenceCanvas.y - kDialogSize.y) * 0.5f, kDialogSize.x, kDialogSize.y};
     // The platform's order: the neutral button on the left, negative then positive on the right.
     const std::pair<DialogButton, const std::string*> order[] = {
         {DialogButton::Neutral, &d.neutral},
@@ -72,9 +72,9 @@ std::string dateOf(std::int64_t unixSeconds) {
 std::vector<std::string> achievementLines(const LocalSocialService& social) {
     std::vector<std::string> lines;
     for (const AchievementState& a : social.achievements())
-        lines.push_back(a.unlocked ? fmt::format("{}  -  unlocked {}", a.entry.title,
-                                                 dateOf(a.unlockedAt))
-                                   : fmt::format("{}  -  {:.0f} %", a.entry.title, a.progress));
+        lines.push_back(a.unlocked
+                            ? fmt::format("{}  -  unlocked {}", a.entry.title, dateOf(a.unlockedAt))
+                            : fmt::format("{}  -  {:.0f} %", a.entry.title, a.progress));
     return lines;
 }
 
@@ -120,8 +120,8 @@ std::vector<gui::Command> ServiceOverlays::drawList() const {
     const glm::vec4 all{0.0f, 0.0f, kReferenceCanvas.x, kReferenceCanvas.y};
     if (layout_.screen != SocialScreen::None) {
         out.push_back(box(all, kScreenFill));
-        out.push_back(label({0, 40, kReferenceCanvas.x, 80}, layout_.screenTitle, 56.0f,
-                            kScreenAccent));
+        out.push_back(
+            label({0, 40, kReferenceCanvas.x, 80}, layout_.screenTitle, 56.0f, kScreenAccent));
         float y = 150.0f;
         for (const std::string& line : layout_.screenLines) {
             out.push_back(label({160, y, 960, 40}, line, 26.0f, glm::vec4(1.0f)));

@@ -41,7 +41,7 @@ struct ServiceLayout {
     std::optional<NativeToast> toast;
     glm::vec4 toastBox{0.0f};
     SocialScreen screen = SocialScreen::None;
-    glm::vec4 closeButton{0.0f};  // of a service screen
+    glm::vec4 closeButton{0.0f};           // of a service screen
     std::vector<std::string> screenLines;  // what the service screen lists
     std::string screenTitle;
 };

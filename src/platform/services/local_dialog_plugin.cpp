@@ -33,20 +33,17 @@ void LocalDialogPlugin::dialogBoxWithThreeButtons(
     const std::string& title, const std::string& message, const std::string& positiveButtonText,
     const std::string& negativeButtonText, const std::string& neutralButtonText,
     const std::string& iconName, const std::string& tag) {
-    open({title, message, positiveButtonText, negativeButtonText, neutralButtonText, iconName, tag});
+    open(
+        {title, message, positiveButtonText, negativeButtonText, neutralButtonText, iconName, tag});
 }
 
-void LocalDialogPlugin::dialogBoxWithTwoButtons(const std::string& title,
-                                                const std::string& message,
-                                                const std::string& positiveButtonText,
-                                                const std::string& negativeButtonText,
-                                                const std::string& iconName,
-                                                const std::string& tag) {
+void LocalDialogPlugin::dialogBoxWithTwoButtons(
+    const std::string& title, const std::string& message, const std::string& positiveButtonText,
+    const std::string& negativeButtonText, const std::string& iconName, const std::string& tag) {
     open({title, message, positiveButtonText, negativeButtonText, "", iconName, tag});
 }
 
-void LocalDialogPlugin::dialogBoxWithOneButton(const std::string& title,
-                                               const std::string& message,
+void LocalDialogPlugin::dialogBoxWithOneButton(const std::string& title, const std::string& message,
                                                const std::string& positiveButtonText,
                                                const std::string& iconName,
                                                const std::string& tag) {

@@ -51,8 +51,8 @@ class LocalDialogPlugin final : public DialogPlugin,
                                    const std::string& iconName, const std::string& tag) override;
     void dialogBoxWithTwoButtons(const std::string& title, const std::string& message,
                                  const std::string& positiveButtonText,
-                                 const std::string& negativeButtonText,
-                                 const std::string& iconName, const std::string& tag) override;
+                                 const std::string& negativeButtonText, const std::string& iconName,
+                                 const std::string& tag) override;
     void dialogBoxWithOneButton(const std::string& title, const std::string& message,
                                 const std::string& positiveButtonText, const std::string& iconName,
                                 const std::string& tag) override;

@@ -7,7 +7,8 @@ namespace platform {
 void LocalShareSheet::startActivity(const Intent& intent) {
     const Intent* shared = intent.action() == Intent::ACTION_CHOOSER ? intent.target() : &intent;
     if (!shared || shared->action() != Intent::ACTION_SEND || shared->type() != "text/plain") {
-        log::warn("Share", "nothing here handles '{}'", shared ? shared->action() : intent.action());
+        log::warn("Share", "nothing here handles '{}'",
+                  shared ? shared->action() : intent.action());
         return;
     }
     const std::string subject = shared->extra(Intent::EXTRA_SUBJECT).value_or("");

@@ -110,8 +110,8 @@ namespace {
 /// Opens `file` and makes its tables; throws SqlError.
 sqlite3* openDatabase(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string what = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);

@@ -28,7 +28,7 @@ struct SocialEntry {
 };
 
 struct LocalSocialSettings {
-    std::filesystem::path file;  // the database; its folder is made when missing
+    std::filesystem::path file;             // the database; its folder is made when missing
     std::vector<SocialEntry> achievements;  // in the order the screen lists them
     std::vector<SocialEntry> leaderboards;
     std::string playerName = "Player";

@@ -26,8 +26,9 @@ OutsideServices* outsideServices() {
 
 std::unique_ptr<OutsideServices> localServices(LocalSocialSettings social) {
     auto dialogs = std::make_shared<LocalDialogPlugin>();
-    return std::make_unique<OutsideServices>(std::make_unique<LocalSocialService>(std::move(social)),
-                                             std::make_unique<LocalShareSheet>(dialogs), dialogs);
+    return std::make_unique<OutsideServices>(
+        std::make_unique<LocalSocialService>(std::move(social)),
+        std::make_unique<LocalShareSheet>(dialogs), dialogs);
 }
 
 }  // namespace platform

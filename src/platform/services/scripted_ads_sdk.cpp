@@ -99,7 +99,8 @@ class ScriptedInterstitial final : public InterstitialAd,
         name = "interstitial";
     }
     void loadAd(const AdRequest& request) override {
-        if (auto r = record.lock()) loadOrFail(shared_from_this(), *r, AdKind::Interstitial, request);
+        if (auto r = record.lock())
+            loadOrFail(shared_from_this(), *r, AdKind::Interstitial, request);
     }
     bool isLoaded() const override { return loaded && !destroyed; }
     void show() override { note("show interstitial"); }
