@@ -180,6 +180,26 @@ const Played kPlayed[] = {
      {"--seconds", "15"},
      {"[Ads] HandleInterstitialOpened event received",
       "[Ads] HandleInterstitialClosed event received"}},
+    // The three-button dialog of the dialog test scene, answered with each button in turn: the
+    // neutral and the negative ones only tell the binding, the positive one quits the game.
+    {"ThreeButtonDialogAnsweredWithEachButton",
+     false,
+     {},
+     "1 mouse down 320 330\n1.1 mouse up\n1.5 mouse down 497 243\n1.6 mouse up\n"
+     "2 mouse down 320 330\n2.1 mouse up\n2.5 mouse down 702 243\n2.6 mouse up\n"
+     "3 mouse down 320 330\n3.1 mouse up\n3.5 mouse down 908 243\n3.6 mouse up\n",
+     {"--scene", "DialogTest", "--seconds", "10"},
+     {"pressedNeutral Tag 003", "pressedNegative Tag 003", "pressedPositive Tag 003",
+      "Stopped in scene 'DialogTest' after 3."}},
+    {"ThreeButtonDialogAnsweredWithEachButtonHeadless",
+     true,
+     {},
+     "1 touch down 320 330\n1.1 touch up\n1.5 touch down 497 243\n1.6 touch up\n"
+     "2 touch down 320 330\n2.1 touch up\n2.5 touch down 702 243\n2.6 touch up\n"
+     "3 touch down 320 330\n3.1 touch up\n3.5 touch down 908 243\n3.6 touch up\n",
+     {"--scene", "DialogTest", "--seconds", "10"},
+     {"pressedNeutral Tag 003", "pressedNegative Tag 003", "pressedPositive Tag 003",
+      "Stopped in scene 'DialogTest' after 3."}},
 };
 
 void PrintTo(const Played& p, std::ostream* os) {
