@@ -33,8 +33,10 @@ class StringEvent {
     void raise(const std::string& text) const {
         // A copy: a listener may unsubscribe itself (or another) while the event runs.
         const auto now = listeners_;
-        for (const auto& [token, listener] : now)
+        for (const auto& entry : now) {
+            const Listener& listener = entry.second;
             platform::guarded(name_, "listener", [&] { listener(text); });
+        }
     }
 
   private:

@@ -32,19 +32,21 @@ gui::Command label(CanvasBox r, std::string text, float size, glm::vec4 color) {
 }
 
 /// The small tag in an ad's top left corner: "Test Ad" for a test device, "Ad" otherwise.
-void tag(std::vector<gui::Command>& out, CanvasBox r, bool testAd) {
-    const CanvasBox t{r.x, r.y, testAd ? 70.0f : 32.0f, 18.0f};
+/// `scale` shrinks it for a banner, whose text would otherwise run under it.
+void tag(std::vector<gui::Command>& out, CanvasBox r, bool testAd, float scale = 1.0f) {
+    const CanvasBox t{r.x, r.y, (testAd ? 70.0f : 32.0f) * scale, 18.0f * scale};
     out.push_back(box(t, kTagFill));
-    out.push_back(label(t, testAd ? "Test Ad" : "Ad", 13.0f, kTagInk));
+    out.push_back(label(t, testAd ? "Test Ad" : "Ad", 13.0f * scale, kTagInk));
 }
 
 void drawBanner(std::vector<gui::Command>& out, CanvasBox r, const AdOnScreen& ad) {
     out.push_back(box(r, kAdFill));
-    out.push_back(label({r.x, r.y + r.w * 0.08f, r.z, r.w * 0.5f}, ad.creative.headline,
-                        std::min(20.0f, r.w * 0.36f), kAdInk));
-    out.push_back(label({r.x, r.y + r.w * 0.55f, r.z, r.w * 0.4f}, ad.creative.body,
-                        std::min(14.0f, r.w * 0.26f), kAdInk));
-    tag(out, r, ad.testAd);
+    // The headline starts below the tag's strip, the body below the headline.
+    out.push_back(label({r.x, r.y + r.w * 0.26f, r.z, r.w * 0.36f}, ad.creative.headline,
+                        std::min(17.0f, r.w * 0.34f), kAdInk));
+    out.push_back(label({r.x, r.y + r.w * 0.62f, r.z, r.w * 0.34f}, ad.creative.body,
+                        std::min(12.0f, r.w * 0.24f), kAdInk));
+    tag(out, r, ad.testAd, 0.7f);
 }
 
 void drawRectangle(std::vector<gui::Command>& out, CanvasBox r, const AdOnScreen& ad) {
