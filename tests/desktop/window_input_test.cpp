@@ -164,20 +164,22 @@ const Played kPlayed[] = {
      {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40"},
      {"Stopped in scene 'Game Over'", "GameOver=LevelComplete"}},
     // The second trip to the garage shows an interstitial; a tap on its close button shuts it.
+    // The menu's loading panels wait in game time, which a loaded machine's long frames hold
+    // back against the file's times: the clicks leave them a second or two to spare.
     {"TapOnTheAdsCloseButtonClosesIt",
      false,
      {},
-     "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
-     "14 mouse down 1220 660\n14.1 mouse up\n",
-     {"--seconds", "15"},
+     "5 click GarageButton\n11 click GarageBackButton\n14 click GarageButton\n"
+     "16.5 mouse down 1220 660\n16.6 mouse up\n",
+     {"--seconds", "17.5"},
      {"[Ads] HandleInterstitialOpened event received",
       "[Ads] HandleInterstitialClosed event received"}},
     {"TapOnTheAdsCloseButtonClosesItHeadless",
      true,
      {},
-     "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
-     "14 touch down 1220 660\n14.1 touch up\n",
-     {"--seconds", "15"},
+     "5 click GarageButton\n11 click GarageBackButton\n14 click GarageButton\n"
+     "16.5 touch down 1220 660\n16.6 touch up\n",
+     {"--seconds", "17.5"},
      {"[Ads] HandleInterstitialOpened event received",
       "[Ads] HandleInterstitialClosed event received"}},
     // The three-button dialog of the dialog test scene, answered with each button in turn: the
