@@ -31,6 +31,25 @@ gui::Command label(CanvasBox r, std::string text, float size, glm::vec4 color) {
             .fontSize = size};
 }
 
+/// `text` broken at spaces into lines of at most `perLine` characters (a longer word keeps its
+/// own line): the medium rectangle is too narrow for a house ad's lines in one piece.
+std::string wrapped(const std::string& text, std::size_t perLine) {
+    std::string out, line;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t to = text.find(' ', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        if (!line.empty() && line.size() + 1 + word.size() > perLine) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        from = to + 1;
+    }
+    return out + line;
+}
+
 /// The small tag in an ad's top left corner: "Test Ad" for a test device, "Ad" otherwise.
 /// `scale` shrinks it for a banner, whose text would otherwise run under it.
 void tag(std::vector<gui::Command>& out, CanvasBox r, bool testAd, float scale = 1.0f) {
@@ -51,10 +70,10 @@ void drawBanner(std::vector<gui::Command>& out, CanvasBox r, const AdOnScreen& a
 
 void drawRectangle(std::vector<gui::Command>& out, CanvasBox r, const AdOnScreen& ad) {
     out.push_back(box(r, kAdFill));
-    out.push_back(
-        label({r.x + 10, r.y + 30, r.z - 20, r.w * 0.3f}, ad.creative.headline, 26.0f, kAdInk));
-    out.push_back(label({r.x + 10, r.y + 30 + r.w * 0.3f, r.z - 20, r.w * 0.3f}, ad.creative.body,
-                        18.0f, kAdInk));
+    out.push_back(label({r.x + 10, r.y + 30, r.z - 20, r.w * 0.3f},
+                        wrapped(ad.creative.headline, 20), 22.0f, kAdInk));
+    out.push_back(label({r.x + 10, r.y + 30 + r.w * 0.3f, r.z - 20, r.w * 0.3f},
+                        wrapped(ad.creative.body, 28), 16.0f, kAdInk));
     out.push_back(label({r.x, r.y + r.w - 40, r.z, 30}, ad.creative.advertiser, 16.0f, kAdInk));
     tag(out, r, ad.testAd);
 }

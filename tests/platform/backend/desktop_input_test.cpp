@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "platform/backend/ad_overlays.hpp"
 #include "platform/backend/desktop_input.hpp"
 #include "platform/backend/device_input.hpp"
@@ -351,6 +354,32 @@ TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
     pump({mouse(SDL_MOUSEBUTTONUP, static_cast<int>(b.x + 10), static_cast<int>(b.y + 10))});
     tap({kBrakeX, kBrakeY});
     EXPECT_EQ(counts["Brake"].click, 1) << "the banner must leave the riding buttons free";
+}
+
+// The medium rectangle is 300 pixels wide: a house ad's headline and body are broken into
+// lines that fit it, every word kept.
+TEST_F(AdsOverTheGame, RectangleBreaksItsTextIntoLinesThatFit) {
+    sdk().settings.houseAds = {{.headline = "Fifteen levels to master",
+                                .body = "Jumps, gaps and a clock that never waits.",
+                                .advertiser = "Stunt Trials"}};
+    auto rectangle = sdk().createBannerView("test/rectangle", platform::AdSize::mediumRectangle(),
+                                            platform::ScreenAnchor::BottomLeft);
+    rectangle->loadAd({});
+    frames(2);
+    pump({});
+    ASSERT_TRUE(ads().rectangle);
+    std::vector<std::string> texts;
+    for (const auto& c : devices->ads().drawList()) {
+        if (c.kind != platform::gui::Command::Kind::Label) continue;
+        std::string joined = c.text;
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        texts.push_back(joined);
+        std::istringstream lines(c.text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 28u) << "'" << line << "' runs out of the rectangle";
+    }
+    EXPECT_THAT(texts, testing::IsSupersetOf({"Fifteen levels to master",
+                                              "Jumps, gaps and a clock that never waits."}));
 }
 
 // --- the real menu under the mouse ------------------------------------------------------------
