@@ -13,6 +13,7 @@
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
+#include "scenes/main_menu_services.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/records_panels.hpp"
 #include "scenes/vehicle_data.hpp"
@@ -180,6 +181,7 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     GarageObjects showroom{};
     buildShowroom(scene, variant, slots, showroom, camera);
     MenuObjects menu = buildMainPanel(scene, screens.menu);
+    buildMenuServiceButtons(scene, *menu.mainPanel);
     GarageObjects garage =
         buildGaragePanel(scene, menu, variant, slots, Ref<GarageScreen>(screens.garage),
                          Ref<VehicleSelection>(screens.full));

@@ -8,6 +8,8 @@
 #include "scenes/level_records.hpp"
 #include "scenes/level_scene.hpp"
 #include "scenes/menu_scenes.hpp"
+#include "scenes/service_test_scenes.hpp"
+#include "services/test_scene_names.hpp"
 
 namespace game {
 
@@ -22,6 +24,9 @@ void registerScenes(platform::SceneManager& scenes) {
     // Test scenes come after the game's own.
     scenes.registerScene(scenes::kTestTrack,
                          [](platform::Scene& s) { buildRidingScene(s, "levels/testtrack.json"); });
+    scenes.registerScene(scenes::kTest, buildServicesTestScene);
+    scenes.registerScene(scenes::kDialogTest, buildDialogTestScene);
+    scenes.registerScene(scenes::kAdsTest, buildAdsTestScene);
 }
 
 }  // namespace game

@@ -25,6 +25,8 @@
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "platform/services/local_share_sheet.hpp"
+#include "platform/services/outside_services.hpp"
 #include "platform/ui/gui.hpp"
 
 namespace platform::backend {
@@ -33,6 +35,12 @@ namespace {
 
 // How many frames it takes to tell whether the swap really waits for the display.
 constexpr int kVsyncProbeFrames = 60;
+
+/// Our own share sheet, when the engine was wired with it.
+LocalShareSheet* localShareSheet() {
+    OutsideServices* services = outsideServices();
+    return services ? dynamic_cast<LocalShareSheet*>(&services->currentActivity()) : nullptr;
+}
 
 /// Everything ImGui hands the GL backend: the display, then each list's vertices, indices and
 /// commands, field by field (ImDrawCmd has padding).
@@ -113,6 +121,7 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
 
 SdlDesktop::~SdlDesktop() {
     engine_.setRenderer(nullptr);
+    if (auto* share = localShareSheet()) share->setClipboard({});  // SDL goes below
     if (context_) SDL_GL_MakeCurrent(window_, context_);
     renderer_.reset();
     painter_.reset();
@@ -188,6 +197,10 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     // Here the player sees a full-screen ad and closes it with its close button; until then
     // the game is held behind it.
     if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) ads->settings.closeUnseen = false;
+    // A text shared here goes to the window's clipboard.
+    if (auto* share = localShareSheet())
+        share->setClipboard(
+            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     if (config.mute)
         log::info("Audio", "muted");
     else
@@ -297,8 +310,9 @@ bool SdlDesktop::present(const std::filesystem::path& screenshot) {
     }
     ImDrawList& top = *ImGui::GetForegroundDrawList();
     painter_->paintGui(top, gui::commands());
-    painter_->paintAds(top, devices_.ads().layout());
+    painter_->paintGui(top, devices_.ads().drawList());
     painter_->paintNotices(top, engine_.app().notices());
+    painter_->paintGui(top, devices_.services().drawList());  // the dialogs over everything
     ImGui::Render();
     frameOpen_ = false;
     drewLast_ = frameChanged() || !screenshot.empty();

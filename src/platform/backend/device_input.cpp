@@ -8,6 +8,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "platform/services/outside_services.hpp"
 
 namespace platform::backend {
 
@@ -68,8 +69,29 @@ void DeviceInput::setWindowSize(glm::ivec2 size) {
 }
 
 const AdOverlays& DeviceInput::followAds() {
-    ads_.update(dynamic_cast<const LocalAdsSdk*>(&engine_.ads()), engine_.time().unscaledTime());
+    ads_.update(dynamic_cast<const LocalAdsSdk*>(&engine_.ads()), engine_.time().unscaledTime(),
+                windowSize_);
     return ads_;
+}
+
+const ServiceOverlays& DeviceInput::followServices() {
+    services_.update(dynamic_cast<OutsideServices*>(engine_.services()));
+    return services_;
+}
+
+bool DeviceInput::nativeAdAt(glm::vec2 canvas, Pointer& p) {
+    const auto* sdk = dynamic_cast<const LocalAdsSdk*>(&engine_.ads());
+    if (!sdk) return false;
+    for (const auto& ad : sdk->nativeAds())
+        for (const Ref<GameObject>& o : ad->registeredObjects()) {
+            GameObject* object = o.get();
+            const Widget* widget = object ? object->getComponent<Widget>() : nullptr;
+            if (!widget || !object->activeInHierarchy() || !widget->contains(canvas)) continue;
+            p.nativeAd = ad;
+            p.nativeAdObject = o;
+            return true;
+        }
+    return false;
 }
 
 glm::vec2 DeviceInput::toCanvas(glm::vec2 window) const {
@@ -90,6 +112,7 @@ void DeviceInput::key(const std::string& name, bool down) {
     if (name.empty()) return;
     Input& input = engine_.input();
     std::string game;
+    if (down && followServices().modal()) return;  // the dialog has the keyboard
     if (down) {
         input.noteRawKeyDown(name);
         game = input.mapping().gameKeyOf(name);
@@ -121,8 +144,12 @@ void DeviceInput::pointerDown(PointerId pointer, glm::vec2 position) {
     p.fingerId = pointer == kMouse ? 0 : freeFingerId();
     p.position = p.reported = position;
     const glm::vec2 canvas = toCanvas(position);
-    if (followAds().takesPointer(canvas)) {
-        p.takenByAd = true;
+    if (followServices().takesPointer(canvas)) {
+        p.takenBy = Taker::Services;
+    } else if (followAds().takesPointer(canvas)) {
+        p.takenBy = Taker::Ad;
+    } else if (nativeAdAt(canvas, p)) {
+        p.takenBy = Taker::NativeAd;
     } else if (Button* b = buttonAt(engine_, canvas)) {
         p.pressed = Ref<Button>(b);
         b->press();
@@ -142,14 +169,36 @@ void DeviceInput::pointerUp(PointerId pointer, glm::vec2 position) {
     p.position = position;
     p.ended = true;
     const glm::vec2 canvas = toCanvas(position);
-    if (p.takenByAd) {
-        if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) {
-            followAds();
-            ads_.release(canvas, *ads);
-        }
+    if (p.takenBy != Taker::Game) {
+        releaseTaken(p, canvas);
         return;
     }
     releasePress(p, canvas);
+}
+
+void DeviceInput::releaseTaken(Pointer& p, glm::vec2 canvas) {
+    switch (p.takenBy) {
+        case Taker::Services:
+            followServices();
+            services_.release(canvas, dynamic_cast<OutsideServices*>(engine_.services()));
+            return;
+        case Taker::Ad:
+            if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) {
+                followAds();
+                ads_.release(canvas, *ads);
+            }
+            return;
+        case Taker::NativeAd: {
+            // A tap: down and up on the same widget of the ad.
+            const auto ad = p.nativeAd.lock();
+            GameObject* object = p.nativeAdObject.get();
+            const Widget* widget = object ? object->getComponent<Widget>() : nullptr;
+            if (ad && widget && widget->contains(canvas)) ad->click();
+            return;
+        }
+        case Taker::Game:
+            return;
+    }
 }
 
 void DeviceInput::releasePress(Pointer& p, glm::vec2 canvas) {
@@ -250,7 +299,7 @@ void DeviceInput::finishPump() {
             t.phase = p.position != p.reported ? TouchPhase::Moved : TouchPhase::Stationary;
         }
         p.reported = p.position;
-        if (!p.takenByAd) touches.push_back(t);
+        if (p.takenBy == Taker::Game) touches.push_back(t);
         it = drop ? pointers_.erase(it) : std::next(it);
     }
     std::sort(touches.begin(), touches.end(),

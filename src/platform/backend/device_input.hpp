@@ -10,7 +10,10 @@
 //   become Input's touches and work the widgets: going down on a Button presses it, coming up
 //   over it releases it (and clicks); coming up elsewhere, or after the button was hidden, only
 //   releases it, so a held riding button keeps its press while the finger stays on it and never
-//   sticks. The ads on top take pointers first.
+//   sticks. What lies on top takes pointers first: the services' dialogs and screens, then the
+//   ads, then the widgets that show a native ad (a tap on them is a click on the ad).
+// - While a native dialog is up it is modal: keys going down do not reach the game (keys
+//   coming up still do, so nothing stays held).
 // - The game pad drives the axes "Horizontal" and "Vertical" and the joystick buttons (2
 //   throttle, 1 brake), with the buttons the bindings give (A, B and the pad's left and right
 //   unless remapped).
@@ -28,6 +31,7 @@
 #include <string>
 
 #include "platform/backend/ad_overlays.hpp"
+#include "platform/backend/service_overlays.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/widgets.hpp"
 
@@ -94,19 +98,29 @@ class DeviceInput {
     bool holds(const Button& button) const;
     /// Where the ads are on screen now (followed from the ads SDK before each use).
     const AdOverlays& ads() { return followAds(); }
+    /// The services' dialogs, toasts and screens on screen now (followed before each use).
+    const ServiceOverlays& services() { return followServices(); }
 
   private:
+    /// What a pointer went down on, if not the game's widgets.
+    enum class Taker { Game, Services, Ad, NativeAd };
     struct Pointer {
         int fingerId = 0;
         glm::vec2 position{0.0f};  // window units, origin top left
         glm::vec2 reported{0.0f};  // where the last frame's touch said it was
         bool began = true;         // not reported yet
         bool ended = false;        // up: reported once more as Ended, then dropped
-        bool takenByAd = false;
+        Taker takenBy = Taker::Game;
+        std::weak_ptr<UnifiedNativeAd> nativeAd;  // Taker::NativeAd: the ad
+        Ref<GameObject> nativeAdObject;           // ... and its widget's object
         Ref<Button> pressed;
     };
 
     const AdOverlays& followAds();
+    const ServiceOverlays& followServices();
+    /// The native ad whose registered widget lies at the canvas point, with that widget's object.
+    bool nativeAdAt(glm::vec2 canvas, Pointer& p);
+    void releaseTaken(Pointer& p, glm::vec2 canvas);
     glm::vec2 toCanvas(glm::vec2 window) const;
     int freeFingerId() const;
     void releasePress(Pointer& p, glm::vec2 canvas);
@@ -115,6 +129,7 @@ class DeviceInput {
 
     Engine& engine_;
     AdOverlays ads_;
+    ServiceOverlays services_;
     glm::vec2 windowSize_;
     std::map<PointerId, Pointer> pointers_;
     std::map<std::string, std::string> heldKeys_;  // physical key -> the name it went in under

@@ -29,7 +29,8 @@ Engine::Engine(EngineConfig config)
           config.saveProgress ? StoreAccess::ReadWrite : StoreAccess::ReadOnly)),
       input_(std::make_unique<Input>()),
       audio_(std::move(config.audio)),
-      ads_(std::move(config.ads)) {
+      ads_(std::move(config.ads)),
+      services_(std::move(config.services)) {
     assert(!current && "only one engine at a time");
     assert(audio_ && "the app wires the engine with a sound device (EngineConfig::audio)");
     assert(ads_ && "the app wires the engine with an ads SDK (EngineConfig::ads)");
@@ -53,10 +54,11 @@ void Engine::setAds(std::unique_ptr<FrameAds> ads) {
 }
 
 // One frame, in this order (written down here once; each step is one block of frame() below):
-//   1. time: the frame's real delta is taken; input is polled; the ads SDK catches up and, while
-//      a full-screen ad is up, holds the game (game time stands, input reads idle, sound is
-//      paused); game time advances (or not) and gives the frame's fixed steps; service events
-//      are delivered; notices age, and a store that cannot save says so on screen
+//   1. time: the frame's real delta is taken; input is polled; the ads SDK and the other outside
+//      services catch up and, while a full-screen ad (or a service's own screen) is up, hold the
+//      game (game time stands, input reads idle, sound is paused); game time advances (or not) and
+//      gives the frame's fixed steps; service events are delivered; notices age, and a store that
+//      cannot save says so on screen
 //   2. the open scene changes here and nowhere else: a pending direct load switches,
 //      asynchronous loads advance (and one that is ready switches). From here to the end of the
 //      frame the open scene stays put: switchNow asked for during a frame becomes a direct load.
@@ -77,7 +79,8 @@ void Engine::frame(double realDelta) {
     time_.beginFrame(realDelta);
     input_->beginFrame();
     ads_->update(time_.unscaledTime());
-    holdGame(ads_->fullScreenAdUp());
+    if (services_) services_->update(time_.unscaledTime());
+    holdGame(ads_->fullScreenAdUp() || (services_ && services_->holdsGame()));
     int fixedSteps = time_.advanceGameTime(gamePaused_);
     serviceEvents_.deliver();
     app_.ageNotices(realDelta);

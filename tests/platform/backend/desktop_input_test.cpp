@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "platform/backend/ad_overlays.hpp"
 #include "platform/backend/desktop_input.hpp"
 #include "platform/backend/device_input.hpp"
@@ -10,6 +13,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/widgets.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -347,13 +351,12 @@ TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
 
 class AdsOverTheGame : public DesktopInputTest {
   protected:
-    std::vector<platform::AdEvent::Type> events;
     platform::LocalAdsSdk& sdk() { return dynamic_cast<platform::LocalAdsSdk&>(engine().ads()); }
+    testing_support::HeldAds held{sdk()};
     void SetUp() override {
         DesktopInputTest::SetUp();
         sdk().settings.loadDelaySeconds = 0.0;
         sdk().settings.closeUnseen = false;  // as the desktop has it: the player closes them
-        sdk().setListener([this](const platform::AdEvent& e) { events.push_back(e.type); });
     }
     glm::ivec2 closeButton() {
         const glm::vec4 r = ads().closeButton;
@@ -363,16 +366,13 @@ class AdsOverTheGame : public DesktopInputTest {
         pump({mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y)});
         pump({mouse(SDL_MOUSEBUTTONUP, at.x, at.y)});
     }
-    int rewards() {
-        return static_cast<int>(
-            std::count(events.begin(), events.end(), platform::AdEvent::Type::Rewarded));
-    }
+    int rewards() { return held.count("rewarded video reward"); }
 };
 
 TEST_F(AdsOverTheGame, FullScreenAdTakesEveryPointerUntilClosed) {
-    sdk().loadInterstitial();
+    held.loadInterstitial();
     frames(2);
-    sdk().showInterstitial();
+    held.showInterstitial();
     tap({kBrakeX, kBrakeY});
     EXPECT_EQ(counts["Brake"].press, 0) << "the game under the ad must not react";
     EXPECT_TRUE(touches().empty());
@@ -386,10 +386,10 @@ TEST_F(AdsOverTheGame, FullScreenAdTakesEveryPointerUntilClosed) {
 TEST_F(AdsOverTheGame, RewardedVideoPaysOnlyAfterItsCountdown) {
     for (bool waitItOut : {false, true}) {
         SCOPED_TRACE(waitItOut ? "watched to the end" : "closed early");
-        events.clear();
-        sdk().loadRewarded();
+        held.events.clear();
+        held.loadRewarded();
         frames(2);
-        sdk().showRewarded();
+        held.showRewarded();
         pump({});
         EXPECT_EQ(ads().rewardSecondsLeft, static_cast<int>(AdOverlays::kRewardedSeconds));
         if (waitItOut) seconds(AdOverlays::kRewardedSeconds + 0.1);
@@ -401,9 +401,8 @@ TEST_F(AdsOverTheGame, RewardedVideoPaysOnlyAfterItsCountdown) {
 }
 
 TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
-    sdk().loadBanner();
+    held.loadBanner();
     frames(2);
-    sdk().showBanner();
     pump({});
     ASSERT_TRUE(ads().banner);
     const glm::vec4 b = *ads().banner;
@@ -412,6 +411,32 @@ TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
     pump({mouse(SDL_MOUSEBUTTONUP, static_cast<int>(b.x + 10), static_cast<int>(b.y + 10))});
     tap({kBrakeX, kBrakeY});
     EXPECT_EQ(counts["Brake"].click, 1) << "the banner must leave the riding buttons free";
+}
+
+// The medium rectangle is 300 pixels wide: a house ad's headline and body are broken into
+// lines that fit it, every word kept.
+TEST_F(AdsOverTheGame, RectangleBreaksItsTextIntoLinesThatFit) {
+    sdk().settings.houseAds = {{.headline = "Fifteen levels to master",
+                                .body = "Jumps, gaps and a clock that never waits.",
+                                .advertiser = "Stunt Trials"}};
+    auto rectangle = sdk().createBannerView("test/rectangle", platform::AdSize::mediumRectangle(),
+                                            platform::ScreenAnchor::BottomLeft);
+    rectangle->loadAd({});
+    frames(2);
+    pump({});
+    ASSERT_TRUE(ads().rectangle);
+    std::vector<std::string> texts;
+    for (const auto& c : devices->ads().drawList()) {
+        if (c.kind != platform::gui::Command::Kind::Label) continue;
+        std::string joined = c.text;
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        texts.push_back(joined);
+        std::istringstream lines(c.text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 28u) << "'" << line << "' runs out of the rectangle";
+    }
+    EXPECT_THAT(texts, testing::IsSupersetOf({"Fifteen levels to master",
+                                              "Jumps, gaps and a clock that never waits."}));
 }
 
 // --- the real menu under the mouse ------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/services/ads_sdk.hpp"
 #include "platform/ui/gui.hpp"
 #include "platform/ui/widgets.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -342,6 +343,7 @@ TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
     platform::Slider* slider = nullptr;
     platform::ParticleSystem* spray = nullptr;
     CornerBox* corner = nullptr;
+    testing_support::HeldAds held(platform::adsSdk());
     build([&](platform::Scene& s) {
         box = &shape(s, Primitive::Box, {0, 0, 0}, {1, 0, 0, 1});
         GameObject& canvas = s.createObject("Canvas");
@@ -396,8 +398,7 @@ TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
         {"the notice times out", [&] { frames(6); }},
         {"a banner ad",
          [&] {
-             platform::adsSdk().loadBanner();
-             platform::adsSdk().showBanner();
+             held.loadBanner();
              for (int i = 0; i < 600 && !devices->ads().layout().banner; ++i) frames(1);
              ASSERT_TRUE(devices->ads().layout().banner);
          }},
