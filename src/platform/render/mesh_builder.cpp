@@ -144,9 +144,9 @@ void tubeCap(Mesh& mesh, glm::vec3 centre, glm::vec3 outward, Index ring, int si
     for (int s = 0; s <= sides; ++s) {
         MeshVertex v = mesh.vertices[ring + static_cast<Index>(s)];
         v.normal = outward;
-        v.uv = glm::vec2(glm::dot(v.position - centre, anyPerpendicular(outward)),
-                         glm::dot(v.position - centre,
-                                  glm::cross(outward, anyPerpendicular(outward))));
+        v.uv = glm::vec2(
+            glm::dot(v.position - centre, anyPerpendicular(outward)),
+            glm::dot(v.position - centre, glm::cross(outward, anyPerpendicular(outward))));
         mesh.vertices.push_back(v);
     }
     for (int s = 0; s < sides; ++s)
@@ -173,7 +173,8 @@ Mesh tube(const std::vector<glm::vec3>& path, float radius, int sides, bool clos
         for (int s = 0; s <= sides; ++s) {
             const float a = angleOf(s, sides);
             const glm::vec3 out = normal * std::cos(a) + binormal * std::sin(a);
-            const glm::vec3 reach = out + mitre.across * (glm::dot(out, mitre.across) * mitre.stretch);
+            const glm::vec3 reach =
+                out + mitre.across * (glm::dot(out, mitre.across) * mitre.stretch);
             mesh.vertices.push_back({path[i] + reach * radius, out, {a * radius, along}});
         }
     }
@@ -247,7 +248,8 @@ Mesh lathe(const std::vector<glm::vec2>& profile, int segments) {
             const float r = std::max(0.0f, profile[i].x);
             glm::vec3 n = radial * normals[i].x + glm::vec3(0, normals[i].y, 0);
             n = glm::length(n) > kTiny ? glm::normalize(n) : glm::vec3(0, 1, 0);
-            mesh.vertices.push_back({radial * r + glm::vec3(0, profile[i].y, 0), n,
+            mesh.vertices.push_back({radial * r + glm::vec3(0, profile[i].y, 0),
+                                     n,
                                      {a * std::max(r, 0.05f), along[i]}});
         }
     }
@@ -323,7 +325,8 @@ void extrudeSides(Mesh& mesh, const std::vector<glm::vec2>& p, float half, bool 
         for (std::size_t i = 0; i <= n; ++i) {
             const glm::vec2 here = p[i % n];
             if (i > 0) along += glm::length(here - p[i - 1]);
-            const glm::vec2 sum = outwardOf(p[(i + n - 1) % n], here) + outwardOf(here, p[(i + 1) % n]);
+            const glm::vec2 sum =
+                outwardOf(p[(i + n - 1) % n], here) + outwardOf(here, p[(i + 1) % n]);
             const glm::vec2 o = glm::length(sum) > kTiny ? glm::normalize(sum) : glm::vec2(1, 0);
             for (float z : {half, -half})
                 mesh.vertices.push_back({{here, z}, {o, 0.0f}, {along, z}});

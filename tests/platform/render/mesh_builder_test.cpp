@@ -44,11 +44,10 @@ std::vector<Shape> shapes() {
          pi * 0.01 * 2 * faceted(8), 0.01},
         {"ring of tube", meshes::tube(ring, 0.1f, 8, true),
          2 * pi * 0.01 * pi * faceted(8) * faceted(32), 0.02},
-        {"turned cylinder",
-         meshes::lathe({{0, 0}, {1, 0}, {1, 0}, {1, 2}, {1, 2}, {0, 2}}, 32),
+        {"turned cylinder", meshes::lathe({{0, 0}, {1, 0}, {1, 0}, {1, 2}, {1, 2}, {0, 2}}, 32),
          pi * 2 * faceted(32), 0.001},
-        {"turned cone, profile running down",
-         meshes::lathe({{0, 1}, {1, 0}, {1, 0}, {0, 0}}, 32), pi / 3 * faceted(32), 0.001},
+        {"turned cone, profile running down", meshes::lathe({{0, 1}, {1, 0}, {1, 0}, {0, 0}}, 32),
+         pi / 3 * faceted(32), 0.001},
         {"L-shaped plate, outline clockwise",
          meshes::extrude({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 0.5f), 1.5, 1e-4},
         {"smooth-sided block", meshes::extrude({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2.0f, true), 2.0,
@@ -118,9 +117,9 @@ TEST(MeshBuilder, AppendedPartsKeepTheirPlaceColourAndOutsideUnderAMirror) {
     meshes::append(model, platform::boxMesh(), glm::translate(glm::mat4(1.0f), {2, 0, 0}),
                    glm::vec3(1, 0, 0), platform::Surface::Metal);
     // The other half mirrored across x: a mirror would turn its faces inward unless rewound.
-    meshes::append(model, platform::boxMesh(),
-                   glm::scale(glm::mat4(1.0f), {-1, 1, 1}) *
-                       glm::translate(glm::mat4(1.0f), {2, 0, 0}));
+    meshes::append(
+        model, platform::boxMesh(),
+        glm::scale(glm::mat4(1.0f), {-1, 1, 1}) * glm::translate(glm::mat4(1.0f), {2, 0, 0}));
     EXPECT_EQ(mesh_checks::openEdges(model), 0);
     EXPECT_EQ(mesh_checks::facesAgainstNormals(model), 0);
     EXPECT_NEAR(mesh_checks::signedVolume(model), 2.0, 1e-5);
