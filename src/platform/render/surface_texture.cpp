@@ -213,7 +213,8 @@ Texel mud(const At& at) {
     const float body = at.read(f.broad, 143, 61);
     const float wet = std::clamp((at.read(f.soft, 9, 99) - 0.52f) / 0.1f, 0.0f, 1.0f);
     const float grit = at.read(f.grit, 77, 5);
-    const float level = (0.85f + (body - 0.5f) * 0.6f + (grit - 0.5f) * 0.12f) * (1.0f - wet * 0.3f);
+    const float level =
+        (0.85f + (body - 0.5f) * 0.6f + (grit - 0.5f) * 0.12f) * (1.0f - wet * 0.3f);
     return grey(level, 0.15f + wet * 0.85f);
 }
 
@@ -229,7 +230,8 @@ Texel wood(const At& at) {
     const float across = at.v * 4.0f - board;
     const float tone = unit(hash(static_cast<std::uint32_t>(board), 0, 71));
     const float warp = at.read(fields().soft, 17, 150);
-    const float grain = std::sin((across * 9.0f + warp * 5.0f + tone * 7.0f) * glm::two_pi<float>());
+    const float grain =
+        std::sin((across * 9.0f + warp * 5.0f + tone * 7.0f) * glm::two_pi<float>());
     const float gap = std::clamp(std::min(across, 1.0f - across) / 0.03f, 0.0f, 1.0f);
     const float level = (0.82f + tone * 0.3f + grain * 0.09f) * (0.45f + 0.55f * gap);
     return {glm::vec3(level) * glm::vec3(1.04f, 1.0f, 0.95f), 0.12f};
@@ -256,7 +258,8 @@ Texel asphalt(const At& at) {
     const Fields& f = fields();
     const float grit = at.read(f.grit, 140, 140);
     const float wear = at.read(f.soft, 88, 31);
-    float level = 0.9f + (grit - 0.5f) * 0.25f + (at.speck(101) - 0.5f) * 0.2f + (wear - 0.5f) * 0.25f;
+    float level =
+        0.9f + (grit - 0.5f) * 0.25f + (at.speck(101) - 0.5f) * 0.2f + (wear - 0.5f) * 0.25f;
     if (at.speck(102) > 0.985f) level += 0.5f;  // a light stone in the mix
     return grey(level, 0.12f + wear * 0.12f);
 }
@@ -358,7 +361,8 @@ std::uint8_t srgbByte(float linear) {
         std::vector<std::uint8_t> t(kSteps + 1);
         for (int i = 0; i <= kSteps; ++i) {
             const float c = static_cast<float>(i) / kSteps;
-            const float s = c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+            const float s =
+                c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
             t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::lround(s * 255.0f));
         }
         return t;
@@ -419,7 +423,8 @@ Texture surfaceTexture(Surface surface, int size) {
     const int step = kField / size;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const At at{x * step, y * step, (static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+            const At at{x * step, y * step,
+                        (static_cast<float>(x) + 0.5f) / static_cast<float>(size),
                         (static_cast<float>(y) + 0.5f) / static_cast<float>(size)};
             Texel t = recipe(at);
             t.tint = glm::max(t.tint, glm::vec3(0.0f));
@@ -427,7 +432,8 @@ Texture surfaceTexture(Surface surface, int size) {
             texels[static_cast<std::size_t>(y * size + x)] = t;
         }
     // Scaled so that it averages out to the surface's own colour, then stored as sRGB of half.
-    const float scale = sum > 0.0 ? static_cast<float>(static_cast<double>(texels.size()) / sum) : 1.0f;
+    const float scale =
+        sum > 0.0 ? static_cast<float>(static_cast<double>(texels.size()) / sum) : 1.0f;
     Texture out;
     out.width = out.height = size;
     out.rgba.resize(texels.size() * 4);

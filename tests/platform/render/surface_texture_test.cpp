@@ -45,10 +45,10 @@ Texture turned(const Texture& t) {
 }
 
 const Surface kPictured[] = {
-    Surface::Dirt,     Surface::Grass, Surface::Rock,  Surface::Sand,   Surface::Mud,
-    Surface::Snow,     Surface::Wood,  Surface::Metal, Surface::Rust,   Surface::Asphalt,
-    Surface::Concrete, Surface::Brick, Surface::Rubber, Surface::Paint, Surface::Cloth,
-    Surface::Glass,
+    Surface::Dirt,   Surface::Grass,   Surface::Rock,     Surface::Sand,
+    Surface::Mud,    Surface::Snow,    Surface::Wood,     Surface::Metal,
+    Surface::Rust,   Surface::Asphalt, Surface::Concrete, Surface::Brick,
+    Surface::Rubber, Surface::Paint,   Surface::Cloth,    Surface::Glass,
 };
 
 TEST(SurfaceTexture, EveryPictureTilesWithoutASeamAndAveragesToTheSurfacesColour) {
