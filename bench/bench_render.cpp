@@ -59,8 +59,8 @@ void BM_RideFrame(benchmark::State& state) {
     engine->store().setInt("Level", 1);
     engine->scenes().switchNow("Level1");
     platform::backend::DeviceInput devices(*engine);
-    auto desktop =
-        platform::backend::openDesktop(*engine, devices, {.width = 1280, .height = 720, .mute = true});
+    auto desktop = platform::backend::openDesktop(*engine, devices,
+                                                  {.width = 1280, .height = 720, .mute = true});
     if (!desktop) {
         state.SkipWithError("no window and no off-screen drawing here");
         return;

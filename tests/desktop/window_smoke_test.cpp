@@ -168,11 +168,13 @@ struct WindowRun {
     const char* input = nullptr;         // an input file's text, or nullptr
 };
 
+// The level runs last long enough for the six seconds of countdown after a slow first frame (the
+// shaders are compiled as it is drawn), so their screenshots show the riding screen.
 const WindowRun kRuns[] = {
     {"Level1-1280x720",
-     {"--scene", "Level1", "--seconds", "7", "--res", "1280x720", "--frame-stats"}},
+     {"--scene", "Level1", "--seconds", "10", "--res", "1280x720", "--frame-stats"}},
     {"Level1-960x540",
-     {"--scene", "Level1", "--seconds", "7", "--res", "960x540", "--frame-stats"}},
+     {"--scene", "Level1", "--seconds", "10", "--res", "960x540", "--frame-stats"}},
     {"MainMenu", {"--seconds", "9", "--frame-stats"}},
     {"Garage", {"--seconds", "10.5"}, {}, "5 click GarageButton\n"},
     {"Results",

@@ -56,8 +56,9 @@ bool FrameTarget::bind(glm::ivec2 size) {
         int samples = std::clamp(wanted_, 1, std::max(1, most));
         while (!make(size, samples) && samples > 1) samples /= 2;
         if (!framebuffer_) {
-            log::warn("Desktop", "no framebuffer to draw the scene into; drawing straight to the "
-                                 "window");
+            log::warn("Desktop",
+                      "no framebuffer to draw the scene into; drawing straight to the "
+                      "window");
             failed_ = true;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return false;

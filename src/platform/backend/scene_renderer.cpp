@@ -395,6 +395,7 @@ void SceneRenderer::prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& v
              rs.lightColor, rs.fogColor, rs.backdropColor,  rs.cloudCover,
              rs.fogStart,   rs.fogEnd,   rs.shadowDistance, rs.backdrop};
     if (!cameras_.empty() && look_.cloudCover > 0.0f && atlas_->needClouds()) uploaded_ = true;
+    atlas_->finishUploads();
 }
 
 // --- the record ----------------------------------------------------------------------------------

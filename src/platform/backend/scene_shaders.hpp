@@ -35,7 +35,7 @@ enum Attribute : unsigned {
     kUv = 2,
     kVertexColor = 3,
     kVertexSurface = 4,
-    kModel0 = 5,  // to 8
+    kModel0 = 5,   // to 8
     kNormal0 = 9,  // to 11
     kColor = 12,
     kSurface = 13,

@@ -13,8 +13,8 @@ namespace platform::backend {
 
 ShadowView fitShadow(glm::vec3 lightDirection, glm::vec3 centre, float radius, int mapSize,
                      float reach) {
-    const glm::vec3 along = glm::length(lightDirection) > 0.0f ? glm::normalize(lightDirection)
-                                                                : glm::vec3(0, -1, 0);
+    const glm::vec3 along =
+        glm::length(lightDirection) > 0.0f ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
     const glm::vec3 up = std::abs(along.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     // The sun's frame at the world's origin: it depends on the light alone, so snapping the
     // centre within it moves the map by whole texels.
@@ -29,8 +29,8 @@ ShadowView fitShadow(glm::vec3 lightDirection, glm::vec3 centre, float radius, i
         glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, nearDepth, farDepth);
     ShadowView out;
     out.viewProjection = projection * view;
-    const glm::mat4 toUnit =
-        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const glm::mat4 toUnit = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                             glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     out.toMap = toUnit * out.viewProjection;
     out.texel = texel;
     out.depthPerTexel = texel / (farDepth - nearDepth);
@@ -47,9 +47,8 @@ std::pair<glm::vec3, float> viewSlice(glm::vec3 position, glm::vec3 forward, flo
     const float nearHalf = n * tanDiagonal, farHalf = fr * tanDiagonal;
     float along = (fr * fr + farHalf * farHalf - n * n - nearHalf * nearHalf) / (2.0f * (fr - n));
     along = std::clamp(along, n, fr);
-    const float radius =
-        std::max(std::sqrt((fr - along) * (fr - along) + farHalf * farHalf),
-                 std::sqrt((along - n) * (along - n) + nearHalf * nearHalf));
+    const float radius = std::max(std::sqrt((fr - along) * (fr - along) + farHalf * farHalf),
+                                  std::sqrt((along - n) * (along - n) + nearHalf * nearHalf));
     return {position + f * along, radius};
 }
 

@@ -27,7 +27,8 @@ int levelsFor(int size) {
 SurfaceAtlas::SurfaceAtlas() {
     glGenTextures(1, &array_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
-    for (int level = 0, size = kSize; level < levelsFor(kSize); ++level, size = std::max(1, size / 2))
+    for (int level = 0, size = kSize; level < levelsFor(kSize);
+         ++level, size = std::max(1, size / 2))
         glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_SRGB8_ALPHA8, size, size, kLayers, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -51,10 +52,19 @@ bool SurfaceAtlas::need(Surface surface) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(index) - 1, kSize, kSize, 1,
                     GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     ready_[index] = true;
+    mipmapsStale_ = true;
     return true;
+}
+
+void SurfaceAtlas::finishUploads() {
+    // The whole array's smaller copies are made at once: a level brings a dozen surfaces.
+    if (!mipmapsStale_) return;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    mipmapsStale_ = false;
 }
 
 bool SurfaceAtlas::needClouds() {

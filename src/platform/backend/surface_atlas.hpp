@@ -21,6 +21,8 @@ class SurfaceAtlas {
     bool need(Surface surface);
     /// Makes the cloud field ready; true when it went up just now.
     bool needClouds();
+    /// Makes the smaller copies of the pictures uploaded since the last call (once a frame).
+    void finishUploads();
 
     unsigned surfaces() const { return array_; }
     unsigned clouds() const { return clouds_; }
@@ -28,6 +30,7 @@ class SurfaceAtlas {
   private:
     unsigned array_ = 0, clouds_ = 0;
     bool cloudsReady_ = false;
+    bool mipmapsStale_ = false;
     std::array<bool, 17> ready_{};
 };
 

@@ -40,7 +40,8 @@ Mesh ring(const std::vector<Column>& columns) {
     Mesh mesh;
     for (const Column& c : columns) {
         const glm::vec3 in = -onRing(c.angle, 0.0f);
-        mesh.vertices.push_back({onRing(c.angle, c.height), glm::normalize(in + glm::vec3(0, 0.7f, 0)),
+        mesh.vertices.push_back({onRing(c.angle, c.height),
+                                 glm::normalize(in + glm::vec3(0, 0.7f, 0)),
                                  glm::vec2(c.angle, c.height), c.top});
         mesh.vertices.push_back({onRing(c.angle, -kBackdropSkirt), in,
                                  glm::vec2(c.angle, -kBackdropSkirt), c.top * 0.55f});
@@ -96,8 +97,9 @@ float ridges(float angle, std::uint32_t seed) {
 std::array<Mesh, 2> hills() {
     auto rolling = [](float amplitude, std::uint32_t seed) {
         return [=](float a) {
-            return 0.02f + amplitude * (ringNoise(a, 9, seed) * 0.6f + ringNoise(a, 23, seed + 1) * 0.3f +
-                                        ringNoise(a, 61, seed + 2) * 0.1f);
+            return 0.02f +
+                   amplitude * (ringNoise(a, 9, seed) * 0.6f + ringNoise(a, 23, seed + 1) * 0.3f +
+                                ringNoise(a, 61, seed + 2) * 0.1f);
         };
     };
     const auto green = [](float, float) { return glm::vec3(1.0f); };
@@ -150,7 +152,8 @@ std::array<Mesh, 2> forest() {
     const auto wooded = [](float a) {
         return 0.035f + 0.05f * ringNoise(a, 11, 43) + 0.006f * ringNoise(a, 400, 44);
     };
-    return {ring(trees), ring(smoothProfile(wooded, [](float, float) { return glm::vec3(0.85f); }))};
+    return {ring(trees),
+            ring(smoothProfile(wooded, [](float, float) { return glm::vec3(0.85f); }))};
 }
 
 /// Blocks side by side round the ring: heights between `low` and `high`, some towers.
@@ -179,21 +182,22 @@ std::array<Mesh, 2> skyline() {
 void addCranes(Mesh& mesh, std::uint32_t seed) {
     constexpr int kCranes = 14;
     for (int i = 0; i < kCranes; ++i) {
-        const float a = kTau * (static_cast<float>(i) + random(static_cast<std::uint32_t>(i), seed)) /
-                        kCranes;
+        const float a =
+            kTau * (static_cast<float>(i) + random(static_cast<std::uint32_t>(i), seed)) / kCranes;
         const float tall = 0.06f + 0.03f * random(static_cast<std::uint32_t>(i), seed + 1);
         const float reach = 0.03f + 0.02f * random(static_cast<std::uint32_t>(i), seed + 2);
         const auto quad = [&](float a0, float a1, float y0, float y1) {
             const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-            for (auto [angle, y] : {std::pair{a0, y0}, std::pair{a0, y1}, std::pair{a1, y1},
-                                    std::pair{a1, y0}}) {
+            for (auto [angle, y] :
+                 {std::pair{a0, y0}, std::pair{a0, y1}, std::pair{a1, y1}, std::pair{a1, y0}}) {
                 const glm::vec3 p = onRing(angle, y) * glm::vec3(0.995f, 1.0f, 0.995f);
-                mesh.vertices.push_back({p, -onRing(angle, 0.0f), glm::vec2(angle, y),
-                                         glm::vec3(0.7f, 0.55f, 0.35f)});
+                mesh.vertices.push_back(
+                    {p, -onRing(angle, 0.0f), glm::vec2(angle, y), glm::vec3(0.7f, 0.55f, 0.35f)});
             }
-            mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+            mesh.indices.insert(mesh.indices.end(),
+                                {base, base + 2, base + 1, base, base + 3, base + 2});
         };
-        quad(a, a + 0.002f, 0.0f, tall);                       // the mast
+        quad(a, a + 0.002f, 0.0f, tall);                         // the mast
         quad(a - reach * 0.3f, a + reach, tall - 0.006f, tall);  // the jib
     }
 }
@@ -201,7 +205,9 @@ void addCranes(Mesh& mesh, std::uint32_t seed) {
 std::array<Mesh, 2> harbour() {
     std::array<Mesh, 2> layers{ring(blocks(0.008f, 0.025f, 71, 200)), Mesh{}};
     addCranes(layers[0], 73);
-    const auto headland = [](float a) { return 0.015f + 0.05f * ringNoise(a, 7, 75) * ringNoise(a, 19, 76); };
+    const auto headland = [](float a) {
+        return 0.015f + 0.05f * ringNoise(a, 7, 75) * ringNoise(a, 19, 76);
+    };
     layers[1] = ring(smoothProfile(headland, [](float, float) { return glm::vec3(0.9f); }));
     return layers;
 }
