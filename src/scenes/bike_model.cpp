@@ -15,10 +15,10 @@
 namespace game {
 
 namespace m = platform::meshes;
-using platform::meshes::append;
 using platform::Mesh;
 using platform::SharedMesh;
 using platform::Surface;
+using platform::meshes::append;
 
 namespace {
 
@@ -29,23 +29,23 @@ struct Style {
     const char* name;
     float tankLength, tankHeight, tankRise;  // the tank's side view; rise: front above back
     float seatLength, seatRise;
-    float tyre;                  // the tyre's section radius
+    float tyre;  // the tyre's section radius
     bool knobbly, highExhaust, highFenders, fairing, numberPlates;
     float tube;    // the frame's tubes
     float engine;  // the engine block's scale
 };
 
 constexpr std::array<Style, 8> kStyles{{
-    {"trail", 0.40f, 0.17f, 0.04f, 0.52f, 0.00f, 0.055f, true, false, false, false, false,
-     0.024f, 1.0f},
+    {"trail", 0.40f, 0.17f, 0.04f, 0.52f, 0.00f, 0.055f, true, false, false, false, false, 0.024f,
+     1.0f},
     {"scrambler", 0.38f, 0.15f, 0.00f, 0.56f, -0.02f, 0.058f, true, true, false, false, false,
      0.026f, 1.05f},
     {"enduro", 0.34f, 0.16f, 0.06f, 0.62f, 0.05f, 0.055f, true, false, true, false, true, 0.022f,
      0.95f},
-    {"motocross", 0.30f, 0.15f, 0.08f, 0.66f, 0.08f, 0.052f, true, true, true, false, true,
-     0.020f, 0.9f},
-    {"naked", 0.44f, 0.20f, 0.05f, 0.46f, -0.03f, 0.060f, false, false, false, false, false,
-     0.030f, 1.2f},
+    {"motocross", 0.30f, 0.15f, 0.08f, 0.66f, 0.08f, 0.052f, true, true, true, false, true, 0.020f,
+     0.9f},
+    {"naked", 0.44f, 0.20f, 0.05f, 0.46f, -0.03f, 0.060f, false, false, false, false, false, 0.030f,
+     1.2f},
     {"muscle", 0.48f, 0.22f, 0.02f, 0.44f, -0.06f, 0.068f, false, false, false, false, false,
      0.034f, 1.35f},
     {"sport", 0.40f, 0.19f, 0.07f, 0.40f, 0.04f, 0.060f, false, true, false, true, false, 0.030f,
@@ -84,8 +84,8 @@ glm::mat4 alongX(glm::vec3 p) {
 }
 
 /// A bar of `width` x `thick` between two points in the x-y plane.
-void strut(Mesh& into, glm::vec2 a, glm::vec2 b, float z, float width, float thick,
-           glm::vec3 color, Surface surface) {
+void strut(Mesh& into, glm::vec2 a, glm::vec2 b, float z, float width, float thick, glm::vec3 color,
+           Surface surface) {
     const glm::vec2 d = b - a;
     const glm::vec2 mid = (a + b) * 0.5f;
     append(into, m::bevelledBox({glm::length(d), width, thick}, std::min(width, thick) * 0.3f),
@@ -126,11 +126,12 @@ SharedMesh wheelMesh(float radius, float section, bool knobbly, int spokes, glm:
     return share(std::move(w));
 }
 
-// --- the motorbike --------------------------------------------------------------------------------
+// --- the motorbike
+// --------------------------------------------------------------------------------
 
 /// The places on a motorbike everything is hung from, in the vehicle's space.
 struct Frame {
-    float r, s;                 // wheel radius, length scale against the standard bike
+    float r, s;                  // wheel radius, length scale against the standard bike
     glm::vec2 headTop, headLow;  // the steering head
     glm::vec2 pivot;             // the swingarm's pivot
     glm::vec2 engine;
@@ -159,9 +160,11 @@ void tankAndSeat(Mesh& into, const Frame& f, const Style& st, glm::vec3 paint) {
                                       {x0, top - 0.03f}};
     append(into, m::extrude(tank, 0.27f, true), glm::mat4(1.0f), paint, Surface::Paint);
     const float sy = f.r + 0.66f + st.seatRise, back = x0 - st.seatLength * f.s;
-    const std::vector<glm::vec2> seat{
-        {back, sy - 0.03f}, {x0 + 0.02f, sy - 0.06f}, {x0 + 0.02f, sy + 0.02f},
-        {x0 - 0.1f, sy + 0.07f}, {back + 0.04f, sy + 0.06f}};
+    const std::vector<glm::vec2> seat{{back, sy - 0.03f},
+                                      {x0 + 0.02f, sy - 0.06f},
+                                      {x0 + 0.02f, sy + 0.02f},
+                                      {x0 - 0.1f, sy + 0.07f},
+                                      {back + 0.04f, sy + 0.06f}};
     append(into, m::extrude(seat, 0.22f, true), glm::mat4(1.0f), kSeat, Surface::Cloth);
     // The tail under the seat, in the bike's colour.
     const std::vector<glm::vec2> tail{{back - 0.02f, sy - 0.02f},
@@ -173,29 +176,40 @@ void tankAndSeat(Mesh& into, const Frame& f, const Style& st, glm::vec3 paint) {
 
 void engineAndExhaust(Mesh& into, const Frame& f, const Style& st) {
     const float e = st.engine;
-    append(into, m::bevelledBox(glm::vec3(0.34f, 0.26f, 0.22f) * e, 0.04f),
-           at({f.engine, 0.0f}), kDarkMetal, Surface::Metal);
+    append(into, m::bevelledBox(glm::vec3(0.34f, 0.26f, 0.22f) * e, 0.04f), at({f.engine, 0.0f}),
+           kDarkMetal, Surface::Metal);
     // The cylinder with its cooling fins, leaning forward.
     for (int fin = 0; fin < 5; ++fin) {
         const glm::vec3 p{f.engine.x + 0.06f * e + 0.015f * fin,
                           f.engine.y + 0.14f * e + 0.035f * fin, 0.0f};
-        append(into, m::bevelledBox(glm::vec3(0.2f, 0.018f, 0.2f) * e, 0.006f),
-               turnedZ(p, 0.3f), kChrome * 0.8f, Surface::Metal);
+        append(into, m::bevelledBox(glm::vec3(0.2f, 0.018f, 0.2f) * e, 0.006f), turnedZ(p, 0.3f),
+               kChrome * 0.8f, Surface::Metal);
     }
     const float z = 0.13f;
     const glm::vec3 port{f.engine.x + 0.16f * e, f.engine.y + 0.12f, z * 0.5f};
     std::vector<glm::vec3> pipe;
     if (st.highExhaust)
-        pipe = {port, {f.engine.x + 0.05f, f.r + 0.42f, z}, {-0.2f * f.s, f.r + 0.52f, z},
+        pipe = {port,
+                {f.engine.x + 0.05f, f.r + 0.42f, z},
+                {-0.2f * f.s, f.r + 0.52f, z},
                 {-0.38f * f.s, f.r + 0.58f, z}};
     else
-        pipe = {port, {f.engine.x + 0.18f, f.r + 0.1f, z}, {-0.1f * f.s, f.r + 0.08f, z},
+        pipe = {port,
+                {f.engine.x + 0.18f, f.r + 0.1f, z},
+                {-0.1f * f.s, f.r + 0.08f, z},
                 {-0.36f * f.s, f.r + 0.26f, z}};
     append(into, m::tube(pipe, 0.022f, 8), glm::mat4(1.0f), kChrome, Surface::Metal);
     const glm::vec3 end = pipe.back();
-    const float slope = std::atan2(end.y - pipe[pipe.size() - 2].y, end.x - pipe[pipe.size() - 2].x);
-    append(into, m::lathe({{0.0f, 0.0f}, {0.035f, 0.0f}, {0.045f, 0.05f}, {0.045f, 0.26f},
-                           {0.03f, 0.3f}, {0.0f, 0.3f}}, 14),
+    const float slope =
+        std::atan2(end.y - pipe[pipe.size() - 2].y, end.x - pipe[pipe.size() - 2].x);
+    append(into,
+           m::lathe({{0.0f, 0.0f},
+                     {0.035f, 0.0f},
+                     {0.045f, 0.05f},
+                     {0.045f, 0.26f},
+                     {0.03f, 0.3f},
+                     {0.0f, 0.3f}},
+                    14),
            glm::rotate(at(end), slope + glm::pi<float>() * 0.5f, glm::vec3(0, 0, 1)),
            kDarkMetal * 1.3f, Surface::Metal);
 }
@@ -203,17 +217,23 @@ void engineAndExhaust(Mesh& into, const Frame& f, const Style& st) {
 void frameTubes(Mesh& into, const Frame& f, const Style& st, glm::vec3 paint) {
     const glm::vec2 seatJoint{-0.14f * f.s, f.r + 0.6f};
     for (float z : {-0.06f, 0.06f}) {
-        append(into, m::tube({{f.headTop, 0.0f}, {0.1f * f.s, f.r + 0.64f, z}, {seatJoint, z},
-                              {f.pivot, z}}, st.tube, 8),
-               glm::mat4(1.0f), paint, Surface::Paint);
-        append(into, m::tube({{f.headLow, 0.0f}, {0.22f * f.s, f.r + 0.12f, z},
-                              {-0.08f * f.s, f.r + 0.1f, z}, {f.pivot, z}}, st.tube * 0.9f, 8),
+        append(
+            into,
+            m::tube({{f.headTop, 0.0f}, {0.1f * f.s, f.r + 0.64f, z}, {seatJoint, z}, {f.pivot, z}},
+                    st.tube, 8),
+            glm::mat4(1.0f), paint, Surface::Paint);
+        append(into,
+               m::tube({{f.headLow, 0.0f},
+                        {0.22f * f.s, f.r + 0.12f, z},
+                        {-0.08f * f.s, f.r + 0.1f, z},
+                        {f.pivot, z}},
+                       st.tube * 0.9f, 8),
                glm::mat4(1.0f), paint, Surface::Paint);
         append(into, m::tube({{seatJoint, z}, {-0.52f * f.s, f.r + 0.66f, z}}, st.tube * 0.7f, 6),
                glm::mat4(1.0f), paint * 0.8f, Surface::Paint);
     }
-    append(into, m::tube({{f.headLow, 0.0f}, {f.headTop, 0.0f}}, 0.04f, 10), glm::mat4(1.0f),
-           paint, Surface::Paint);
+    append(into, m::tube({{f.headLow, 0.0f}, {f.headTop, 0.0f}}, 0.04f, 10), glm::mat4(1.0f), paint,
+           Surface::Paint);
     // The rear shock: a coil spring round a damper, from under the seat to the swingarm.
     const glm::vec3 top{-0.2f * f.s, f.r + 0.6f, 0.0f}, low{-0.3f * f.s, f.r + 0.2f, 0.0f};
     append(into, m::tube({top, low}, 0.012f, 6), glm::mat4(1.0f), kChrome, Surface::Metal);
@@ -223,37 +243,44 @@ void frameTubes(Mesh& into, const Frame& f, const Style& st, glm::vec3 paint) {
         const glm::vec3 axis = glm::mix(top, low, 0.1f + t * 0.75f);
         coil.push_back(axis + glm::vec3(std::cos(a) * 0.028f, 0.0f, std::sin(a) * 0.028f));
     }
-    append(into, m::tube(coil, 0.006f, 4), glm::mat4(1.0f), glm::vec3(0.95f, 0.75f, 0.1f), Surface::Paint);
+    append(into, m::tube(coil, 0.006f, 4), glm::mat4(1.0f), glm::vec3(0.95f, 0.75f, 0.1f),
+           Surface::Paint);
 }
 
 void barsAndLights(Mesh& into, const Frame& f, const Style& st, glm::vec3 paint) {
     const glm::vec3 bar{f.bars, 0.0f};
     append(into, m::tube({{f.headTop, 0.04f}, bar + glm::vec3(-0.02f, -0.02f, 0.04f)}, 0.016f, 6),
            glm::mat4(1.0f), kChrome, Surface::Metal);
-    append(into, m::tube({bar + glm::vec3(-0.04f, 0, -0.34f), bar + glm::vec3(0, 0, -0.12f),
-                          bar + glm::vec3(0, 0, 0.12f), bar + glm::vec3(-0.04f, 0, 0.34f)},
-                         0.012f, 6),
+    append(into,
+           m::tube({bar + glm::vec3(-0.04f, 0, -0.34f), bar + glm::vec3(0, 0, -0.12f),
+                    bar + glm::vec3(0, 0, 0.12f), bar + glm::vec3(-0.04f, 0, 0.34f)},
+                   0.012f, 6),
            glm::mat4(1.0f), kChrome, Surface::Metal);
     for (float z : {-1.0f, 1.0f})
-        append(into, m::tube({bar + glm::vec3(-0.034f, 0, 0.22f * z),
-                              bar + glm::vec3(-0.04f, 0, 0.34f * z)}, 0.02f, 8),
-               glm::mat4(1.0f), kRubber, Surface::Rubber);
+        append(
+            into,
+            m::tube({bar + glm::vec3(-0.034f, 0, 0.22f * z), bar + glm::vec3(-0.04f, 0, 0.34f * z)},
+                    0.02f, 8),
+            glm::mat4(1.0f), kRubber, Surface::Rubber);
     const glm::vec3 lamp{f.headTop + glm::vec2(0.1f, -0.08f), 0.0f};
     if (st.fairing) {
         const float x = f.headTop.x;
-        const std::vector<glm::vec2> nose{{x - 0.12f, f.r + 0.4f}, {x + 0.16f, f.r + 0.48f},
-                                          {x + 0.2f, f.r + 0.66f}, {x + 0.06f, f.r + 0.86f},
+        const std::vector<glm::vec2> nose{{x - 0.12f, f.r + 0.4f},
+                                          {x + 0.16f, f.r + 0.48f},
+                                          {x + 0.2f, f.r + 0.66f},
+                                          {x + 0.06f, f.r + 0.86f},
                                           {x - 0.06f, f.r + 0.78f}};
         append(into, m::extrude(nose, 0.34f, true), glm::mat4(1.0f), paint, Surface::Paint);
-        const std::vector<glm::vec2> screen{{x + 0.06f, f.r + 0.86f}, {x - 0.06f, f.r + 0.98f},
-                                            {x - 0.1f, f.r + 0.96f}, {x - 0.02f, f.r + 0.82f}};
+        const std::vector<glm::vec2> screen{{x + 0.06f, f.r + 0.86f},
+                                            {x - 0.06f, f.r + 0.98f},
+                                            {x - 0.1f, f.r + 0.96f},
+                                            {x - 0.02f, f.r + 0.82f}};
         append(into, m::extrude(screen, 0.26f, true), glm::mat4(1.0f), kGlass, Surface::Glass);
     } else if (st.numberPlates) {
-        append(into, m::bevelledBox({0.03f, 0.2f, 0.24f}, 0.01f), at(lamp), kPlate,
-               Surface::Paint);
+        append(into, m::bevelledBox({0.03f, 0.2f, 0.24f}, 0.01f), at(lamp), kPlate, Surface::Paint);
     } else {
-        append(into, m::lathe({{0.0f, -0.05f}, {0.07f, -0.04f}, {0.075f, 0.03f}, {0.0f, 0.04f}},
-                              16),
+        append(into,
+               m::lathe({{0.0f, -0.05f}, {0.07f, -0.04f}, {0.075f, 0.03f}, {0.0f, 0.04f}}, 16),
                alongX(lamp), kChrome, Surface::Metal);
     }
     if (st.numberPlates)  // the side plates under the seat
@@ -285,8 +312,7 @@ SharedMesh swingarm(const VehicleDef& def, float tube, glm::vec3 forkAt, bool bi
     if (!bicycle) {
         const glm::vec2 d = axle - pivot;
         append(arm, m::bevelledBox({glm::length(d) * 0.7f, 0.05f, 0.012f}, 0.004f),
-               turnedZ({(pivot + axle) * 0.5f + glm::vec2(0, 0.05f), 0.11f},
-                       std::atan2(d.y, d.x)),
+               turnedZ({(pivot + axle) * 0.5f + glm::vec2(0, 0.05f), 0.11f}, std::atan2(d.y, d.x)),
                kDarkMetal, Surface::Metal);  // the chain guard
     }
     Mesh placed;
@@ -328,7 +354,8 @@ SharedMesh frontFork(const VehicleDef& def, const Style* st, glm::vec3 forkAt) {
     return share(std::move(placed));
 }
 
-// --- the bicycle ----------------------------------------------------------------------------------
+// --- the bicycle
+// ----------------------------------------------------------------------------------
 
 SharedMesh bicycleFrame(const VehicleDef& def, glm::vec3 frameAt) {
     const Frame f = frameOf(def);
@@ -342,14 +369,17 @@ SharedMesh bicycleFrame(const VehicleDef& def, glm::vec3 frameAt) {
         append(b, m::tube({a, c}, tube, 8), glm::mat4(1.0f), def.color, Surface::Paint);
     append(b, m::tube({seatTop, seatTop + glm::vec3(-0.04f, 0.1f, 0.0f)}, 0.012f, 6),
            glm::mat4(1.0f), kChrome, Surface::Metal);
-    append(b, m::extrude({{-0.16f, 0.0f}, {0.08f, -0.01f}, {0.1f, 0.02f}, {-0.14f, 0.04f}}, 0.1f,
-                         true),
-           at(seatTop + glm::vec3(-0.04f, 0.11f, 0.0f)), kSeat, Surface::Cloth);
+    append(
+        b,
+        m::extrude({{-0.16f, 0.0f}, {0.08f, -0.01f}, {0.1f, 0.02f}, {-0.14f, 0.04f}}, 0.1f, true),
+        at(seatTop + glm::vec3(-0.04f, 0.11f, 0.0f)), kSeat, Surface::Cloth);
     append(b, m::lathe({{0.0f, -0.03f}, {0.09f, -0.03f}, {0.09f, 0.03f}, {0.0f, 0.03f}}, 20),
            alongZ(crank), kChrome * 0.8f, Surface::Metal);  // the chainring
     for (float z : {-1.0f, 1.0f})
-        append(b, m::tube({crank + glm::vec3(0, 0, 0.04f * z),
-                           crank + glm::vec3(0.12f * z, -0.08f * z, 0.09f * z)}, 0.01f, 6),
+        append(b,
+               m::tube({crank + glm::vec3(0, 0, 0.04f * z),
+                        crank + glm::vec3(0.12f * z, -0.08f * z, 0.09f * z)},
+                       0.01f, 6),
                glm::mat4(1.0f), kDarkMetal, Surface::Metal);
     const glm::vec3 bar{f.bars, 0.0f};
     append(b, m::tube({head, bar + glm::vec3(-0.02f, -0.02f, 0.0f)}, 0.014f, 6), glm::mat4(1.0f),
@@ -381,19 +411,19 @@ std::vector<BikePiece> machinePieces(const VehicleDef& def) {
     const MachineLayout at = machineLayout(def);
     const bool bicycle = def.kind == "bicycle";
     const Style& st = styleOf(def);
-    const SharedMesh wheel =
-        bicycle ? wheelMesh(def.wheelRadius, 0.022f, true, 24, kChrome)
-                : wheelMesh(def.wheelRadius, st.tyre, st.knobbly, 16,
-                            st.fairing ? def.color : kChrome * 0.9f);
-    return {{"Frame", at.frame, bicycle ? bicycleFrame(def, at.frame)
-                                        : motorbikeFrame(def, st, at.frame)},
+    const SharedMesh wheel = bicycle ? wheelMesh(def.wheelRadius, 0.022f, true, 24, kChrome)
+                                     : wheelMesh(def.wheelRadius, st.tyre, st.knobbly, 16,
+                                                 st.fairing ? def.color : kChrome * 0.9f);
+    return {{"Frame", at.frame,
+             bicycle ? bicycleFrame(def, at.frame) : motorbikeFrame(def, st, at.frame)},
             {"RearFork", at.rearFork, swingarm(def, 0.012f, at.rearFork, bicycle)},
             {"FrontFork", at.frontFork, frontFork(def, bicycle ? nullptr : &st, at.frontFork)},
             {"RearWheel", at.rearWheel, wheel},
             {"FrontWheel", at.frontWheel, wheel}};
 }
 
-// --- the rider's gear -----------------------------------------------------------------------------
+// --- the rider's gear
+// -----------------------------------------------------------------------------
 
 SharedMesh limbMesh(float length, float radius, float endRadius, glm::vec3 color, LimbEnd end,
                     glm::vec3 forward) {
@@ -417,15 +447,19 @@ SharedMesh limbMesh(float length, float radius, float endRadius, glm::vec3 color
         append(out, m::bevelledBox({endRadius * 2.4f, 0.2f, endRadius * 2.3f}, 0.02f),
                at({h - 0.1f, 0.0f, 0.0f}), kBoot, Surface::Rubber);
         append(out, m::bevelledBox({0.24f, 0.09f, 0.1f}, 0.025f),
-               turnedZ(glm::vec3(h, 0.0f, 0.0f) + forward * 0.06f, toe), kBoot,
-               Surface::Rubber);
+               turnedZ(glm::vec3(h, 0.0f, 0.0f) + forward * 0.06f, toe), kBoot, Surface::Rubber);
     }
     return share(std::move(out));
 }
 
 SharedMesh helmetMesh(glm::vec3 color) {
-    Mesh helmet = m::lathe({{0.0f, -0.12f}, {0.1f, -0.11f}, {0.145f, -0.04f}, {0.15f, 0.03f},
-                            {0.12f, 0.11f}, {0.06f, 0.15f}, {0.0f, 0.16f}},
+    Mesh helmet = m::lathe({{0.0f, -0.12f},
+                            {0.1f, -0.11f},
+                            {0.145f, -0.04f},
+                            {0.15f, 0.03f},
+                            {0.12f, 0.11f},
+                            {0.06f, 0.15f},
+                            {0.0f, 0.16f}},
                            20);
     m::paint(helmet, {0.95f, 0.95f, 0.96f}, Surface::Paint);
     Mesh out;
@@ -443,8 +477,13 @@ SharedMesh helmetMesh(glm::vec3 color) {
 
 SharedMesh torsoMesh(glm::vec3 size, glm::vec3 color) {
     const float h = size.y * 0.5f, w = size.z * 0.5f;
-    Mesh chest = m::lathe({{0.0f, -h}, {w * 0.8f, -h}, {w * 0.78f, -h * 0.5f}, {w, h * 0.3f},
-                           {w * 0.98f, h * 0.75f}, {w * 0.55f, h * 1.02f}, {0.0f, h * 1.05f}},
+    Mesh chest = m::lathe({{0.0f, -h},
+                           {w * 0.8f, -h},
+                           {w * 0.78f, -h * 0.5f},
+                           {w, h * 0.3f},
+                           {w * 0.98f, h * 0.75f},
+                           {w * 0.55f, h * 1.02f},
+                           {0.0f, h * 1.05f}},
                           18);
     m::paint(chest, color, Surface::Cloth);
     Mesh out;

@@ -356,6 +356,21 @@ TEST_P(Level1InItsWindow, TimerPanelSitsAtTheTopCentre) {
         << "the panel ends at x = 530";
 }
 
+TEST_P(Level1InItsWindow, TheCountdownIsGoneAndTheBikeIsInFrame) {
+    const Screenshot s = shot();
+    ASSERT_TRUE(s.loaded());
+    // The digits stand in white over the middle of the sky; a shown "1" fills a fifth of this.
+    EXPECT_LT(brightShare(s.region(600, 90, 680, 230), 0.95f), 0.02f)
+        << "a countdown digit is still on screen";
+    // The first bike's red paint, around the middle of the screen where the camera keeps it.
+    const auto middle = s.region(440, 200, 840, 520);
+    const auto paint = std::count_if(middle.begin(), middle.end(), [](const Rgb& p) {
+        return p.r > 0.5f && p.g < 0.35f && p.b < 0.35f;
+    });
+    EXPECT_GT(static_cast<float>(paint) / static_cast<float>(middle.size()), 0.004f)
+        << "no bike in the middle of the screen";
+}
+
 /// The share of the rows (or columns) of a canvas rect that hold a pixel brighter than `above`
 /// somewhere across it: finds a thin light line wherever it falls within the rect.
 float lineShare(const Screenshot& s, float x0, float y0, float x1, float y1, bool rows,

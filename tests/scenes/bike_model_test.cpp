@@ -55,12 +55,12 @@ TEST_F(BikeModel, TheEightMotorbikesDifferInShape) {
 TEST(RiderModel, LimbsReachTheirJointsWithAGloveOrBootAtTheEnd) {
     // A limb 0.4 long: the piece spans its length (ends overlap the next limb a little), and
     // a boot points its toe forward past the shin's end.
-    const auto plain = game::limbMesh(0.4f, 0.05f, 0.04f, glm::vec3(1), game::LimbEnd::None,
-                                      {1, 0, 0});
+    const auto plain =
+        game::limbMesh(0.4f, 0.05f, 0.04f, glm::vec3(1), game::LimbEnd::None, {1, 0, 0});
     const auto [low, high] = bounds(*plain);
     EXPECT_NEAR(high.x - low.x, 0.4f + 0.05f * 0.6f + 0.04f * 0.6f, 0.01f);
-    const auto boot = game::limbMesh(0.4f, 0.05f, 0.04f, glm::vec3(1), game::LimbEnd::Boot,
-                                     {0, 1, 0});
+    const auto boot =
+        game::limbMesh(0.4f, 0.05f, 0.04f, glm::vec3(1), game::LimbEnd::Boot, {0, 1, 0});
     EXPECT_GT(bounds(*boot).second.y, 0.1f) << "the toe points along `forward`";
 }
 
