@@ -10,9 +10,9 @@
 namespace game {
 
 namespace m = platform::meshes;
-using platform::meshes::append;
 using platform::Mesh;
 using platform::Surface;
+using platform::meshes::append;
 
 namespace {
 
@@ -35,9 +35,14 @@ platform::SharedMesh checkpointGateMesh(float width, float height) {
     Mesh gate;
     const float half = width * 0.5f;
     for (float z : {-half, half}) {
-        append(gate, m::lathe({{0.0f, 0.0f}, {0.14f, 0.0f}, {0.14f, 0.12f}, {0.08f, 0.16f},
-                               {0.08f, height}, {0.0f, height}},
-                              12),
+        append(gate,
+               m::lathe({{0.0f, 0.0f},
+                         {0.14f, 0.0f},
+                         {0.14f, 0.12f},
+                         {0.08f, 0.16f},
+                         {0.08f, height},
+                         {0.0f, height}},
+                        12),
                at({0.0f, 0.0f, z}), kPost, Surface::Metal);
     }
     // The banner: a chequered strip of squares, two rows, between the posts' tops.
@@ -61,9 +66,8 @@ platform::SharedMesh checkpointRingMesh(float radius) {
     // White marks around it, so its turning shows.
     for (int i = 0; i < 8; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / 8.0f;
-        const glm::mat4 place =
-            glm::rotate(at({std::cos(a) * radius, std::sin(a) * radius, 0.0f}), a,
-                        glm::vec3(0, 0, 1));
+        const glm::mat4 place = glm::rotate(at({std::cos(a) * radius, std::sin(a) * radius, 0.0f}),
+                                            a, glm::vec3(0, 0, 1));
         append(ring, m::bevelledBox({0.05f, 0.3f, 0.22f}, 0.02f), place, kBannerLight,
                Surface::Paint);
     }

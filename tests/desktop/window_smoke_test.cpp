@@ -486,6 +486,22 @@ TEST_P(MenusInTheirWindow, DrawsItsScreenWithItsButtons) {
 INSTANTIATE_TEST_SUITE_P(Screens, MenusInTheirWindow, testing::ValuesIn(kMenuShots),
                          [](const testing::TestParamInfo<MenuShot>& p) { return p.param.name; });
 
+// The level-complete results: the headline in large white letters on the green panel, and the
+// figures under their captions in the panel's middle.
+TEST(ResultsInItsWindow, ShowTheHeadlineAndTheLabelledFigures) {
+    const GameRun& run = runNamed("Results");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const Screenshot s(screenshotOf("Results"));
+    ASSERT_TRUE(s.loaded());
+    const Rgb panel = mean(s.region(290, 140, 330, 160));
+    EXPECT_GT(panel.g, panel.r * 1.5f) << "the level-complete panel is green";
+    EXPECT_GT(brightShare(s.region(400, 165, 880, 215)), 0.15f) << "the headline";
+    for (float x : {410.0f, 640.0f, 870.0f}) {
+        EXPECT_GT(brightShare(s.region(x - 70, 302, x + 70, 328)), 0.04f) << "a caption at " << x;
+        EXPECT_GT(brightShare(s.region(x - 70, 345, x + 70, 385)), 0.04f) << "a figure at " << x;
+    }
+}
+
 // --- frames kept rather than drawn again ------------------------------------------------------
 
 // The splash and the main menu stand still most of the time: the window keeps showing the
