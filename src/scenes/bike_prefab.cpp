@@ -11,6 +11,7 @@
 #include "platform/render/particle_system.hpp"
 #include "riding/body_trigger.hpp"
 #include "riding/motorcycle_controller.hpp"
+#include "scenes/bike_model.hpp"
 
 namespace game {
 
@@ -63,6 +64,14 @@ void look(GameObject& o, Primitive shape, glm::vec3 size, glm::vec3 color) {
     mesh.color = glm::vec4(color, 1.0f);
 }
 
+/// Shows `mesh` (built in the object's own frame, coloured per vertex) instead of a primitive.
+void wear(GameObject& o, platform::SharedMesh mesh) {
+    auto& look = o.getOrAddComponent<platform::MeshRenderer>();
+    look.mesh = std::move(mesh);
+    look.size = glm::vec3(1.0f);
+    look.color = glm::vec4(1.0f);
+}
+
 GameObject& box(platform::Scene& scene, GameObject& parent, const PartDef& p, glm::vec3 size,
                 glm::vec3 color) {
     GameObject& o = part(scene, parent, p);
@@ -71,9 +80,15 @@ GameObject& box(platform::Scene& scene, GameObject& parent, const PartDef& p, gl
     return o;
 }
 
-/// A limb: a capsule from `from` to `to` (in the vehicle's space), lying in the x-y plane.
+/// A limb: a capsule from `from` to `to` (in the vehicle's space), lying in the x-y plane, drawn
+/// tapering to `endRadius` with a glove or boot at `to`.
+struct LimbLook {
+    glm::vec3 color;
+    float endRadius;
+    LimbEnd end = LimbEnd::None;
+};
 GameObject& limb(platform::Scene& scene, GameObject& parent, int layer, const char* name,
-                 glm::vec3 from, glm::vec3 to, float radius, float mass, glm::vec3 color) {
+                 glm::vec3 from, glm::vec3 to, float radius, float mass, const LimbLook& drawn) {
     const glm::vec3 mid = (from + to) * 0.5f;
     GameObject& o = part(scene, parent, {name, mid, mass, layer});
     const glm::vec3 d = to - from;
@@ -83,7 +98,9 @@ GameObject& limb(platform::Scene& scene, GameObject& parent, int layer, const ch
     c.radius = radius;
     c.height = glm::length(d) + 2.0f * radius;
     c.direction = 0;
-    look(o, Primitive::Capsule, {c.height, radius * 2, radius * 2}, color);
+    const glm::vec3 forward{std::cos(angle), -std::sin(angle), 0.0f};  // the vehicle's +x
+    wear(o, limbMesh(glm::length(d) + radius, radius, drawn.endRadius, drawn.color, drawn.end,
+                     forward));
     return o;
 }
 
@@ -124,14 +141,6 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, int layer, const c
     auto& tyre = o.addComponent<platform::SphereCollider>();
     tyre.radius = def.wheelRadius;
     tyre.friction = def.tyreGrip;
-    // The cylinder mesh stands along y: a child turns the look, not the body, onto the z axle.
-    GameObject& rubber = scene.createObject(std::string(name) + "Tyre", &o);
-    rubber.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
-    look(rubber, Primitive::Cylinder, {def.wheelRadius * 2, 0.14f, def.wheelRadius * 2},
-         {0.08f, 0.08f, 0.08f});
-    GameObject& hub = scene.createObject(std::string(name) + "Hub", &o);
-    hub.transform().setLocalPosition({def.wheelRadius * 0.55f, 0.0f, 0.0f});
-    look(hub, Primitive::Box, {0.12f, 0.05f, 0.16f}, {0.75f, 0.75f, 0.78f});  // shows it turning
     hinge(o, &fork, at, 0, 0);
     return o;
 }
@@ -162,12 +171,11 @@ struct Machine {
 
 Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
                      const BikeLayers& layers, const BikeFittings& fittings) {
-    const float r = def.wheelRadius;
     const float half = def.wheelBase * 0.5f;
     const glm::vec3 paint = def.color;
-    GameObject& frame =
-        box(scene, vehicle, {"Frame", {0.0f, r + 0.44f, 0.0f}, def.frameMass, layers.bike},
-            {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
+    const MachineLayout at = machineLayout(def);
+    GameObject& frame = box(scene, vehicle, {"Frame", at.frame, def.frameMass, layers.bike},
+                            {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
     if (fittings.frame) fittings.frame(frame);
     auto& engineSound = frame.addComponent<platform::AudioSource>();
     engineSound.clip = bikeSounds().engine;
@@ -177,19 +185,21 @@ Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleD
 
     // The forks' boxes stop short of the axles, so the ground probe from the rear axle never
     // starts inside one.
-    GameObject& rearFork = box(
-        scene, vehicle,
-        {"RearFork", {(-half + 0.08f - 0.1f) * 0.5f, r + 0.08f, 0.0f}, def.forkMass, layers.bike},
-        {half - 0.18f, 0.07f, 0.2f}, paint * 0.6f);
-    GameObject& frontFork = box(
-        scene, vehicle, {"FrontFork", {half - 0.02f, r + 0.34f, 0.0f}, def.forkMass, layers.bike},
-        {0.07f, 0.42f, 0.2f}, {0.7f, 0.7f, 0.72f});
+    GameObject& rearFork = box(scene, vehicle, {"RearFork", at.rearFork, def.forkMass, layers.bike},
+                               {half - 0.18f, 0.07f, 0.2f}, paint * 0.6f);
+    GameObject& frontFork =
+        box(scene, vehicle, {"FrontFork", at.frontFork, def.forkMass, layers.bike},
+            {0.07f, 0.42f, 0.2f}, {0.7f, 0.7f, 0.72f});
     suspension(rearFork, frame, def);
     suspension(frontFork, frame, def);
     GameObject& rearWheel =
-        wheel(scene, vehicle, layers.bike, "RearWheel", {-half, r, 0.0f}, def, rearFork);
+        wheel(scene, vehicle, layers.bike, "RearWheel", at.rearWheel, def, rearFork);
     GameObject& frontWheel =
-        wheel(scene, vehicle, layers.bike, "FrontWheel", {half, r, 0.0f}, def, frontFork);
+        wheel(scene, vehicle, layers.bike, "FrontWheel", at.frontWheel, def, frontFork);
+    // What shows is the model; the boxes and spheres above are what collides.
+    for (const BikePiece& piece : machinePieces(def))
+        for (GameObject* o : {&frame, &rearFork, &frontFork, &rearWheel, &frontWheel})
+            if (o->name == piece.part) wear(*o, piece.mesh);
     return {frame, rearFork, frontFork, rearWheel, frontWheel};
 }
 
@@ -223,54 +233,67 @@ struct Rider {
     GameObject& rightShin;
 };
 
+struct Limbs {
+    GameObject &leftUpperArm, &rightUpperArm, &leftLowerArm, &rightLowerArm;
+    GameObject &leftThigh, &rightThigh, &leftShin, &rightShin;
+};
+
+/// The rider's arms and legs, drawn in his suit with gloves and boots.
+Limbs buildLimbs(platform::Scene& scene, GameObject& rider, const VehicleDef& def, int layer,
+                 const RiderPoints& at) {
+    const glm::vec3 suit = def.riderColor, trousers = def.riderColor * 0.7f;
+    const float mass = def.riderMass;
+    const glm::vec3 side = at.side, legSide = at.side * 0.6f;
+    auto one = [&](const char* name, glm::vec3 from, glm::vec3 to, float radius, float share,
+                   const LimbLook& drawn) -> GameObject& {
+        return limb(scene, rider, layer, name, from, to, radius, mass * share, drawn);
+    };
+    const LimbLook upperArm{suit, 0.042f}, lowerArm{suit, 0.036f, LimbEnd::Glove};
+    const LimbLook thigh{trousers, 0.058f}, shin{trousers, 0.05f, LimbEnd::Boot};
+    return {one("LeftUpperArm", at.shoulder + side, at.elbow + side, 0.05f, 0.04f, upperArm),
+            one("RightUpperArm", at.shoulder - side, at.elbow - side, 0.05f, 0.04f, upperArm),
+            one("LeftLowerArm", at.elbow + side, at.hand + side, 0.045f, 0.025f, lowerArm),
+            one("RightLowerArm", at.elbow - side, at.hand - side, 0.045f, 0.025f, lowerArm),
+            one("LeftUpperLeg", at.hip + legSide, at.knee + legSide, 0.07f, 0.09f, thigh),
+            one("RightUpperLeg", at.hip - legSide, at.knee - legSide, 0.07f, 0.09f, thigh),
+            one("LeftLowerLeg", at.knee + legSide, at.foot + legSide, 0.055f, 0.055f, shin),
+            one("RightLowerLeg", at.knee - legSide, at.foot - legSide, 0.055f, 0.055f, shin)};
+}
+
 /// The rider's bodies and the joints between them, so he falls like a person once let go.
 Rider buildRider(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
                  const BikeLayers& layers, const RiderPoints& at) {
-    const glm::vec3 skin{0.9f, 0.72f, 0.58f};
     const glm::vec3 suit = def.riderColor;
     const float mass = def.riderMass;  // shared out roughly as a person's weight is
     const int layer = layers.rider;
     const glm::vec3 side = at.side;
     GameObject& rider = scene.createObject("Rider", &vehicle);
+    const glm::vec3 pelvisSize{0.26f, 0.18f, 0.3f}, torsoSize{0.24f, 0.48f, 0.32f};
     GameObject& pelvis =
         box(scene, rider, {"Pelvis", {-0.22f, at.seat + 0.08f, 0.0f}, mass * 0.15f, layer},
-            {0.26f, 0.18f, 0.3f}, suit);
+            pelvisSize, suit);
+    wear(pelvis, pelvisMesh(pelvisSize, suit));
     GameObject& torso =
         box(scene, rider, {"Torso", {-0.14f, at.seat + 0.42f, 0.0f}, mass * 0.34f, layer},
-            {0.24f, 0.48f, 0.32f}, suit);
+            torsoSize, suit);
+    wear(torso, torsoMesh(torsoSize, suit));
     GameObject& head =
         part(scene, rider, {"Head", {-0.06f, at.seat + 0.82f, 0.0f}, mass * 0.08f, layer});
     head.addComponent<platform::SphereCollider>().radius = 0.13f;
-    look(head, Primitive::Sphere, glm::vec3(0.26f), {0.95f, 0.95f, 0.95f});
+    wear(head, helmetMesh(def.color));
 
-    GameObject& lUpperArm = limb(scene, rider, layer, "LeftUpperArm", at.shoulder + side,
-                                 at.elbow + side, 0.05f, mass * 0.04f, suit);
-    GameObject& rUpperArm = limb(scene, rider, layer, "RightUpperArm", at.shoulder - side,
-                                 at.elbow - side, 0.05f, mass * 0.04f, suit);
-    GameObject& lLowerArm = limb(scene, rider, layer, "LeftLowerArm", at.elbow + side,
-                                 at.hand + side, 0.045f, mass * 0.025f, skin);
-    GameObject& rLowerArm = limb(scene, rider, layer, "RightLowerArm", at.elbow - side,
-                                 at.hand - side, 0.045f, mass * 0.025f, skin);
-    GameObject& lThigh = limb(scene, rider, layer, "LeftUpperLeg", at.hip + side * 0.6f,
-                              at.knee + side * 0.6f, 0.07f, mass * 0.09f, suit);
-    GameObject& rThigh = limb(scene, rider, layer, "RightUpperLeg", at.hip - side * 0.6f,
-                              at.knee - side * 0.6f, 0.07f, mass * 0.09f, suit);
-    GameObject& lShin = limb(scene, rider, layer, "LeftLowerLeg", at.knee + side * 0.6f,
-                             at.foot + side * 0.6f, 0.055f, mass * 0.055f, suit * 0.7f);
-    GameObject& rShin = limb(scene, rider, layer, "RightLowerLeg", at.knee - side * 0.6f,
-                             at.foot - side * 0.6f, 0.055f, mass * 0.055f, suit * 0.7f);
-
+    const Limbs l = buildLimbs(scene, rider, def, layer, at);
     hinge(head, &torso, {-0.08f, at.seat + 0.68f, 0.0f}, -40, 40);
     hinge(torso, &pelvis, {-0.2f, at.seat + 0.16f, 0.0f}, -30, 45);
-    hinge(lUpperArm, &torso, at.shoulder + side, -120, 90);
-    hinge(rUpperArm, &torso, at.shoulder - side, -120, 90);
-    hinge(lLowerArm, &lUpperArm, at.elbow + side, -5, 140);
-    hinge(rLowerArm, &rUpperArm, at.elbow - side, -5, 140);
-    hinge(lThigh, &pelvis, at.hip + side * 0.6f, -100, 60);
-    hinge(rThigh, &pelvis, at.hip - side * 0.6f, -100, 60);
-    hinge(lShin, &lThigh, at.knee + side * 0.6f, -140, 5);
-    hinge(rShin, &rThigh, at.knee - side * 0.6f, -140, 5);
-    return {pelvis, torso, head, lLowerArm, rLowerArm, lShin, rShin};
+    hinge(l.leftUpperArm, &torso, at.shoulder + side, -120, 90);
+    hinge(l.rightUpperArm, &torso, at.shoulder - side, -120, 90);
+    hinge(l.leftLowerArm, &l.leftUpperArm, at.elbow + side, -5, 140);
+    hinge(l.rightLowerArm, &l.rightUpperArm, at.elbow - side, -5, 140);
+    hinge(l.leftThigh, &pelvis, at.hip + side * 0.6f, -100, 60);
+    hinge(l.rightThigh, &pelvis, at.hip - side * 0.6f, -100, 60);
+    hinge(l.leftShin, &l.leftThigh, at.knee + side * 0.6f, -140, 5);
+    hinge(l.rightShin, &l.rightThigh, at.knee - side * 0.6f, -140, 5);
+    return {pelvis, torso, head, l.leftLowerArm, l.rightLowerArm, l.leftShin, l.rightShin};
 }
 
 /// What holds the rider on the bike until a crash: his hands on the bars, his feet on the pegs,

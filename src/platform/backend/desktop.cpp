@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -40,6 +41,27 @@ constexpr int kVsyncProbeFrames = 60;
 LocalShareSheet* localShareSheet() {
     OutsideServices* services = outsideServices();
     return services ? dynamic_cast<LocalShareSheet*>(&services->currentActivity()) : nullptr;
+}
+
+/// The drawing's costly parts, which STUNT_MSAA (samples a pixel, 1 for none) and
+/// STUNT_SHADOW_MAP (texels a side, 0 for no shadows) set for measuring them.
+RendererOptions rendererOptions() {
+    RendererOptions options;
+    auto number = [](const char* name, int fallback, int low, int high) {
+        const char* text = SDL_getenv(name);
+        if (!text || !*text) return fallback;
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (*end != '\0' || value < low || value > high) {
+            log::warn("Desktop", "{}={} is not a number from {} to {}; using {}", name, text, low,
+                      high, fallback);
+            return fallback;
+        }
+        return static_cast<int>(value);
+    };
+    options.samples = number("STUNT_MSAA", options.samples, 1, 16);
+    options.shadowMapSize = number("STUNT_SHADOW_MAP", options.shadowMapSize, 0, 8192);
+    return options;
 }
 
 /// Everything ImGui hands the GL backend: the display, then each list's vertices, indices and
@@ -188,7 +210,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
         return false;
     }
     imguiGl_ = true;
-    renderer_ = std::make_unique<SceneRenderer>(es_);
+    renderer_ = std::make_unique<SceneRenderer>(es_, rendererOptions());
 
     input_->openDevices();
     devices_.setWindowSize(windowSize());

@@ -55,6 +55,9 @@ class RendererTest : public testing_support::EngineTest {
             camera->transform().setLocalPosition({0, 0, -10});
             look = &s.createObject("Look").addComponent<platform::RenderSettings>();
             look->skyColor = glm::vec3(0.0f);
+            look->skyTop = glm::vec3(0.0f);
+            look->cloudCover = 0.0f;
+            look->fogColor = glm::vec3(0.0f);  // the haze under the horizon too
             look->ambient = glm::vec3(0.2f);
             look->lightColor = glm::vec3(0.8f);
             look->lightDirection = {0, 0, 1};
@@ -157,11 +160,12 @@ TEST_F(RendererTest, CamerasDrawInOrderOfDepthAndOnlyWhenEnabled) {
     platform::Camera* later = nullptr;
     build([&](platform::Scene& s) {
         shape(s, Primitive::Box, {0, 0, 0}, {1, 0, 0, 1});
-        // A second camera, drawn after the first, looking away into the empty sky.
+        // A second camera, drawn after the first, looking away into the empty sky (to the
+        // side: behind lies the sun).
         GameObject& other = s.createObject("Sky Camera");
         later = &other.addComponent<platform::Camera>();
         later->depth = 1.0f;
-        other.transform().setEulerAngles({0, 180, 0});
+        other.transform().setEulerAngles({0, 90, 0});
         camera->getComponent<platform::Camera>()->depth = -1.0f;
     });
     EXPECT_THAT(frame().centre(), NearColour(glm::vec3(0)))
