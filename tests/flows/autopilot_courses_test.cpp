@@ -10,8 +10,8 @@
 
 namespace {
 
-class EveryCourse : public testing_support::EngineTest, public ::testing::WithParamInterface<int> {
-};
+class EveryCourse : public testing_support::EngineTest,
+                    public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryCourse, AutopilotCompletesItWithItsPointsTarget) {
     const int level = GetParam();
