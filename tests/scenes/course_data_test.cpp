@@ -55,7 +55,8 @@ TEST_F(CourseDataTest, TheFifteenCoursesHoldEveryKindOfThing) {
     EXPECT_THAT(drops, testing::ElementsAre("dropitem1", "dropitem2"));
     EXPECT_THAT(hazards, testing::ElementsAre("GameOver", "gameover"));
     EXPECT_TRUE(helicopter && push && secret && slow);
-    for (std::size_t count : {balls, bottles, stones, boxes, circles, destroy}) EXPECT_GT(count, 0u);
+    for (std::size_t count : {balls, bottles, stones, boxes, circles, destroy})
+        EXPECT_GT(count, 0u);
 }
 
 TEST_F(CourseDataTest, BadFileIsRefusedNamingFileAndPath) {
@@ -84,7 +85,8 @@ TEST_F(CourseDataTest, BadFileIsRefusedNamingFileAndPath) {
         {"bronze beyond the time", replace("/medals/bronze", 90), "within the time limit"},
         {"medals out of order", replace("/medals/gold", 30), "gold <= silver <= bronze"},
         {"three captions",
-         json::parse(R"([{"op": "add", "path": "/helicopter", "value": {"captions": ["a","b","c"]}}])"),
+         json::parse(
+             R"([{"op": "add", "path": "/helicopter", "value": {"captions": ["a","b","c"]}}])"),
          "four captions"},
         {"a line running back",
          json::parse(R"([{"op": "add", "path": "/line/-", "value": {"x": 0, "speed": 5}}])"),
