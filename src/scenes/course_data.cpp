@@ -250,6 +250,11 @@ void checkPlaces(const CourseData& c) {
     if (c.push) {
         check("push", c.push->zone);
         check("push", c.push->target);
+        // On a slope the boulder would roll off before anything pushes it.
+        if (trackHeightAt(c.track, c.push->target - 1.0f) !=
+            trackHeightAt(c.track, c.push->target + 1.0f))
+            throw FieldFault("push", fmt::format("the boulder at x = {} is not on level ground",
+                                                 c.push->target));
     }
     // The bicycle stands level where it starts and comes back, on solid ground.
     for (float x : c.checkpoints) checkSpawn(c, "checkpoints", x);

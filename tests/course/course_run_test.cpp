@@ -39,7 +39,9 @@ class CourseRun : public testing_support::EngineTest {
         return *HudCameraScript::instance;
     }
     GameObject& bicycle() { return *HudCameraScript::instance->Loader; }
-    const game::LevelInfo& record(int level) { return HudCameraScript::instance->levels[level - 1]; }
+    const game::LevelInfo& record(int level) {
+        return HudCameraScript::instance->levels[level - 1];
+    }
     void enter(platform::Component& sensor, GameObject& zone) {
         platform::Collider* c = zone.getComponent<platform::Collider>();
         ASSERT_NE(c, nullptr) << zone.name << " has no collider";
@@ -79,9 +81,9 @@ TEST_F(CourseRun, ShowsTheChosenGroupWithItsTimeAndTargetFrozenUntilOk) {
 }
 
 TEST_F(CourseRun, TimerTexts) {
-    const std::pair<float, const char*> cases[] = {
-        {60.0f, "1:00"}, {59.99f, "59Sec"}, {0.4f, "0Sec"}, {65.0f, "1:05"}, {45.0f, "45Sec"},
-        {125.7f, "2:05"}};
+    const std::pair<float, const char*> cases[] = {{60.0f, "1:00"},  {59.99f, "59Sec"},
+                                                   {0.4f, "0Sec"},   {65.0f, "1:05"},
+                                                   {45.0f, "45Sec"}, {125.7f, "2:05"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(HudCameraScript::timerText(seconds), text);
 }
 
