@@ -90,8 +90,8 @@ TEST_F(CourseProps, ASecondDropZoneDropsTheTwoLaterCrates) {
     for (const GameObject* pose : {drops.pos2.get(), drops.pos3.get()}) {
         bool copied = false;
         for (auto& o : engine().scenes().active().objects())
-            copied |= o->tag == "cube" &&
-                      glm::distance(o->transform().position(), pose->transform().position()) < 0.01f;
+            copied |= o->tag == "cube" && glm::distance(o->transform().position(),
+                                                        pose->transform().position()) < 0.01f;
         EXPECT_TRUE(copied) << "a crate at " << pose->name;
     }
 }
@@ -203,4 +203,3 @@ TEST_F(CourseProps, SlowMotionAtAJumpStartsLateAndEndsUnlessPaused) {
 }
 
 }  // namespace
-
