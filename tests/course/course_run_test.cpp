@@ -127,6 +127,28 @@ TEST_F(CourseRun, TheBicycleStandsAtTheStoredCheckpointAndNowhereForAFourth) {
               0.01f);
 }
 
+TEST_F(CourseRun, TheVehicleNumberPicksItsBicycleAndOnlyThatOneIsShown) {
+    for (int vehicle : {1, 3, 8}) {
+        SCOPED_TRACE(vehicle);
+        store().setInt("Vehicle", vehicle);
+        store().setInt("Level", 2);
+        store().setInt("CheckPoint", 0);
+        ASSERT_TRUE(engine().scenes().switchNow("Gameplay"));
+        frames(1);
+        HudCameraScript& manager = *HudCameraScript::instance;
+        ASSERT_EQ(manager.BicycleList.size(), 8u);
+        EXPECT_EQ(manager.Loader.get(), manager.BicycleList[vehicle - 1].get());
+        for (std::size_t k = 0; k < manager.BicycleList.size(); ++k)
+            EXPECT_EQ(manager.BicycleList[k]->activeSelf(), static_cast<int>(k) == vehicle - 1);
+        // The riding frame of the chosen one is the object tagged "gadi".
+        GameObject* frame = engine().findWithTag("gadi");
+        ASSERT_NE(frame, nullptr);
+        const platform::Transform* up = &frame->transform();
+        while (up && up != &manager.Loader->transform()) up = up->parent();
+        EXPECT_NE(up, nullptr) << "the frame belongs to the chosen bicycle";
+    }
+}
+
 TEST_F(CourseRun, ZonesAddTimeRevealTheNextAndLastTheEndVolume) {
     HudCameraScript& manager = open(6);
     press("OK");
