@@ -18,6 +18,7 @@
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/store/progress_store.hpp"
+#include "platform/ui/widgets.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -146,6 +147,54 @@ TEST_F(CourseRun, TheVehicleNumberPicksItsBicycleAndOnlyThatOneIsShown) {
         const platform::Transform* up = &frame->transform();
         while (up && up != &manager.Loader->transform()) up = up->parent();
         EXPECT_NE(up, nullptr) << "the frame belongs to the chosen bicycle";
+    }
+}
+
+TEST_F(CourseRun, SkippingAsksFirstThenTheResultsOfferTheNextCourse) {
+    open(4);
+    press("OK");
+    press("SkipButton");
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_NE(engine().find("SkipDialog"), nullptr);
+    press("SkipNoButton");
+    EXPECT_EQ(timeScale(), 1.0f) << "no skip: the ride goes on";
+    EXPECT_EQ(engine().find("SkipDialog"), nullptr);
+
+    press("SkipButton");
+    press("SkipYesButton");
+    for (int i = 0; i < 10 && engine().scenes().activeName() != "Game Over"; ++i) frames(1);
+    ASSERT_EQ(engine().scenes().activeName(), "Game Over");
+    frames(2);
+    EXPECT_EQ(store().getString("GameOver"), "LevelSkipped");
+    EXPECT_EQ(store().getInt("TotalEarning"), 0) << "a skipped course pays nothing";
+    ASSERT_NE(engine().find("LevelSkippedDialog"), nullptr);
+    EXPECT_EQ(engine().find("SkippedLevelText")->getComponent<platform::Text>()->text,
+              "You Have Skip Level No 4");
+    press("NextButtonSkip");
+    for (int i = 0; i < 300 && engine().scenes().activeName() != "Gameplay"; ++i) frames(1);
+    EXPECT_EQ(engine().scenes().activeName(), "Gameplay");
+    EXPECT_EQ(store().getInt("Level"), 5);
+}
+
+TEST_F(CourseRun, ThePauseMenuRestartsFromTheCheckpointOrFromTheStart) {
+    const std::pair<const char*, int> cases[] = {{"Restart", 2}, {"RestartCourse", 0}};
+    for (const auto& [button, checkPoint] : cases) {
+        SCOPED_TRACE(button);
+        open(3, 2);
+        press("OK");
+        press("PauseButton");
+        EXPECT_EQ(timeScale(), 0.0f);
+        const HudCameraScript* before = HudCameraScript::instance.get();
+        log_.clear();
+        press(button);
+        for (int i = 0; i < 300 && !log_.contains("Scene 'Gameplay' loaded"); ++i) frames(1);
+        frames(2);
+        EXPECT_NE(HudCameraScript::instance.get(), before) << "the course was loaded again";
+        EXPECT_EQ(engine().scenes().activeName(), "Gameplay");
+        EXPECT_EQ(store().getInt("CheckPoint"), checkPoint);
+        const glm::vec3 spawn =
+            HudCameraScript::instance->Spawnpoints[checkPoint]->transform().position();
+        EXPECT_LT(glm::distance(bicycle().transform().position(), spawn), 0.05f);
     }
 }
 
