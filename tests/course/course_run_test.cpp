@@ -19,6 +19,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "riding/course_crash_sensor.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -196,6 +197,31 @@ TEST_F(CourseRun, ThePauseMenuRestartsFromTheCheckpointOrFromTheStart) {
             HudCameraScript::instance->Spawnpoints[checkPoint]->transform().position();
         EXPECT_LT(glm::distance(bicycle().transform().position(), spawn), 0.05f);
     }
+}
+
+TEST_F(CourseRun, AFallShowsTheCrashPanelFrozenAndItsCheckpointButtonStillWorks) {
+    open(6, 1);
+    press("OK");
+    seconds(0.5);
+    GameObject* ground = engine().findWithTag("ground");
+    ASSERT_NE(ground, nullptr);
+    auto* sensor = bicycle().getComponentInChildren<game::CourseCrashSensor>();
+    ASSERT_NE(sensor, nullptr);
+    sensor->onTriggerEnter(*ground->getComponentInChildren<platform::Collider>());
+    seconds(2.9);
+    EXPECT_EQ(engine().find("CourseCrashPanel"), nullptr) << "the fall is watched first";
+    seconds(2.0);
+    ASSERT_NE(engine().find("CourseCrashPanel"), nullptr);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_EQ(store().getString("GameOver"), "") << "a fall stores no result; its buttons decide";
+    const HudCameraScript* before = HudCameraScript::instance.get();
+    press("CrashRespawnButton");
+    for (int i = 0; i < 60 && HudCameraScript::instance.get() == before; ++i) frames(1);
+    frames(2);
+    ASSERT_NE(HudCameraScript::instance.get(), before) << "the course was loaded again";
+    EXPECT_EQ(store().getInt("CheckPoint"), 1);
+    const glm::vec3 spawn = HudCameraScript::instance->Spawnpoints[1]->transform().position();
+    EXPECT_LT(glm::distance(bicycle().transform().position(), spawn), 0.05f);
 }
 
 TEST_F(CourseRun, ZonesAddTimeRevealTheNextAndLastTheEndVolume) {
