@@ -3,6 +3,7 @@
 // own results screen, NEXT into the following course; and a course that ends inside
 // "Gameplay" with the game frozen, whose results buttons still work.
 
+#include "course/hud_camera_script.hpp"
 #include "platform/core/time.hpp"
 #include "platform/store/progress_store.hpp"
 #include "riding/autopilot.hpp"
@@ -87,11 +88,13 @@ TEST_F(CourseFlow, ThePlayDialogsCoursesChoiceOpensTheSelectionAndBackReturns) {
 }
 
 TEST_F(CourseFlow, TooFewPointsAtTheEndFreezesTheCourseAndItsCrashPanelStillWorks) {
-    // From the last checkpoint the points on the way are too few for the target.
+    // Every course gives its target from its last checkpoint on; this one asks for more.
     store().setInt("Level", 12);
     store().setInt("Vehicle", 1);
     store().setInt("CheckPoint", 3);
     ASSERT_TRUE(engine().scenes().switchNow("Gameplay"));
+    frames(1);
+    game::HudCameraScript::instance->levels[11].levelscore = 5000;
     ASSERT_TRUE(runUntilShown("CrashPanel", 60, true));
     EXPECT_EQ(engine().scenes().activeName(), "Gameplay") << "the crash panel opens in the course";
     frames(10);

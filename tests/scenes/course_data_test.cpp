@@ -25,6 +25,17 @@ TEST_F(CourseDataTest, EveryCourseLoadsAndTargetsRiseWithTheLevel) {
         EXPECT_GE(c.pointsTarget, lastTarget) << "a later course never asks for fewer points";
         EXPECT_LE(c.pointsTarget, game::coursePointsAvailable(c));
         EXPECT_TRUE(c.medals) << "every course gives medal times";
+        // A reload resets the points: from every checkpoint on, the target can still be made.
+        for (float from : c.checkpoints) {
+            game::CourseData rest = c;
+            auto ahead = [from](std::vector<game::CourseSpot>& spots) {
+                std::erase_if(spots, [from](const game::CourseSpot& s) { return s.x <= from; });
+            };
+            ahead(rest.points);
+            ahead(rest.balls);
+            ahead(rest.bottles);
+            EXPECT_GE(game::coursePointsAvailable(rest), c.pointsTarget) << "from x = " << from;
+        }
         lastTarget = c.pointsTarget;
     }
     EXPECT_GT(lastTarget, game::loadCourseData(1).pointsTarget);
