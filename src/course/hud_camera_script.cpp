@@ -79,7 +79,9 @@ void HudCameraScript::TimeCalcultion() {
         TimeOver();
         return;
     }
-    mytime -= engine().time().deltaTime();
+    // The clock stands behind the objective. Its first frame still has a frame's game time (the
+    // scene opens before it freezes the game), which would show 1:29 for a 90 s course.
+    if (!objective->activeSelf()) mytime -= engine().time().deltaTime();
     timeRemaning->text = timerText(mytime);
 }
 

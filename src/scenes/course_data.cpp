@@ -201,6 +201,30 @@ bool onTrack(const TrackDef& track, float x) {
     return x >= track.startX && x <= trackFinishX(track) + track.runOut;
 }
 
+/// Whether x lies over a gap of the track (within `margin` metres of one).
+bool overGap(const TrackDef& track, float x, float margin) {
+    float from = track.startX;
+    for (const TrackSegment& s : track.segments) {
+        if (s.kind == TrackSegment::Kind::Gap && x >= from - margin &&
+            x <= from + s.length + margin)
+            return true;
+        from += s.length;
+    }
+    return false;
+}
+
+/// A place the bicycle comes back to must hold it: level ground, no gap, no hazard.
+void checkSpawn(const CourseData& c, const char* key, float x) {
+    if (trackHeightAt(c.track, x - 1.0f) != trackHeightAt(c.track, x + 1.0f) ||
+        overGap(c.track, x, 1.0f))
+        throw FieldFault(key, fmt::format("the checkpoint at x = {} is not on level ground", x));
+    for (const CourseTagged& h : c.hazards)
+        if (x >= h.x - 1.0f && x <= h.x + h.length + 1.0f)
+            throw FieldFault(key, fmt::format("the checkpoint at x = {} stands in the \"{}\" "
+                                              "hazard at x = {}",
+                                              x, h.tag, h.x));
+}
+
 void checkPlaces(const CourseData& c) {
     auto check = [&](const char* key, float x) {
         if (!onTrack(c.track, x))
@@ -226,13 +250,15 @@ void checkPlaces(const CourseData& c) {
     if (c.push) {
         check("push", c.push->zone);
         check("push", c.push->target);
+        // On a slope the boulder would roll off before anything pushes it.
+        if (trackHeightAt(c.track, c.push->target - 1.0f) !=
+            trackHeightAt(c.track, c.push->target + 1.0f))
+            throw FieldFault("push", fmt::format("the boulder at x = {} is not on level ground",
+                                                 c.push->target));
     }
-    // The bicycle stands level where it starts and comes back.
-    for (float x : c.checkpoints)
-        if (trackHeightAt(c.track, x - 1.0f) != trackHeightAt(c.track, x + 1.0f))
-            throw FieldFault("checkpoints", fmt::format("the checkpoint at x = {} is not on level "
-                                                        "ground",
-                                                        x));
+    // The bicycle stands level where it starts and comes back, on solid ground.
+    for (float x : c.checkpoints) checkSpawn(c, "checkpoints", x);
+    if (c.secretCheckpoint) checkSpawn(c, "secretCheckpoint", *c.secretCheckpoint);
     if (!std::is_sorted(c.zones.begin(), c.zones.end()))
         throw FieldFault("zones", "zones run forwards along the track");
 }

@@ -136,8 +136,8 @@ platform::Text& buildObjective(Scene& scene, GameObject& canvas, HudCameraScript
                   {.anchor = {0.5f, 0.0f}, .offset = {0, 50}, .size = {660, 60}}, "", 40.0f);
     title.color = kAccent;
     ui::label(scene, &objective, "ObjectiveText", {.offset = {0, -20}, .size = {660, 110}},
-              "Collect stunt points on the way, smash what stands in it, and reach the end gate "
-              "with the target before the time runs out.",
+              "Collect stunt points, smash what stands in the way,\n"
+              "and reach the end gate with the target in time.",
               26.0f);
     ui::button(scene, &objective, "OK",
                {.anchor = {0.5f, 1.0f}, .offset = {0, -60}, .size = {180, 64}}, "OK")
