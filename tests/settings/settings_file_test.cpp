@@ -94,8 +94,7 @@ TEST_F(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysWhyAndStaysAsItIs)
         {"not a control key", R"({"controls": {"keys": {"space": "k"}}})", "not a control key"},
         {"a key name with a newline", "{\"controls\": {\"keys\": {\"up\": \"k\\n\"}}}",
          "not a key name"},
-        {"not a pad button", R"({"controls": {"pad": {"throttle": "start"}}})",
-         "not a pad button"},
+        {"not a pad button", R"({"controls": {"pad": {"throttle": "start"}}})", "not a pad button"},
         {"not a pad control", R"({"controls": {"pad": {"jump": "a"}}})", "not a pad control"},
         {"a number for a name", R"({"controls": {"keys": {"up": 7}}})", "string"},
     };
