@@ -84,8 +84,8 @@ TEST_F(GhostRide, TheBestRunRidesBesideTheBikeAndShowsTheGapAtEachCheckpoint) {
         ++compared;
         float worst = 0.0f;
         for (std::size_t i = 0; i < parts.size(); ++i)
-            worst = std::max(worst, glm::distance(parts[i]->position(),
-                                                  bodies[i]->transform().position()));
+            worst = std::max(
+                worst, glm::distance(parts[i]->position(), bodies[i]->transform().position()));
         furthest = std::max(furthest, worst);
         if (worst < 1e-4f) ++exact;
     });
