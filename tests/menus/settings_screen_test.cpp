@@ -42,7 +42,8 @@ TEST_F(SettingsScreenTest, FromTheMainMenuChangesActAtOnceAndOnlySaveWritesThem)
 
     press("BindThrottle1");
     frames(1);
-    EXPECT_EQ(text("BindThrottle1Label"), "PRESS...");
+    EXPECT_EQ(text("BindThrottle1Label"), "PRESS");
+    EXPECT_EQ(text("SettingsStatusText"), "Press a key for THROTTLE (Escape keeps it as it is)");
     rawKey("k");
     EXPECT_EQ(engine().input().mapping().physicalKeyOf("up"), "k") << "in effect at once";
     EXPECT_EQ(text("BindThrottle1Label"), "K");
