@@ -17,6 +17,7 @@ using game::PlayerSettings;
 using game::readSettingsFile;
 using game::SettingsService;
 using testing::HasSubstr;
+using testing::Not;
 
 std::string fileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -106,6 +107,7 @@ TEST_F(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysWhyAndStaysAsItIs)
         SettingsService::get().open(file());
         EXPECT_EQ(SettingsService::get().current(), PlayerSettings{});
         EXPECT_THAT(SettingsService::get().problem(), HasSubstr(c.says));
+        EXPECT_THAT(SettingsService::get().problem(), Not(HasSubstr("json.exception")));
         EXPECT_EQ(log_.count("not used"), 1);
         EXPECT_TRUE(log_.contains("Settings", file().string()));
         EXPECT_EQ(fileText(file()), c.text) << "the player's file is not touched by reading it";
