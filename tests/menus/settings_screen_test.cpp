@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "menus/menu_fixture.hpp"
+#include "platform/core/application.hpp"
 #include "platform/input/input.hpp"
 #include "settings/player_settings.hpp"
 #include "settings/settings_service.hpp"
@@ -65,6 +66,24 @@ TEST_F(SettingsScreenTest, FromTheMainMenuChangesActAtOnceAndOnlySaveWritesThem)
     press("SettingsBackButton");
     EXPECT_EQ(current(), saved.settings) << "BACK puts back what was in effect";
     EXPECT_FALSE(engine().input().mapping().physicalKeyOf("up").empty());
+}
+
+TEST_F(SettingsScreenTest, TheWindowButtonsAskTheDesktopForTheirWindow) {
+    openMenu();
+    press("SettingsButton");
+    EXPECT_EQ(engine().app().takeWindowRequest(), std::nullopt);
+    press("WindowSizeButton");
+    EXPECT_EQ(engine().app().takeWindowRequest(),
+              (platform::WindowMode{.fullscreen = false, .width = 1600, .height = 900}));
+    press("FullscreenButton");
+    EXPECT_EQ(engine().app().takeWindowRequest(),
+              (platform::WindowMode{.fullscreen = true, .width = 1600, .height = 900}));
+    press("MuteButton");
+    EXPECT_EQ(engine().app().takeWindowRequest(), std::nullopt) << "only a window change asks";
+    press("SettingsBackButton");
+    EXPECT_EQ(engine().app().takeWindowRequest(),
+              (platform::WindowMode{.fullscreen = false, .width = 1280, .height = 720}))
+        << "BACK puts the window back too";
 }
 
 TEST_F(SettingsScreenTest, EscapeOverTheSettingsStillBringsUpTheExitDialog) {
