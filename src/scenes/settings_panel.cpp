@@ -16,7 +16,7 @@ using ui::Place;
 
 namespace {
 
-const glm::vec4 kPanel{0.05f, 0.07f, 0.12f, 0.97f};
+const glm::vec4 kPanel{0.05f, 0.07f, 0.12f, 1.0f};
 const glm::vec4 kAccent{0.96f, 0.55f, 0.12f, 1.0f};
 constexpr float kRowFont = 22.0f;
 
