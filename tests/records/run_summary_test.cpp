@@ -24,20 +24,32 @@ class RunSummaryLines : public testing_support::EngineTest {};
 TEST_F(RunSummaryLines, SayTheTimeTheBestAndTheMedalWithTheGapToTheNext) {
     struct Case {
         const char* what;
-        int time;     // "LastRidingTime", hundredths; 0: no finish from the start
-        int best;     // "BestTime4"; 0: none
+        int time;  // "LastRidingTime", hundredths; 0: no finish from the start
+        int best;  // "BestTime4"; 0: none
         bool newBest;
         bool medals;  // the level gives medal times
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"a new best silver", 4120, 4120, true, true,
+        {"a new best silver",
+         4120,
+         4120,
+         true,
+         true,
          {"TIME 41.20", "NEW BEST!", "SILVER MEDAL  1.20 TO GOLD"}},
-        {"slower than the best", 5200, 4000, false, true,
+        {"slower than the best",
+         5200,
+         4000,
+         false,
+         true,
          {"TIME 52.00", "BEST 40.00", "BRONZE MEDAL  2.00 TO SILVER"}},
         {"gold: nothing beyond", 3999, 3999, true, true, {"TIME 39.99", "NEW BEST!", "GOLD MEDAL"}},
         {"on the gold time", 4000, 4000, true, true, {"TIME 40.00", "NEW BEST!", "GOLD MEDAL"}},
-        {"outside every medal", 6100, 6100, true, true,
+        {"outside every medal",
+         6100,
+         6100,
+         true,
+         true,
          {"TIME 1:01.00", "NEW BEST!", "NO MEDAL  1.00 TO BRONZE"}},
         {"a level without medals", 6100, 6100, true, false, {"TIME 1:01.00", "NEW BEST!", ""}},
         {"a crash, with a best to beat", 0, 4500, false, true, {"", "BEST 45.00", ""}},
