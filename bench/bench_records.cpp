@@ -8,7 +8,8 @@
 //                                  (target: under 1)
 //   BM_Level1PlaybackHeadless      a replay of Level 1 ridden by the autopilot, played back frame
 //                                  by frame as `--replay` plays it headless; x_realtime is the
-//                                  replay's game seconds over wall seconds (target: 100 or more)
+//                                  replay's game seconds over wall seconds, the level's opening
+//                                  included (target: 100 or more); open_ms: that opening
 //
 // Each process keeps its store and replays in a folder of its own: benchmark runs may go side
 // by side.
@@ -145,10 +146,12 @@ game::Replay recordLevel1(platform::Engine& engine) {
 void BM_Level1PlaybackHeadless(benchmark::State& state) {
     auto engine = openGame();
     const game::Replay replay = recordLevel1(*engine);
-    double played = 0, wall = 0;
+    double played = 0, wall = 0, opening = 0;
     for (auto _ : state) {
         const auto a = Clock::now();
         game::ReplayPlayer& player = game::ReplayPlayer::start(*engine, replay, {});
+        player.playNextFrame();  // the level opens with the first frame
+        opening += seconds(Clock::now() - a);
         while (player.playNextFrame()) {
         }
         wall += seconds(Clock::now() - a);
@@ -158,6 +161,7 @@ void BM_Level1PlaybackHeadless(benchmark::State& state) {
     }
     state.counters["replay_s"] = replay.seconds();
     state.counters["x_realtime"] = wall > 0 ? played / wall : 0.0;
+    state.counters["open_ms"] = opening / static_cast<double>(state.iterations()) * 1e3;
     engine.reset();
     std::filesystem::remove_all(workDir());
 }
