@@ -28,8 +28,11 @@ void BestTimeLabel::onEnable() {
     platform::Text* t = gameObject().getComponent<platform::Text>();
     if (!t) return;
     const auto best = bestTime(engine().store(), key);
+    const Medal medal = best && medals ? medalFor(*best, *medals) : Medal::None;
+    // The medal by name as well as by colour: silver is hard to tell from white on its own.
     t->text = best ? formatTime(*best) : "";
-    t->color = colorOf(best && medals ? medalFor(*best, *medals) : Medal::None);
+    if (best && medal != Medal::None) t->text += std::string(" ") + medalName(medal);
+    t->color = colorOf(medal);
 }
 
 std::vector<std::string> StatisticsPanel::lines() const {

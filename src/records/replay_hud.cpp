@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/input/input.hpp"
 #include "progress/best_times.hpp"
 #include "records/replay_player.hpp"
 
@@ -43,9 +45,20 @@ std::string ReplayHud::statusLine(const std::string& scene, double played, doubl
     return fmt::format("REPLAY  {}  {} / {}  {}x", scene, clock(played), clock(length), speed);
 }
 
+void (ReplayPlayer::*ReplayHud::controlFor(const std::string& key))() {
+    if (key == "space") return &ReplayPlayer::togglePause;
+    if (key == "-" || key == "keypad -") return &ReplayPlayer::slower;
+    if (key == "=" || key == "+" || key == "keypad +") return &ReplayPlayer::faster;
+    if (key == "r") return &ReplayPlayer::restart;
+    if (key == "escape") return &ReplayPlayer::leave;
+    return nullptr;
+}
+
 void ReplayHud::update() {
-    const ReplayPlayer* p = ReplayPlayer::current();
+    ReplayPlayer* p = ReplayPlayer::current();
     if (!p) return;
+    // The raw key: the game's own input reads idle while a replay rides.
+    if (const auto control = controlFor(platform::engine().input().rawKeyDown())) (p->*control)();
     if (auto* s = status.get())
         s->text = statusLine(p->replay().scene, p->playedSeconds(), p->lengthSeconds(), p->speed());
     if (auto* c = pauseCaption.get()) c->text = p->paused() ? "PLAY" : "PAUSE";

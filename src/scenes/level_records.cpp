@@ -48,7 +48,8 @@ void addGhost(Scene& scene, const RunKey& key, FreeModeGameManager& manager,
     ghost.firstEnding = [m] { return m ? m->firstEnding() : std::string(); };
     GameObject& label = scene.createObject("GhostGapText");
     auto& text = label.addComponent<platform::Text>();
-    text.rect = {.anchor = {0.5f, 0.0f}, .offset = {0, 250}, .size = {600, 60}};
+    // Bottom centre, between the riding buttons: clear of the objective panel and the countdown.
+    text.rect = {.anchor = {0.5f, 1.0f}, .offset = {0, -110}, .size = {500, 60}};
     text.fontSize = 40.0f;
     label.setActive(false);
     ghost.gapText = text;

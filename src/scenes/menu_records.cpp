@@ -70,7 +70,7 @@ void addLevelBestTimes(Scene& scene, LevelObjects& levels) {
         GameObject& button = levels.buttons[i]->gameObject();
         auto& text =
             ui::label(scene, &button, "Level" + std::to_string(n) + "BestText",
-                      {.anchor = {0.5f, 1.0f}, .offset = {0, -16}, .size = {160, 28}}, "", 20.0f);
+                      {.anchor = {0.5f, 1.0f}, .offset = {0, -16}, .size = {160, 28}}, "", 17.0f);
         auto& label = text.gameObject().addComponent<BestTimeLabel>();
         label.key = {RunKey::Kind::Level, n};
         label.medals = levelMedals(n);

@@ -16,7 +16,7 @@ using ui::Place;
 
 namespace {
 
-const glm::vec4 kPanel{0.05f, 0.07f, 0.12f, 0.97f};
+const glm::vec4 kPanel{0.05f, 0.07f, 0.12f, 1.0f};
 const glm::vec4 kAccent{0.96f, 0.55f, 0.12f, 1.0f};
 constexpr float kRowFont = 22.0f;
 
@@ -57,46 +57,53 @@ Ref<platform::Text> toggle(Scene& scene, GameObject& panel, float x, float y, fl
     return captionOf(opButton(scene, panel, name, at(x, y, w, 48), "", screen, op));
 }
 
+/// The top of row `i` of either column: the rows stop clear of the banner at the bottom.
+float rowY(std::size_t i) {
+    return 100.0f + static_cast<float>(i) * 54.0f;
+}
+
 void buildLeftColumn(Scene& scene, GameObject& panel, SettingsScreen& s) {
     Ref<SettingsScreen> r(s);
     using S = SettingsScreen;
-    s.masterText = stepper(scene, panel, 110, "MASTER VOLUME", "MasterVolume", r, &S::masterDown,
-                           &S::masterUp);
-    s.effectsText = stepper(scene, panel, 170, "EFFECTS VOLUME", "EffectsVolume", r,
+    s.masterText = stepper(scene, panel, rowY(0), "MASTER VOLUME", "MasterVolume", r,
+                           &S::masterDown, &S::masterUp);
+    s.effectsText = stepper(scene, panel, rowY(1), "EFFECTS VOLUME", "EffectsVolume", r,
                             &S::effectsDown, &S::effectsUp);
-    s.engineText = stepper(scene, panel, 230, "ENGINE VOLUME", "EngineVolume", r, &S::engineDown,
-                           &S::engineUp);
-    ui::label(scene, &panel, "SoundCaption", at(40, 290, 280, 48), "SOUND", kRowFont);
-    s.muteText = toggle(scene, panel, 330, 290, 234, "MuteButton", r, &S::toggleMute);
-    ui::label(scene, &panel, "WindowCaption", at(40, 350, 280, 48), "WINDOW", kRowFont);
-    s.windowText = toggle(scene, panel, 330, 350, 234, "FullscreenButton", r, &S::toggleFullscreen);
-    s.sizeText = toggle(scene, panel, 330, 410, 234, "WindowSizeButton", r, &S::nextWindowSize);
+    s.engineText = stepper(scene, panel, rowY(2), "ENGINE VOLUME", "EngineVolume", r,
+                           &S::engineDown, &S::engineUp);
+    ui::label(scene, &panel, "SoundCaption", at(40, rowY(3), 280, 48), "SOUND", kRowFont);
+    s.muteText = toggle(scene, panel, 330, rowY(3), 234, "MuteButton", r, &S::toggleMute);
+    ui::label(scene, &panel, "WindowCaption", at(40, rowY(4), 280, 48), "WINDOW", kRowFont);
+    s.windowText =
+        toggle(scene, panel, 330, rowY(4), 234, "FullscreenButton", r, &S::toggleFullscreen);
+    s.sizeText = toggle(scene, panel, 330, rowY(5), 234, "WindowSizeButton", r, &S::nextWindowSize);
     s.tiltText =
-        stepper(scene, panel, 470, "TILT SENSITIVITY", "Tilt", r, &S::tiltDown, &S::tiltUp);
-    ui::label(scene, &panel, "GhostCaption", at(40, 530, 280, 48), "GHOST OF THE BEST RUN",
+        stepper(scene, panel, rowY(6), "TILT SENSITIVITY", "Tilt", r, &S::tiltDown, &S::tiltUp);
+    ui::label(scene, &panel, "GhostCaption", at(40, rowY(7), 280, 48), "GHOST OF THE BEST RUN",
               kRowFont);
-    s.ghostText = toggle(scene, panel, 330, 530, 234, "GhostButton", r, &S::toggleGhost);
+    s.ghostText = toggle(scene, panel, 330, rowY(7), 234, "GhostButton", r, &S::toggleGhost);
 }
 
 /// A row per control: its name, a button per key, one for its pad button.
 void buildBindings(Scene& scene, GameObject& panel, SettingsScreen& s) {
     auto& title =
-        ui::label(scene, &panel, "ControlsTitle", at(620, 60, 540, 40), "CONTROLS", 26.0f);
+        ui::label(scene, &panel, "ControlsTitle", at(620, 54, 540, 40), "CONTROLS", 26.0f);
     title.color = kAccent;
     const auto& slots = SettingsScreen::bindingSlots();
     const auto& controls = bindableControls();
     Ref<SettingsScreen> r(s);
     for (std::size_t c = 0; c < controls.size(); ++c) {
-        const float y = 110.0f + static_cast<float>(c) * 54.0f;
+        const float y = rowY(c);
         ui::label(scene, &panel, std::string("Control") + std::to_string(c), at(610, y, 220, 46),
                   controls[c].label, 20.0f);
     }
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const BindingSlot& slot = slots[i];
-        const float y = 110.0f + static_cast<float>(slot.control) * 54.0f;
+        const float y = rowY(slot.control);
         const float x = slot.key ? 830.0f + static_cast<float>(*slot.key) * 116.0f : 1062.0f;
+        // The pad's column is wider: "PAD RIGHT" is its longest name.
         auto& b =
-            ui::button(scene, &panel, slot.buttonName(), at(x, y, slot.key ? 110 : 118, 46), "");
+            ui::button(scene, &panel, slot.buttonName(), at(x, y, slot.key ? 110 : 150, 46), "");
         b.onClick.add(slot.buttonName(), [r, i] { r->bind(i); });
         s.bindingTexts.push_back(captionOf(b));
     }
@@ -112,13 +119,13 @@ GameObject& buildSettingsPanel(Scene& scene, GameObject* parent) {
     buildLeftColumn(scene, panel, screen);
     buildBindings(scene, panel, screen);
     screen.statusText =
-        ui::label(scene, &panel, "SettingsStatusText", at(40, 582, 1140, 26), "", 20.0f);
+        ui::label(scene, &panel, "SettingsStatusText", at(40, 534, 1140, 26), "", 20.0f);
     Ref<SettingsScreen> r(screen);
-    opButton(scene, panel, "SettingsDefaultsButton", at(240, 610, 220, 56), "DEFAULTS", r,
+    opButton(scene, panel, "SettingsDefaultsButton", at(240, 566, 220, 56), "DEFAULTS", r,
              &SettingsScreen::defaults);
-    opButton(scene, panel, "SettingsBackButton", at(500, 610, 220, 56), "BACK", r,
+    opButton(scene, panel, "SettingsBackButton", at(500, 566, 220, 56), "BACK", r,
              &SettingsScreen::back);
-    opButton(scene, panel, "SettingsSaveButton", at(760, 610, 220, 56), "SAVE", r,
+    opButton(scene, panel, "SettingsSaveButton", at(760, 566, 220, 56), "SAVE", r,
              &SettingsScreen::save);
     panel.setActive(false);
     return panel;

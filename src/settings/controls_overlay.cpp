@@ -22,7 +22,10 @@ std::vector<std::string> ControlsOverlay::lines() {
         if (c.pad) line += " / " + SettingsScreen::padCaption(m.padButtonOf(*c.pad));
         out.push_back(std::move(line));
     }
-    out.push_back("WHEELIE: lean back on the ground with the tilt");
+    // Leaning back on the ground lifts the front wheel only while the bike is tilted.
+    const std::string tilt = SettingsScreen::keyCaption(m.physicalKeyOf("q")) + "/" +
+                             SettingsScreen::keyCaption(m.physicalKeyOf("e"));
+    out.push_back("WHEELIE   LEAN BACK + " + tilt);
     return out;
 }
 

@@ -202,7 +202,12 @@ PlayerSettings settingsFromJson(const std::string& text) {
         const json doc = json::parse(text);
         readSection(doc, f, kFileFields);
     } catch (const json::exception& e) {
-        throw std::runtime_error(e.what());
+        // "[json.exception.parse_error.101] parse error at ...": the player needs the part after
+        // the library's tag.
+        std::string what = e.what();
+        if (what.rfind("[json.exception.", 0) == 0)
+            if (const auto end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
+        throw std::runtime_error(what);
     }
     return settingsOf(f);
 }

@@ -149,6 +149,9 @@ void SettingsScreen::toggleGhost() {
 void SettingsScreen::bind(std::size_t slot) {
     if (slot >= bindingSlots().size()) return;
     waiting_ = slot;
+    const BindingSlot& b = bindingSlots()[slot];
+    show(statusText, std::string(b.key ? "Press a key for " : "Press a pad button for ") +
+                         bindableControls()[b.control].label + " (Escape keeps it as it is)");
 }
 
 void SettingsScreen::takeBinding() {
@@ -161,16 +164,19 @@ void SettingsScreen::takeBinding() {
         const std::string& key = input.rawKeyDown();
         if (key.empty()) return;
         waiting_.reset();
+        show(statusText, "");
         if (isReservedKey(key)) return;  // Escape: no binding, the wait ends
         s.controls.bindKey(control.keyNames[*slot.key], key);
     } else {
         if (input.rawKeyDown() == "escape") {
             waiting_.reset();
+            show(statusText, "");
             return;
         }
         const std::string& button = input.rawPadButtonDown();
         if (button.empty()) return;
         waiting_.reset();
+        show(statusText, "");
         s.controls.bindPad(*control.pad, button);
     }
     change(s);
@@ -211,7 +217,7 @@ void SettingsScreen::showValues() {
         std::string caption =
             slots[i].key ? keyCaption(s.controls.physicalKeyOf(control.keyNames[*slots[i].key]))
                          : padCaption(s.controls.padButtonOf(*control.pad));
-        if (waiting_ == i) caption = "PRESS...";
+        if (waiting_ == i) caption = "PRESS";
         show(bindingTexts[i], std::move(caption));
     }
 }

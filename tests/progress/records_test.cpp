@@ -103,6 +103,11 @@ TEST_F(StoredRecords, ABestTimeIsReplacedOnlyByAFasterFinishFromTheStart) {
     store().setInt("BestTime3", -7);  // nonsense in the store reads as no time at all
     EXPECT_EQ(game::bestTimeLine(store(), level3, kMedals), "");
     EXPECT_TRUE(ride(level3, 50.0, true));
+
+    const RunKey course3{RunKey::Kind::Course, 3};
+    EXPECT_TRUE(ride(course3, 61.0, true)) << "course level 3 keeps a time of its own";
+    EXPECT_EQ(store().getInt("CourseBestTime3"), 6100);
+    EXPECT_EQ(store().getInt("BestTime3"), 5000);
 }
 
 TEST_F(StoredRecords, StatisticsCountEveryRunByItsEndingAndSaturate) {

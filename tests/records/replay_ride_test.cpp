@@ -110,6 +110,34 @@ TEST_F(RecordedRide, PausedSlowFastAndRestartedPlaybacksRideTheSameRun) {
     EXPECT_EQ(player.stateHash(), replay.finalHash);
 }
 
+TEST_F(RecordedRide, TheKeyboardWorksThePlayback) {
+    const Replay replay = rideTestTrack();
+    ReplayPlayer& player =
+        ReplayPlayer::start(engine(), replay, {.quit = false, .scene = "Game Over"});
+    auto key = [&](const char* name) {
+        engine().input().noteRawKeyDown(name);
+        player.runFrame(1.0 / 60);
+    };
+    for (int i = 0; i < 30; ++i) player.runFrame(1.0 / 60);
+    key("space");
+    EXPECT_TRUE(player.paused());
+    key("space");
+    EXPECT_FALSE(player.paused());
+    key("-");
+    EXPECT_EQ(player.speed(), 0.5);
+    key("=");
+    key("keypad +");
+    EXPECT_EQ(player.speed(), 2.0);
+    key("w");  // no control of the playback
+    EXPECT_EQ(player.speed(), 2.0);
+    key("r");
+    player.runFrame(1.0 / 60);
+    EXPECT_LT(player.playedSeconds(), 0.1) << "from the start again";
+    key("escape");
+    player.runFrame(1.0 / 60);
+    EXPECT_EQ(ReplayPlayer::current(), nullptr) << "Escape leaves the playback";
+}
+
 TEST_F(RecordedRide, APlaybackThatGoesOffItsCourseStopsThereSayingSo) {
     Replay replay = rideTestTrack();
     ASSERT_GT(replay.steps.size(), 120u);
