@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/demo_input.hpp"
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
@@ -19,6 +20,7 @@
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
 #include "riding/autopilot.hpp"
+#include "riding/demo_ride.hpp"
 #include "scenes/scene_list.hpp"
 
 namespace game {
@@ -101,13 +103,15 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
     FrameTimes times;  // the work of each frame, without the wait; the first (shaders) apart
     Clock::time_point last = Clock::now(), next = last;
     bool first = true, screenshotWritten = true;
+    DemoInput demo;
     while (true) {
         const Clock::time_point start = Clock::now();
-        const double delta = pacing.realDeltas && !first
+        // A demo ride is its proof step for step: its frames are exact, in the window too.
+        const double delta = pacing.realDeltas && !first && !DemoRide::wanted()
                                  ? std::chrono::duration<double>(start - last).count()
                                  : platform::Engine::kHeadlessFrame;
         last = start;
-        pumpInput(engine, devices, desktop, script);
+        pumpInput(engine, devices, desktop, script, &demo);
         engine.frame(delta);
         afterFrame(o);
         const bool stop = shouldStop(engine, o);
