@@ -59,8 +59,7 @@ class ShowMe : public testing_support::EngineTest {
             engine().frame();
             const std::string active = engine().scenes().activeName();
             rode = rode || active.starts_with("Level");
-            if (rode && active == scene && engine().scenes().active().framesRun() >= 1)
-                return true;
+            if (rode && active == scene && engine().scenes().active().framesRun() >= 1) return true;
         }
         return false;
     }
@@ -75,8 +74,8 @@ TEST_F(ShowMe, RidesTheProofToItsFinishAndLeavesThePlayersStoreAsItWas) {
     ASSERT_TRUE(frame);
     showMe(2);
     ASSERT_TRUE(rideUntil("Mainmenu", 60)) << "the demo never went back to the menu";
-    EXPECT_TRUE(log_.contains(
-        fmt::format("Demo ride of level 2 finished at {:.2f} s", *frame / 60.0)));
+    EXPECT_TRUE(
+        log_.contains(fmt::format("Demo ride of level 2 finished at {:.2f} s", *frame / 60.0)));
     EXPECT_EQ(store().getInt("Vehicle"), 3);
     EXPECT_EQ(store().getInt("Level"), 4);
     EXPECT_EQ(store().getInt("CheckPoint"), 1) << "the demo's checkpoints are not the player's";
