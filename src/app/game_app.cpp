@@ -12,6 +12,7 @@
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
+#include "app/level_watch.hpp"
 #include "app/store_commands.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -104,6 +105,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
     Clock::time_point last = Clock::now(), next = last;
     bool first = true, screenshotWritten = true;
     DemoInput demo;
+    LevelWatch watch;
     while (true) {
         const Clock::time_point start = Clock::now();
         // A demo ride is its proof step for step: its frames are exact, in the window too.
@@ -114,6 +116,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
         pumpInput(engine, devices, desktop, script, &demo);
         engine.frame(delta);
         afterFrame(o);
+        if (o.watch) watch.poll(engine);
         const bool stop = shouldStop(engine, o);
         bool drew = false;
         if (desktop) {

@@ -32,8 +32,8 @@ platform::Texture levelThumbnail(const LevelData& level, int width, int height) 
     const float top = profile.highest + 3.0f, bottom = profile.lowest - 2.5f;
     const float perRow = (top - bottom) / static_cast<float>(height);
     for (int px = 0; px < width; ++px) {
-        const float x = left + (right - left) * (static_cast<float>(px) + 0.5f) /
-                                   static_cast<float>(width);
+        const float x =
+            left + (right - left) * (static_cast<float>(px) + 0.5f) / static_cast<float>(width);
         float ground = 0.0f;
         const bool solid = groundTop(profile, x, ground);
         for (int py = 0; py < height; ++py) {
