@@ -108,12 +108,13 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
     LevelWatch watch;
     while (true) {
         const Clock::time_point start = Clock::now();
-        // A demo ride is its proof step for step: its frames are exact, in the window too.
+        pumpInput(engine, devices, desktop, script, &demo);
+        // A demo ride is its proof step for step: its frames are exact, in the window too, from
+        // the frame its SHOW ME was pressed in (the one its level opens in).
         const double delta = pacing.realDeltas && !first && !DemoRide::wanted()
                                  ? std::chrono::duration<double>(start - last).count()
                                  : platform::Engine::kHeadlessFrame;
         last = start;
-        pumpInput(engine, devices, desktop, script, &demo);
         engine.frame(delta);
         afterFrame(o);
         if (o.watch) watch.poll(engine);
