@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/demo_input.hpp"
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
+#include "app/level_watch.hpp"
 #include "app/store_commands.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -21,6 +23,7 @@
 #include "progress/scene_names.hpp"
 #include "records/replay_player.hpp"
 #include "riding/autopilot.hpp"
+#include "riding/demo_ride.hpp"
 #include "scenes/scene_list.hpp"
 #include "settings/settings_service.hpp"
 
@@ -113,15 +116,20 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
     FrameTimes times;  // the work of each frame, without the wait; the first (shaders) apart
     Clock::time_point last = Clock::now(), next = last;
     bool first = true, screenshotWritten = true;
+    DemoInput demo;
+    LevelWatch watch;
     while (true) {
         const Clock::time_point start = Clock::now();
-        const double delta = pacing.realDeltas && !first
+        pumpInput(engine, devices, desktop, script, &demo);
+        // A demo ride is its proof step for step: its frames are exact, in the window too, from
+        // the frame its SHOW ME was pressed in (the one its level opens in).
+        const double delta = pacing.realDeltas && !first && !DemoRide::wanted()
                                  ? std::chrono::duration<double>(start - last).count()
                                  : platform::Engine::kHeadlessFrame;
         last = start;
-        pumpInput(engine, devices, desktop, script);
         gameFrame(engine, delta);
         afterFrame(o);
+        if (o.watch) watch.poll(engine);
         const bool stop = shouldStop(engine, o);
         bool drew = false;
         if (desktop) {

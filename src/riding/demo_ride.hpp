@@ -32,6 +32,15 @@ class DemoRide : public platform::Behaviour<DemoRide> {
     static bool wanted();
     /// Where level `level`'s proof lives: proofs/levelNN.input in the data folder.
     static std::filesystem::path proofOf(int level);
+    /// Counts the demos begun (a level built for one): the pump loads the proof anew when it
+    /// changes.
+    static int begun();
+    /// The level of the demo last begun, and the unscaled time its proof's clock starts from
+    /// (a proof's times are seconds from its level's first frame).
+    static int beganLevel();
+    static double clockStart();
+    /// True while a demo's bike rides (its ride not yet over or left).
+    static bool riding();
 
     /// The demo's level: which one it rides, for the pump.
     int ridden = 0;

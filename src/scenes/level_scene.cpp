@@ -4,6 +4,7 @@
 // whole scene into the fault screen with a way back to the menu; then the track and what stands
 // on it, the world (level_world.cpp), the checkpoints, and the HUD (level_hud.cpp) over it all.
 
+#include "riding/demo_ride.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
 #include "scenes/level_checkpoints.hpp"
@@ -35,11 +36,17 @@ void buildRiding(platform::Scene& scene, const LevelData& level) {
 
 void buildLevelScene(platform::Scene& scene, int number) {
     LevelData level;
-    if (readSceneData(scene, FaultExit::BackToMenu, [&] {
+    if (!readSceneData(scene, FaultExit::BackToMenu, [&] {
             level = loadLevelData(number);
             vehicleCatalogue();
-        }))
-        buildRiding(scene, level);
+        })) {
+        DemoRide::cancel();
+        return;
+    }
+    buildRiding(scene, level);
+    // SHOW ME: this level is built to play its proof.
+    if (DemoRide::take(number))
+        scene.createObject("DemoRide").addComponent<DemoRide>().ridden = number;
 }
 
 void buildRidingScene(platform::Scene& scene, const std::string& levelFile) {

@@ -6,6 +6,7 @@
 
 #include "app/input_script.hpp"
 #include "app/level_planner.hpp"
+#include "app/level_session.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/data/json_file.hpp"
 #include "platform/store/progress_store.hpp"
@@ -52,5 +53,24 @@ TEST_P(EveryLevelsProof, RidesToTheFinishOnItsStoredFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelsProof, ::testing::Range(1, 16));
+
+}  // namespace
+
+namespace {
+
+// Holding only the throttle is how a newcomer rides: it finishes the first two levels and none
+// after them (each of those asks for lean, braking or a wheelie somewhere).
+class ThrottleAlone : public ::testing::TestWithParam<int> {};
+
+TEST_P(ThrottleAlone, FinishesOnlyTheFirstTwoLevels) {
+    const int level = GetParam();
+    game::LevelSession s(platform::dataDirectory() / game::levelFileName(level));
+    const int limit = static_cast<int>(s.timeLimit() * 60.0f) + 300;
+    while (s.state() == game::RideState::Riding && s.frame() < limit)
+        s.step(game::RidingKeys{.throttle = true});
+    EXPECT_EQ(s.state() == game::RideState::Finished, level <= 2) << "level " << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ThrottleAlone, ::testing::Range(1, 16));
 
 }  // namespace
