@@ -25,7 +25,7 @@ using testing::HasSubstr;
 /// The state the committed replay ends in, as the build that recorded it rode it. A change to
 /// the riding, the test track or the bikes changes it: record the file again with
 /// scripts/record-test-replay.sh and put the hash it prints here.
-constexpr std::uint64_t kCommittedReplayState = 0x64cf5ebb38dc1046;
+constexpr std::uint64_t kCommittedReplayState = 0xc961208fc350758d;
 
 class RecordedRide : public testing_support::EngineTest {
   protected:
