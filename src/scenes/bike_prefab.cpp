@@ -12,6 +12,7 @@
 #include "riding/body_trigger.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_model.hpp"
+#include "scenes/engine_voice.hpp"
 
 namespace game {
 
@@ -149,7 +150,14 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, int layer, const c
 
 const BikeSounds& bikeSounds() {
     static const BikeSounds sounds{
-        platform::synth::tone("engine", 90.0f, 1.0f, 0.35f),
+        platform::synth::engineLoop("engine", {.firing = 70.0f, .darkness = 1.0f, .volume = 0.45f}),
+        platform::synth::engineLoop("engine revving", {.firing = 70.0f,
+                                                       .darkness = 0.55f,
+                                                       .rasp = 0.4f,
+                                                       .raspCutoff = 3000.0f,
+                                                       .drive = 2.2f,
+                                                       .volume = 0.4f,
+                                                       .seed = 9}),
         platform::synth::noiseBurst("bones crack", 0.25f, 18.0f, 7),
         platform::synth::noiseBurst("hit", 0.4f, 9.0f, 11),
         platform::synth::tone("ooh crowd", 220.0f, 1.2f, 0.25f),
@@ -181,6 +189,17 @@ Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleD
     engineSound.loop = true;
     engineSound.playOnAwake = true;
     engineSound.volume = 0.6f;
+    engineSound.channel = platform::AudioChannel::Engine;
+    GameObject& rev = scene.createObject("EngineRevving", &frame);
+    auto& revving = rev.addComponent<platform::AudioSource>();
+    revving.clip = bikeSounds().engineRevving;
+    revving.loop = true;
+    revving.playOnAwake = true;
+    revving.volume = 0.0f;
+    revving.channel = platform::AudioChannel::Engine;
+    auto& voices = frame.addComponent<EngineVoices>();
+    voices.low = platform::Ref(&engineSound);
+    voices.high = platform::Ref(&revving);
 
     // The forks' boxes stop short of the axles, so the ground probe from the rear axle never
     // starts inside one.
