@@ -86,7 +86,10 @@ void buildCamera(Scene& scene, std::vector<Ref<GameObject>> bikeFrames) {
     follow.BikeTarget = std::move(bikeFrames);
     camera.addComponent<FollowFraming>();  // looks ahead, pulls back with speed and in the air
     camera.addComponent<CameraFollow2D>();
-    scene.createObject("Sky").addComponent<platform::RenderSettings>();
+    // Until a level's theme says otherwise: green hills on the horizon, hazed into the fog.
+    auto& look = scene.createObject("Sky").addComponent<platform::RenderSettings>();
+    look.backdrop = platform::Backdrop::Hills;
+    look.backdropColor = {0.42f, 0.55f, 0.4f};
 }
 
 }  // namespace
