@@ -363,6 +363,23 @@ void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayer
     }
 }
 
+/// Thin grey puffs from the exhaust, rising and fading as they drift back.
+void addExhaust(platform::Scene& scene, GameObject& frame, glm::vec3 tip) {
+    GameObject& o = scene.createObject("Exhaust", &frame);
+    o.transform().setLocalPosition(tip - frame.transform().localPosition);
+    auto& puffs = o.addComponent<platform::ParticleSystem>();
+    puffs.emissionRate = 12.0f;
+    puffs.lifetime = 0.9f;
+    puffs.startSpeed = 0.7f;
+    puffs.spread = 0.3f;
+    puffs.direction = {-1.0f, 0.3f, 0.0f};
+    puffs.gravity = -0.6f;  // warm: it rises
+    puffs.size = 0.16f;
+    puffs.color = {0.62f, 0.62f, 0.64f, 0.3f};
+    puffs.maxParticles = 40;
+    puffs.playOnAwake = true;
+}
+
 Motorcycle_Controller& addController(GameObject& vehicle, const Machine& machine, const Hold& hold,
                                      platform::ParticleSystem& dirt, const VehicleDef& def) {
     auto bodyOf = [](GameObject& o) { return platform::Ref(o.getComponent<RigidBody>()); };
@@ -410,6 +427,7 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     GameObject& dirtObject = scene.createObject("Dirt", &vehicle);
     dirtObject.transform().setLocalPosition({-def.wheelBase * 0.5f, def.wheelRadius, 0.0f});
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
+    if (const auto tip = exhaustTip(def)) addExhaust(scene, machine.frame, *tip);
     return addController(vehicle, machine, hold, dirt, def);
 }
 
