@@ -13,6 +13,7 @@
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_model.hpp"
 #include "scenes/engine_voice.hpp"
+#include "scenes/landing_effects.hpp"
 
 namespace game {
 
@@ -159,6 +160,7 @@ const BikeSounds& bikeSounds() {
                                                        .volume = 0.4f,
                                                        .seed = 9}),
         platform::synth::noiseBurst("bones crack", 0.25f, 18.0f, 7),
+        platform::synth::noiseBurst("landing", 0.3f, 14.0f, 5),
         platform::synth::noiseBurst("hit", 0.4f, 9.0f, 11),
         platform::synth::tone("ooh crowd", 220.0f, 1.2f, 0.25f),
     };
@@ -380,6 +382,28 @@ void addExhaust(platform::Scene& scene, GameObject& frame, glm::vec3 tip) {
     puffs.playOnAwake = true;
 }
 
+/// A puff of dust and a thud when the bike lands from a jump, as strong as the fall.
+void addLandingEffects(platform::Scene& scene, GameObject& vehicle, GameObject& rearWheel,
+                       Motorcycle_Controller& bike) {
+    GameObject& o = scene.createObject("LandingDust", &rearWheel);
+    auto& dust = o.addComponent<platform::ParticleSystem>();
+    dust.lifetime = 0.8f;
+    dust.startSpeed = 2.5f;
+    dust.spread = 1.0f;
+    dust.direction = {0.0f, 1.0f, 0.0f};
+    dust.gravity = 2.0f;
+    dust.size = 0.22f;
+    dust.color = {0.62f, 0.52f, 0.4f, 0.55f};
+    dust.maxParticles = 120;
+    auto& voice = rearWheel.addComponent<platform::AudioSource>();
+    voice.channel = platform::AudioChannel::Effects;
+    auto& landing = vehicle.addComponent<LandingEffects>();
+    landing.bike = platform::Ref(&bike);
+    landing.dust = platform::Ref(&dust);
+    landing.voice = platform::Ref(&voice);
+    landing.thud = bikeSounds().landing;
+}
+
 Motorcycle_Controller& addController(GameObject& vehicle, const Machine& machine, const Hold& hold,
                                      platform::ParticleSystem& dirt, const VehicleDef& def) {
     auto bodyOf = [](GameObject& o) { return platform::Ref(o.getComponent<RigidBody>()); };
@@ -428,7 +452,9 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     dirtObject.transform().setLocalPosition({-def.wheelBase * 0.5f, def.wheelRadius, 0.0f});
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
     if (const auto tip = exhaustTip(def)) addExhaust(scene, machine.frame, *tip);
-    return addController(vehicle, machine, hold, dirt, def);
+    Motorcycle_Controller& bike = addController(vehicle, machine, hold, dirt, def);
+    addLandingEffects(scene, vehicle, machine.rearWheel, bike);
+    return bike;
 }
 
 }  // namespace game
