@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's screenshots (docs/*.png) from the release build in a 1280x720 window
 # under Xvfb: the splash, the main menu, the garage, five levels mid-ride (ridden by the
-# autopilot), a crash and the results. Each shot starts from a fresh progress store.
+# autopilot) and the three results panels. Each shot starts from a fresh progress store.
 #   scripts/screenshots.sh [BUILD_DIR]     (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,11 +37,10 @@ shot garage -- --seconds 10.5 --input "$work/garage.input"
 for level in 1 3 5 8 12; do
     shot "ride-level$level" -- --scene "Level$level" --autopilot --seconds 12
 done
-# Held gas with the bike leant back flips it over on the first ramp.
-printf '6.5 key down up\n6.5 key down left\n' >"$work/crash.input"
-shot crash -- --scene Level1 --seconds 11 --input "$work/crash.input"
 for ending in LevelComplete Crash TimeUp; do
-    shot "results-$ending" "set-int Level 2" "set-int Earning 150" "set-int Time 37" \
+    earning=0
+    [[ "$ending" == LevelComplete ]] && earning=150  # only a finished level pays
+    shot "results-$ending" "set-int Level 2" "set-int Earning $earning" "set-int Time 37" \
         "set-int TotalEarning 1200" "set-text GameOver $ending" -- --scene "Game Over" --seconds 2
 done
 echo "screenshots in $out/"
