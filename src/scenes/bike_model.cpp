@@ -185,7 +185,7 @@ void engineAndExhaust(Mesh& into, const Frame& f, const Style& st) {
         append(into, m::bevelledBox(glm::vec3(0.2f, 0.018f, 0.2f) * e, 0.006f), turnedZ(p, 0.3f),
                kChrome * 0.8f, Surface::Metal);
     }
-    const float z = 0.13f;
+    const float z = -0.13f;  // on the side the camera sees
     const glm::vec3 port{f.engine.x + 0.16f * e, f.engine.y + 0.12f, z * 0.5f};
     std::vector<glm::vec3> pipe;
     if (st.highExhaust)
@@ -392,6 +392,13 @@ SharedMesh bicycleFrame(const VehicleDef& def, glm::vec3 frameAt) {
 }
 
 }  // namespace
+
+std::optional<glm::vec3> exhaustTip(const VehicleDef& def) {
+    if (def.kind == "bicycle") return std::nullopt;
+    const Frame f = frameOf(def);
+    return styleOf(def).highExhaust ? glm::vec3(-0.38f * f.s, f.r + 0.58f, -0.13f)
+                                    : glm::vec3(-0.36f * f.s, f.r + 0.26f, -0.13f);
+}
 
 bool isBikeStyle(std::string_view style) {
     return std::any_of(kStyles.begin(), kStyles.end(),

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ struct MachineLayout {
 };
 MachineLayout machineLayout(const VehicleDef& def);
 std::vector<BikePiece> machinePieces(const VehicleDef& def);
+/// Where a motorbike's exhaust ends, in the vehicle's space; none on a bicycle.
+std::optional<glm::vec3> exhaustTip(const VehicleDef& def);
 
 /// A limb's mesh: a tapered round piece `length` long along x (centred), from `radius` at -x to
 /// `endRadius` at +x, with a glove or a boot on the +x end when asked. `forward` is the riding

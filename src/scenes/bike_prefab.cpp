@@ -12,6 +12,8 @@
 #include "riding/body_trigger.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_model.hpp"
+#include "scenes/engine_voice.hpp"
+#include "scenes/landing_effects.hpp"
 
 namespace game {
 
@@ -149,8 +151,16 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, int layer, const c
 
 const BikeSounds& bikeSounds() {
     static const BikeSounds sounds{
-        platform::synth::tone("engine", 90.0f, 1.0f, 0.35f),
+        platform::synth::engineLoop("engine", {.firing = 70.0f, .darkness = 1.0f, .volume = 0.45f}),
+        platform::synth::engineLoop("engine revving", {.firing = 70.0f,
+                                                       .darkness = 0.55f,
+                                                       .rasp = 0.4f,
+                                                       .raspCutoff = 3000.0f,
+                                                       .drive = 2.2f,
+                                                       .volume = 0.4f,
+                                                       .seed = 9}),
         platform::synth::noiseBurst("bones crack", 0.25f, 18.0f, 7),
+        platform::synth::noiseBurst("landing", 0.3f, 14.0f, 5),
         platform::synth::noiseBurst("hit", 0.4f, 9.0f, 11),
         platform::synth::tone("ooh crowd", 220.0f, 1.2f, 0.25f),
     };
@@ -182,6 +192,17 @@ Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleD
     engineSound.loop = true;
     engineSound.playOnAwake = true;
     engineSound.volume = 0.6f;
+    engineSound.channel = platform::AudioChannel::Engine;
+    GameObject& rev = scene.createObject("EngineRevving", &frame);
+    auto& revving = rev.addComponent<platform::AudioSource>();
+    revving.clip = bikeSounds().engineRevving;
+    revving.loop = true;
+    revving.playOnAwake = true;
+    revving.volume = 0.0f;
+    revving.channel = platform::AudioChannel::Engine;
+    auto& voices = frame.addComponent<EngineVoices>();
+    voices.low = platform::Ref(&engineSound);
+    voices.high = platform::Ref(&revving);
 
     // The forks' boxes stop short of the axles, so the ground probe from the rear axle never
     // starts inside one.
@@ -350,6 +371,45 @@ void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayer
     }
 }
 
+/// Thin grey puffs from the exhaust, rising and fading as they drift back.
+void addExhaust(platform::Scene& scene, GameObject& frame, glm::vec3 tip) {
+    GameObject& o = scene.createObject("Exhaust", &frame);
+    o.transform().setLocalPosition(tip - frame.transform().localPosition);
+    auto& puffs = o.addComponent<platform::ParticleSystem>();
+    puffs.emissionRate = 12.0f;
+    puffs.lifetime = 0.9f;
+    puffs.startSpeed = 0.7f;
+    puffs.spread = 0.3f;
+    puffs.direction = {-1.0f, 0.3f, 0.0f};
+    puffs.gravity = -0.6f;  // warm: it rises
+    puffs.size = 0.16f;
+    puffs.color = {0.62f, 0.62f, 0.64f, 0.3f};
+    puffs.maxParticles = 40;
+    puffs.playOnAwake = true;
+}
+
+/// A puff of dust and a thud when the bike lands from a jump, as strong as the fall.
+void addLandingEffects(platform::Scene& scene, GameObject& vehicle, GameObject& rearWheel,
+                       Motorcycle_Controller& bike) {
+    GameObject& o = scene.createObject("LandingDust", &rearWheel);
+    auto& dust = o.addComponent<platform::ParticleSystem>();
+    dust.lifetime = 0.8f;
+    dust.startSpeed = 2.5f;
+    dust.spread = 1.0f;
+    dust.direction = {0.0f, 1.0f, 0.0f};
+    dust.gravity = 2.0f;
+    dust.size = 0.22f;
+    dust.color = {0.62f, 0.52f, 0.4f, 0.55f};
+    dust.maxParticles = 120;
+    auto& voice = rearWheel.addComponent<platform::AudioSource>();
+    voice.channel = platform::AudioChannel::Effects;
+    auto& landing = vehicle.addComponent<LandingEffects>();
+    landing.bike = platform::Ref(&bike);
+    landing.dust = platform::Ref(&dust);
+    landing.voice = platform::Ref(&voice);
+    landing.thud = bikeSounds().landing;
+}
+
 Motorcycle_Controller& addController(GameObject& vehicle, const Machine& machine, const Hold& hold,
                                      platform::ParticleSystem& dirt, const VehicleDef& def) {
     auto bodyOf = [](GameObject& o) { return platform::Ref(o.getComponent<RigidBody>()); };
@@ -397,7 +457,10 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, co
     GameObject& dirtObject = scene.createObject("Dirt", &vehicle);
     dirtObject.transform().setLocalPosition({-def.wheelBase * 0.5f, def.wheelRadius, 0.0f});
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
-    return addController(vehicle, machine, hold, dirt, def);
+    if (const auto tip = exhaustTip(def)) addExhaust(scene, machine.frame, *tip);
+    Motorcycle_Controller& bike = addController(vehicle, machine, hold, dirt, def);
+    addLandingEffects(scene, vehicle, machine.rearWheel, bike);
+    return bike;
 }
 
 }  // namespace game

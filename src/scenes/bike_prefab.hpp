@@ -15,7 +15,7 @@ namespace game {
 class Motorcycle_Controller;
 
 struct BikeSounds {
-    platform::ClipRef engine, bonesCrack, hit, oohCrowd;
+    platform::ClipRef engine, engineRevving, bonesCrack, landing, hit, oohCrowd;
 };
 
 /// The sounds every bike uses, made once.
