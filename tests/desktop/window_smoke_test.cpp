@@ -176,7 +176,8 @@ const WindowRun kRuns[] = {
     {"Level1-960x540",
      {"--scene", "Level1", "--seconds", "10", "--res", "960x540", "--frame-stats"}},
     {"MainMenu", {"--seconds", "9", "--frame-stats"}},
-    {"Garage", {"--seconds", "10.5"}, {}, "5 click GarageButton\n"},
+    // Four seconds of loading panel after the click, with room for slow frames on a busy machine.
+    {"Garage", {"--seconds", "12"}, {}, "5 click GarageButton\n"},
     {"Results",
      {"--scene", "Game Over", "--seconds", "2"},
      {"set-int Level 2", "set-int Earning 150", "set-int Time 37",

@@ -40,7 +40,9 @@ class ShadowMap;
 class SurfaceAtlas;
 
 struct RendererOptions {
-    int samples = 4;           // per pixel; 1 draws without multisampling
+    // Samples per pixel, 1 for none: on a software rasteriser 4 costs about twice what 2 does
+    // for little more smoothness.
+    int samples = 2;
     int shadowMapSize = 1024;  // texels a side; 0 draws without shadows
 };
 
