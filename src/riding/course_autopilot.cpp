@@ -25,14 +25,24 @@ std::uint32_t groundMask() {
            ~platform::Physics::getMask({"Motorcycle", "Ragdoll", "Debris"});
 }
 
+/// The height of the ground the wheels could meet at x, under height y. The floor at the bottom of
+/// a pit is not such ground: over a gap the bike flies on to the far side.
+bool groundAt(float x, float y, float& groundY) {
+    platform::RaycastHit hit;
+    if (!platform::Physics::raycast({x, y, 0.0f}, {0.0f, -1.0f, 0.0f}, 30.0f, groundMask(), &hit))
+        return false;
+    const platform::Collider* c = hit.collider.get();
+    if (c && c->gameObject().name == "WorldFloor") return false;
+    groundY = hit.point.y;
+    return true;
+}
+
 /// Slope angle (radians) of the ground from x0 to x1 below height y, and the ground's height.
 bool slopeBelow(float x0, float x1, float y, float& angle, float& groundY) {
-    platform::RaycastHit a, b;
-    const glm::vec3 down{0.0f, -1.0f, 0.0f};
-    if (!platform::Physics::raycast({x0, y, 0.0f}, down, 30.0f, groundMask(), &a)) return false;
-    if (!platform::Physics::raycast({x1, y, 0.0f}, down, 30.0f, groundMask(), &b)) return false;
-    angle = std::atan2(b.point.y - a.point.y, x1 - x0);
-    groundY = a.point.y;
+    float a = 0.0f, b = 0.0f;
+    if (!groundAt(x0, y, a) || !groundAt(x1, y, b)) return false;
+    angle = std::atan2(b - a, x1 - x0);
+    groundY = a;
     return true;
 }
 
@@ -100,8 +110,12 @@ void CourseAutopilot::ride(Motorcycle_Controller& b, const CourseLine* line) {
     const bool airborne = b.inAir;
     const float ahead = airborne ? std::max(0.3f, vel.x * 0.5f) : 0.4f;
     float target = 0.0f, groundY = pos.y - 1.0f;
+    // Over the edge of a gap there is no slope ahead: the frame keeps the attitude it had (the
+    // lip's) rather than diving after the pit.
     if (slopeBelow(pos.x + ahead - 0.7f, pos.x + ahead + 0.7f, pos.y + 1.0f, target, groundY))
-        target = std::clamp(target, -0.6f, 0.6f);
+        lastTarget_ = target = std::clamp(target, -0.6f, 0.6f);
+    else
+        target = lastTarget_;
 
     const float error = pitch - target + pitchDamping * spin;
     if (error > pitchDeadband)

@@ -35,6 +35,7 @@ class CourseAutopilot : public platform::Behaviour<CourseAutopilot> {
     int panelFrames_ = 0;
     int falls_ = 0;
     bool fallen_ = false;
+    float lastTarget_ = 0.0f;      // the last slope seen ahead (radians), held over gaps
     int course_ = 0, target_ = 0;  // as the run manager shows them
 };
 
