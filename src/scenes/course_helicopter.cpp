@@ -1,7 +1,8 @@
 // The helicopter interlude at the start of a course: the helicopter hovering over the start with
 // its two rotors and its sound, the camera that watches it, the pad around the start that the
-// bicycle stands in (so the chain starts with the ride), and the presentation camera high over
-// the course for the four captions. The fades and the captions are the HUD's.
+// bicycle stands in, wherever the run starts (so the chain starts with the ride), and the
+// presentation camera high over the course for the four captions. The fades and the captions are
+// the HUD's.
 //
 // Objects under "Course<n>": "Helicopter" (with "MainRotor", "TailRotor"), "HelicopterPad"
 // (HelecopterLogic), "HelicopterCamera", "CourseShowCamera".
@@ -13,6 +14,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
+#include "riding/motorcycle_controller.hpp"
 #include "scenes/gameplay_parts.hpp"
 
 namespace game::gameplay_parts {
@@ -22,6 +24,26 @@ using platform::Primitive;
 using platform::Scene;
 
 namespace {
+
+/// Moves the pad to where the bicycle stands on the course's first frame: a run started from a
+/// course checkpoint stands it far from the start, and without it in the pad the interlude would
+/// never hand the riding view and the controls back.
+class PadUnderTheBicycle : public platform::Behaviour<PadUnderTheBicycle> {
+  public:
+    glm::vec3 lift{0.0f, 1.5f, 0.0f};
+
+    void update() override {
+        if (placed_) return;
+        placed_ = true;
+        Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+        if (!bike || !bike->body) return;
+        gameObject().transform().setPositionAndRotation(bike->body->transform().position() + lift,
+                                                        gameObject().transform().rotation());
+    }
+
+  private:
+    bool placed_ = false;
+};
 
 const glm::vec4 kBody{0.15f, 0.3f, 0.2f, 1.0f};
 const glm::vec4 kRotor{0.12f, 0.12f, 0.12f, 1.0f};
@@ -81,6 +103,7 @@ void buildHelicopter(Scene& scene, GameObject& group, const CourseData& c, const
     // The pad around the start: the bicycle stands in it, so the chain starts with the ride.
     GameObject& pad = volume(scene, group, "HelicopterPad", "Untagged",
                              start + glm::vec3(0, 1.5f, 0), {3.0f, 3.0f, 5.0f});
+    pad.addComponent<PadUnderTheBicycle>();
     auto& logic = pad.addComponent<HelecopterLogic>();
     logic.maincam = *world.mainCamera;
     logic.helecam = heleCam;

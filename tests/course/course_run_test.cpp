@@ -315,8 +315,12 @@ TEST_F(CourseRun, PickupsBallsAndBottlesScoreOnceAndPropsSmashIntoTheirReplaceme
     EXPECT_EQ(game::GetPoints::propNumber("booth1"), 11);
 }
 
-TEST_F(CourseRun, TheHelicopterInterludeGivesTheViewBackAfterTwentyFourSeconds) {
-    open(7);
+// From the start or from a course checkpoint far down the course: the bicycle stands in the
+// helicopter's volume wherever the run starts, or the view would never come back.
+class HelicopterRun : public CourseRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HelicopterRun, TheInterludeGivesTheViewBackAfterTwentyFourSeconds) {
+    open(7, GetParam());
     auto* logic = [&]() -> game::HelecopterLogic* {
         for (auto& o : engine().scenes().active().objects())
             if (auto* l = o->getComponent<game::HelecopterLogic>(); l && o->activeInHierarchy())
@@ -343,5 +347,7 @@ TEST_F(CourseRun, TheHelicopterInterludeGivesTheViewBackAfterTwentyFourSeconds) 
     EXPECT_TRUE(logic->controols->activeSelf());
     EXPECT_FALSE(logic->text4->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(FromTheStartAndACheckpoint, HelicopterRun, ::testing::Values(0, 2));
 
 }  // namespace
