@@ -72,7 +72,8 @@ TEST_F(CourseRecords, OnlyAFasterFinishFromTheStartReplacesTheCourseBest) {
         if (r.checkPoint == 0)
             EXPECT_THAT(shownText("RunTimeText"), testing::StartsWith("TIME "));
         else
-            EXPECT_EQ(shownText("RunTimeText"), "(hidden)") << "a run from a checkpoint has no time";
+            EXPECT_EQ(shownText("RunTimeText"), "(hidden)")
+                << "a run from a checkpoint has no time";
         EXPECT_TRUE(engine().find("LevelCompletePanel")) << "the course's own panel still shows";
     }
     EXPECT_EQ(store().getInt("BestTime2"), 0) << "a course's time is not the numbered level's";
@@ -86,10 +87,9 @@ TEST_F(CourseRecords, TheResultsNameTheMedalTheRunWon) {
     EXPECT_EQ(shownText("RunMedalText"), "GOLD MEDAL");
     EXPECT_EQ(shownText("RunBestText"), "NEW BEST!");
     finishAfter(3, medals->gold + 0.5);
-    EXPECT_THAT(shownText("RunMedalText"),
-                testing::AnyOf(testing::StartsWith("SILVER MEDAL"),
-                               testing::StartsWith("BRONZE MEDAL"),
-                               testing::StartsWith("NO MEDAL")));
+    EXPECT_THAT(shownText("RunMedalText"), testing::AnyOf(testing::StartsWith("SILVER MEDAL"),
+                                                          testing::StartsWith("BRONZE MEDAL"),
+                                                          testing::StartsWith("NO MEDAL")));
     EXPECT_THAT(shownText("RunMedalText"), testing::HasSubstr(" TO "));
 }
 
