@@ -56,6 +56,7 @@ void HudCameraScript::start() {
     scoress = chosen.levelscore;
     totalpoints->text = std::to_string(scoress);
     cameraPosition = 1;
+    startCheckPoint_ = store.getInt(keys::kCheckPoint);
     if (Loader) placeBicycle();
 }
 
@@ -81,7 +82,11 @@ void HudCameraScript::TimeCalcultion() {
     }
     // The clock stands behind the objective. Its first frame still has a frame's game time (the
     // scene opens before it freezes the game), which would show 1:29 for a 90 s course.
-    if (!objective->activeSelf()) mytime -= engine().time().deltaTime();
+    if (!objective->activeSelf()) {
+        const float dt = engine().time().deltaTime();
+        mytime -= dt;
+        if (firstEnding_.empty()) ridden_ += dt;
+    }
     timeRemaning->text = timerText(mytime);
 }
 
@@ -92,7 +97,12 @@ std::string HudCameraScript::timerText(float seconds) {
     return std::to_string(s / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
+void HudCameraScript::markEnding(const char* ending) {
+    if (firstEnding_.empty()) firstEnding_ = ending;
+}
+
 void HudCameraScript::TimeOver() {
+    markEnding(gameover::kTimeUp);
     engine().time().setTimeScale(0.0f);
     gameOver = true;
     storeRunResult(0, 0, gameover::kTimeUp);
@@ -162,11 +172,13 @@ void HudCameraScript::RestartBTnFun() {
 }
 
 void HudCameraScript::LevelComplete() {
+    markEnding(gameover::kLevelComplete);
     controlls->setActive(false);
     startSequence(finish());
 }
 
 void HudCameraScript::GameOverPanel() {
+    markEnding(gameover::kCrash);
     playCrashSound();
     startSequence(GameOverActive());
 }

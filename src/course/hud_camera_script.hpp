@@ -73,6 +73,16 @@ class HudCameraScript : public platform::Behaviour<HudCameraScript> {
     /// The timer's text for `seconds` left: "45Sec" under a minute, "1:05" from one up.
     static std::string timerText(float seconds);
 
+    /// Game seconds the clock has run since OK, up to the run's first ending (the finish's
+    /// wait and the zones' extra time do not count).
+    double ridingTime() const { return ridden_; }
+    /// How the run first ended ("LevelComplete", "TimeUp", "Crash"); "" while it rides.
+    const std::string& firstEnding() const { return firstEnding_; }
+    /// The course checkpoint the run started at (0: the course start).
+    int startCheckPoint() const { return startCheckPoint_; }
+    /// Marks the run's first ending: the riding time stops there.
+    void markEnding(const char* ending);
+
   private:
     void TimeOver();
     void playClickSound();
@@ -83,6 +93,9 @@ class HudCameraScript : public platform::Behaviour<HudCameraScript> {
     platform::Sequence Wait();
     platform::Sequence MenuWait();
 
+    double ridden_ = 0.0;
+    std::string firstEnding_;
+    int startCheckPoint_ = 0;
     bool isLevelSeven = false;  // not used
     int i = 0;                  // not used
 };

@@ -27,6 +27,8 @@ void PlayerTriggerController::onTriggerEnter(platform::Collider& other) {
     }
     if (zone.tag == "GameOver") {
         // The time scale stays as it is: the results scene follows at once.
+        if (HudCameraScript* manager = HudCameraScript::instance.get())
+            manager->markEnding(gameover::kCrash);
         storeRunResult(0, 0, gameover::kCrash);
         engine().scenes().loadScene(scenes::kGameOver);
     }

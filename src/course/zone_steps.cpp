@@ -23,6 +23,8 @@ void passCheckpointZone(platform::GameObject& zone, int level, int& count) {
 }
 
 void courseCrashPath() {
+    if (HudCameraScript* manager = HudCameraScript::instance.get())
+        manager->markEnding(gameover::kCrash);
     storeRunResult(0, 0, gameover::kCrash);
     FinalGameOver1::instance->crash->setActive(true);
     platform::engine().time().setTimeScale(0.0f);

@@ -8,6 +8,7 @@
 #include "progress/deployment_settings.hpp"
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
+#include "scenes/course_records.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace game {
@@ -155,6 +156,10 @@ FinalGameOver1& buildCourseResults(Scene& scene, GameObject& canvas, ResultsOpen
         auto& opens = screen.crash->addComponent<OpensResults>();
         opens.screen = screen;
         opens.numbers = numbers;
+    } else {
+        // The run's time and medal, over the result panels and under the dialogs. Over the
+        // course the screen shows a crash, which has no time to show.
+        addCourseResultsRecords(scene, canvas);
     }
     buildRateDialog(scene, canvas, screen);
     buildSkippedDialog(scene, canvas, screen);

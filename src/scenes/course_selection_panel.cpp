@@ -1,10 +1,13 @@
 // The course selection in "Mainmenu": a button per course level on a grid, each with its time
-// limit and points target, the bicycle the run is ridden on, and the way back; and the course
-// mode's two ways in, the main panel's and the play dialog's COURSES buttons.
+// limit and points target and its best time with its medal, the bicycle the run is ridden on,
+// and the way back; and the course mode's two ways in, the main panel's and the play dialog's
+// COURSES buttons.
 //
 // Object names: "CourseModeButton" (main panel), "DialogCourseButton" (play dialog),
-// "CourseSelectionPanel" with "Course1Button" ... "Course15Button" and "CourseBackButton".
+// "CourseSelectionPanel" with "Course1Button" ... "Course15Button" (each with its
+// "Course<n>BestText") and "CourseBackButton".
 
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -14,7 +17,9 @@
 #include "platform/base/log.hpp"
 #include "platform/core/game_object.hpp"
 #include "progress/keys.hpp"
+#include "records/record_labels.hpp"
 #include "scenes/course_data.hpp"
+#include "scenes/course_records.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/ui_builder.hpp"
 #include "scenes/vehicle_data.hpp"
@@ -27,16 +32,23 @@ using platform::Scene;
 
 namespace {
 
-/// "1:15 · TARGET 60", or why the course cannot be shown (its file is refused; the course scene
-/// says so in full when it is chosen).
-std::string courseInfo(int n) {
+/// What a course button says of its course: "1:15  TARGET 60", or why the course cannot be
+/// shown (its file is refused; the course scene says so in full when it is chosen); and its
+/// medal times.
+struct CourseButtonInfo {
+    std::string line;
+    std::optional<MedalThresholds> medals;
+};
+
+CourseButtonInfo courseInfo(int n) {
     try {
         const CourseData c = loadCourseData(n);
         const int s = static_cast<int>(c.timeLimit);
-        return fmt::format("{}:{:02}  TARGET {}", s / 60, s % 60, c.pointsTarget);
+        return {fmt::format("{}:{:02}  TARGET {}", s / 60, s % 60, c.pointsTarget),
+                courseMedalsOf(c)};
     } catch (const std::exception& e) {
         platform::log::error("Menu", "course {}: {}", n, e.what());
-        return "UNAVAILABLE";
+        return {"UNAVAILABLE", std::nullopt};
     }
 }
 
@@ -44,15 +56,23 @@ void buildCourseButton(Scene& scene, GameObject& panel, int n) {
     constexpr int kColumns = 5;
     const int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
     const std::string name = "Course" + std::to_string(n) + "Button";
+    const CourseButtonInfo info = courseInfo(n);
     GameObject& object = scene.createObject(name, &panel);
     auto& button = object.addComponent<platform::Button>();
     button.rect = ui::rectOf({.offset = {static_cast<float>(col - 2) * 220.0f,
                                          static_cast<float>(row - 1) * 140.0f + 10.0f},
                               .size = {200, 120}});
-    ui::label(scene, &object, name + "Label", {.offset = {0, -18}, .size = {200, 70}},
-              std::to_string(n), 50.0f);
-    ui::label(scene, &object, name + "Info", {.offset = {0, 36}, .size = {200, 36}}, courseInfo(n),
+    ui::label(scene, &object, name + "Label", {.offset = {0, -28}, .size = {200, 60}},
+              std::to_string(n), 46.0f);
+    ui::label(scene, &object, name + "Info", {.offset = {0, 14}, .size = {200, 30}}, info.line,
               20.0f);
+    // Filled in each time the selection is shown: a run may have set a new best since.
+    auto& best =
+        ui::label(scene, &object, "Course" + std::to_string(n) + "BestText",
+                  {.anchor = {0.5f, 1.0f}, .offset = {0, -16}, .size = {200, 28}}, "", 18.0f);
+    auto& label = best.gameObject().addComponent<BestTimeLabel>();
+    label.key = {RunKey::Kind::Course, n};
+    label.medals = info.medals;
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 // the fault screen with a way back to the menu. Then, in this order (it decides what wakes and
 // starts first, and what is drawn over what): the run manager, the camera, the shared poses, the
 // HUD, the course's results screen over it, the bicycles (which start before any level's
-// content), the touch areas, and last the fifteen levels' groups.
+// content), the touch areas, the fifteen levels' groups, and last the run's ledger.
 
 #include <vector>
 
 #include "platform/core/game_object.hpp"
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
+#include "scenes/course_records.hpp"
 #include "scenes/course_results.hpp"
 #include "scenes/data_fault_screen.hpp"
 #include "scenes/gameplay_parts.hpp"
@@ -36,6 +37,7 @@ void buildCourse(platform::Scene& scene, const std::vector<CourseData>& courses)
     platform::GameObject& levels = scene.createObject("Courses");
     for (const CourseData& course : courses)
         manager.levels.push_back(buildCourseLevel(scene, levels, course, world, hud));
+    addCourseRunRecords(scene, manager);
 }
 
 }  // namespace

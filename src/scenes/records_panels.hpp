@@ -5,6 +5,7 @@
 //   level selection: "Level<n>BestText" on each level's button (its best time, in its medal's
 //                    colour)
 //   results:         "RunTimeText", "RunBestText", "RunMedalText"; "WatchReplayButton"
+//   course selection, course results: see course_records.hpp
 //   riding scenes:   on the pause menu "PauseSettingsButton", "PauseControlsButton"
 
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "levels/free_mode_game_manager.hpp"
 #include "platform/core/scene.hpp"
+#include "progress/best_times.hpp"
 #include "progress/medals.hpp"
 #include "scenes/level_data.hpp"
 
@@ -32,6 +34,9 @@ void buildMenuRecords(platform::Scene& scene, menu_parts::MenuObjects& menu);
 void addLevelBestTimes(platform::Scene& scene, menu_parts::LevelObjects& levels);
 /// The results' record of the run and WATCH REPLAY, on the results canvas.
 void addResultsRecords(platform::Scene& scene, platform::GameObject& canvas);
+/// The record of the stored run ("RunTimeText", "RunBestText", "RunMedalText") for `key`.
+void addRunSummary(platform::Scene& scene, platform::GameObject& canvas, const RunKey& key,
+                   const std::optional<MedalThresholds>& medals);
 /// A riding scene's settings panel, controls overlay and their pause menu buttons.
 void addRideOptions(platform::Scene& scene, FreeModeGameManager& manager);
 

@@ -34,12 +34,12 @@ std::optional<MedalThresholds> levelMedals(int number) {
     }
 }
 
-void addResultsRecords(Scene& scene, GameObject& canvas) {
-    const int level = platform::engine().store().getInt(keys::kLevel);
+void addRunSummary(Scene& scene, GameObject& canvas, const RunKey& key,
+                   const std::optional<MedalThresholds>& medals) {
     GameObject& holder = scene.createObject("RunSummary", &canvas);
     auto& summary = holder.addComponent<RunSummary>();
-    summary.key = {RunKey::Kind::Level, level};
-    summary.medals = levelMedals(level);
+    summary.key = key;
+    summary.medals = medals;
     auto line = [&](const char* name, float y, float size) {
         return Ref<platform::Text>(
             ui::label(scene, &holder, name, {.offset = {0, y}, .size = {680, 44}}, "", size));
@@ -48,6 +48,11 @@ void addResultsRecords(Scene& scene, GameObject& canvas) {
     summary.bestText = line("RunBestText", -30, 34.0f);
     summary.bestText->color = kGold;
     summary.medalText = line("RunMedalText", 15, 28.0f);
+}
+
+void addResultsRecords(Scene& scene, GameObject& canvas) {
+    const int level = platform::engine().store().getInt(keys::kLevel);
+    addRunSummary(scene, canvas, {RunKey::Kind::Level, level}, levelMedals(level));
     auto& watch = ui::button(scene, &canvas, "WatchReplayButton",
                              {.anchor = {0.0f, 0.0f}, .offset = {150, 40}, .size = {250, 60}},
                              "WATCH REPLAY");
