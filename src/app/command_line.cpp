@@ -51,32 +51,8 @@ LevelCommands addLevelCommands(CLI::App& app, GameOptions& o) {
     return {check, plan};
 }
 
-}  // namespace
-
-ParseResult parseCommandLine(int argc, const char* const* argv) {
-    GameOptions o;
-    CLI::App app{"Stunt Trials: ride a bike over obstacle courses against the clock."};
-    app.require_subcommand(0, 1);
-    app.add_flag("--headless", o.headless, "Run without a window or sound (tests, benchmarks)");
-    CLI::Option* autopilot =
-        app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
-    CLI::Option* scene =
-        app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
-    app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
-        ->check(secondsToRun());
-    app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
-    app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
-    CLI::Option* input =
-        app.add_option("--input", o.inputFile,
-                       "Play the timed input of this file (keys, touches, tilt, button presses)");
-    // A replay rides its own recorded run: nobody else rides it, and it opens its own level.
-    app.add_option("--replay", o.replayFile,
-                   "Play back this replay file (headless: as fast as it goes, then stop)")
-        ->excludes(autopilot)
-        ->excludes(scene)
-        ->excludes(input);
-    app.add_option("--settings", o.settingsPath,
-                   "Player settings file (default: the user config folder)");
+/// The window's options (the headless game ignores them).
+void addWindowOptions(CLI::App& app, GameOptions& o) {
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the game's window");
     app.add_option_function<std::string>(
            "--res",
@@ -107,10 +83,15 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                    "Write the last frame to this PNG file when the run stops (needs the window)");
     app.add_flag("--frame-stats", o.frameStats,
                  "Log frame times (median, 99th percentile) at the end");
-    app.add_flag("--watch", o.watch,
-                 "Reload the riding level whenever its level file changes (for level makers)");
-    const LevelCommands levelCommands = addLevelCommands(app, o);
+}
 
+struct StoreCommands {
+    CLI::App* dump;
+    CLI::App* setInt;
+    CLI::App* setText;
+};
+
+StoreCommands addStoreCommands(CLI::App& app, GameOptions& o) {
     CLI::App* store = app.add_subcommand("store", "Read or change the progress store");
     store->require_subcommand(1);
     CLI::App* dump = store->add_subcommand("dump", "Print every key, sorted, as KEY=VALUE");
@@ -123,6 +104,41 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     setText->add_option("KEY", o.key)->required();
     setText->add_option("TEXT", o.textValue)->required();
     setText->add_option("--store", o.storePath, "Progress store file");
+    return {dump, setInt, setText};
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(int argc, const char* const* argv) {
+    GameOptions o;
+    CLI::App app{"Stunt Trials: ride a bike over obstacle courses against the clock."};
+    app.require_subcommand(0, 1);
+    app.add_flag("--headless", o.headless, "Run without a window or sound (tests, benchmarks)");
+    CLI::Option* autopilot =
+        app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
+    CLI::Option* scene =
+        app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
+    app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
+        ->check(secondsToRun());
+    app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
+    app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
+    CLI::Option* input =
+        app.add_option("--input", o.inputFile,
+                       "Play the timed input of this file (keys, touches, tilt, button presses)");
+    // A replay rides its own recorded run: nobody else rides it, and it opens its own level.
+    app.add_option("--replay", o.replayFile,
+                   "Play back this replay file (headless: as fast as it goes, then stop)")
+        ->excludes(autopilot)
+        ->excludes(scene)
+        ->excludes(input);
+    app.add_option("--settings", o.settingsPath,
+                   "Player settings file (default: the user config folder)");
+    addWindowOptions(app, o);
+    app.add_flag("--watch", o.watch,
+                 "Reload the riding level whenever its level file changes (for level makers)");
+    const LevelCommands levelCommands = addLevelCommands(app, o);
+
+    const StoreCommands storeCommands = addStoreCommands(app, o);
 
     try {
         app.parse(argc, argv);
@@ -130,9 +146,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         return {std::nullopt, app.exit(e)};
     }
     o.windowGiven = app.count("--fullscreen") > 0 || app.count("--res") > 0;
-    if (dump->parsed()) o.command = GameOptions::Command::StoreDump;
-    if (setInt->parsed()) o.command = GameOptions::Command::StoreSetInt;
-    if (setText->parsed()) o.command = GameOptions::Command::StoreSetText;
+    if (storeCommands.dump->parsed()) o.command = GameOptions::Command::StoreDump;
+    if (storeCommands.setInt->parsed()) o.command = GameOptions::Command::StoreSetInt;
+    if (storeCommands.setText->parsed()) o.command = GameOptions::Command::StoreSetText;
     if (levelCommands.check->parsed()) o.command = GameOptions::Command::LevelCheck;
     if (levelCommands.plan->parsed()) o.command = GameOptions::Command::LevelPlan;
     return {o, 0};
