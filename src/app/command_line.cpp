@@ -23,21 +23,36 @@ CLI::Validator secondsToRun() {
         "SECONDS");
 }
 
-}  // namespace
+/// The level subcommands: check and plan.
+struct LevelCommands {
+    CLI::App* check;
+    CLI::App* plan;
+};
 
-ParseResult parseCommandLine(int argc, const char* const* argv) {
-    GameOptions o;
-    CLI::App app{"Stunt Trials: ride a bike over obstacle courses against the clock."};
-    app.require_subcommand(0, 1);
-    app.add_flag("--headless", o.headless, "Run without a window or sound (tests, benchmarks)");
-    app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
-    app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
-    app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
-        ->check(secondsToRun());
-    app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
-    app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
-    app.add_option("--input", o.inputFile,
-                   "Play the timed input of this file (keys, touches, tilt, button presses)");
+LevelCommands addLevelCommands(CLI::App& app, GameOptions& o) {
+    CLI::App* level = app.add_subcommand("level", "Tools for level makers: check, plan");
+    level->require_subcommand(1);
+    CLI::App* check = level->add_subcommand(
+        "check", "Validate a level file, build it headless and ride its proof");
+    check->add_option("FILE", o.level.file, "The level file (JSON)")->required();
+    check->add_option("--proof", o.level.proof, "The input file to ride (default: its proof)");
+    check->add_flag("--throttle", o.level.throttle, "Ride holding the throttle alone instead");
+    check->add_flag("--layout", o.level.layout, "List where each segment and obstacle stands");
+    CLI::App* plan = level->add_subcommand(
+        "plan", "Search for a ride that finishes the level and write it as its proof");
+    plan->add_option("FILE", o.level.file, "The level file (JSON)")->required();
+    plan->add_option("--out", o.level.proof, "Where to write the proof (default: its own)");
+    plan->add_option("--jobs", o.level.jobs, "Rides tried at once")->check(CLI::Range(1, 64));
+    plan->add_option("--seed", o.level.seed, "The search's seed: the same seed, the same proof");
+    plan->add_option("--samples", o.level.samples, "Rides tried per stretch and round")
+        ->check(CLI::Range(2, 1000));
+    plan->add_option("--spacing", o.level.spacing, "Metres between the planner's waypoints")
+        ->check(CLI::Range(2.0f, 100.0f));
+    return {check, plan};
+}
+
+/// The window's options (the headless game ignores them).
+void addWindowOptions(CLI::App& app, GameOptions& o) {
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the game's window");
     app.add_option_function<std::string>(
            "--res",
@@ -68,7 +83,15 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                    "Write the last frame to this PNG file when the run stops (needs the window)");
     app.add_flag("--frame-stats", o.frameStats,
                  "Log frame times (median, 99th percentile) at the end");
+}
 
+struct StoreCommands {
+    CLI::App* dump;
+    CLI::App* setInt;
+    CLI::App* setText;
+};
+
+StoreCommands addStoreCommands(CLI::App& app, GameOptions& o) {
     CLI::App* store = app.add_subcommand("store", "Read or change the progress store");
     store->require_subcommand(1);
     CLI::App* dump = store->add_subcommand("dump", "Print every key, sorted, as KEY=VALUE");
@@ -81,15 +104,53 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     setText->add_option("KEY", o.key)->required();
     setText->add_option("TEXT", o.textValue)->required();
     setText->add_option("--store", o.storePath, "Progress store file");
+    return {dump, setInt, setText};
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(int argc, const char* const* argv) {
+    GameOptions o;
+    CLI::App app{"Stunt Trials: ride a bike over obstacle courses against the clock."};
+    app.require_subcommand(0, 1);
+    app.add_flag("--headless", o.headless, "Run without a window or sound (tests, benchmarks)");
+    CLI::Option* autopilot =
+        app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
+    CLI::Option* scene =
+        app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
+    app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
+        ->check(secondsToRun());
+    app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
+    app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
+    CLI::Option* input =
+        app.add_option("--input", o.inputFile,
+                       "Play the timed input of this file (keys, touches, tilt, button presses)");
+    // A replay rides its own recorded run: nobody else rides it, and it opens its own level.
+    app.add_option("--replay", o.replayFile,
+                   "Play back this replay file (headless: as fast as it goes, then stop)")
+        ->excludes(autopilot)
+        ->excludes(scene)
+        ->excludes(input);
+    app.add_option("--settings", o.settingsPath,
+                   "Player settings file (default: the user config folder)");
+    addWindowOptions(app, o);
+    app.add_flag("--watch", o.watch,
+                 "Reload the riding level whenever its level file changes (for level makers)");
+    const LevelCommands levelCommands = addLevelCommands(app, o);
+
+    const StoreCommands storeCommands = addStoreCommands(app, o);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, app.exit(e)};
     }
-    if (dump->parsed()) o.command = GameOptions::Command::StoreDump;
-    if (setInt->parsed()) o.command = GameOptions::Command::StoreSetInt;
-    if (setText->parsed()) o.command = GameOptions::Command::StoreSetText;
+    o.windowGiven = app.count("--fullscreen") > 0 || app.count("--res") > 0;
+    if (storeCommands.dump->parsed()) o.command = GameOptions::Command::StoreDump;
+    if (storeCommands.setInt->parsed()) o.command = GameOptions::Command::StoreSetInt;
+    if (storeCommands.setText->parsed()) o.command = GameOptions::Command::StoreSetText;
+    if (levelCommands.check->parsed()) o.command = GameOptions::Command::LevelCheck;
+    if (levelCommands.plan->parsed()) o.command = GameOptions::Command::LevelPlan;
     return {o, 0};
 }
 

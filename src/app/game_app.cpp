@@ -4,12 +4,16 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/demo_input.hpp"
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
+#include "app/level_commands.hpp"
+#include "app/level_watch.hpp"
 #include "app/store_commands.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -17,8 +21,11 @@
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
+#include "records/replay_player.hpp"
 #include "riding/autopilot.hpp"
+#include "riding/demo_ride.hpp"
 #include "scenes/scene_list.hpp"
+#include "settings/settings_service.hpp"
 
 namespace game {
 
@@ -58,7 +65,16 @@ bool shouldStop(platform::Engine& engine, const GameOptions& o) {
 
 /// What a run does after each frame, windowed or headless.
 void afterFrame(const GameOptions& o) {
-    if (o.autopilot) Autopilot::attachToOpenScene();
+    // A replay being watched rides its recorded input: the autopilot keeps out of it.
+    if (o.autopilot && !ReplayPlayer::current()) Autopilot::attachToOpenScene();
+}
+
+/// The game's frame: a replay being watched plays its own frames in its place.
+void gameFrame(platform::Engine& engine, double delta) {
+    if (ReplayPlayer* replay = ReplayPlayer::current())
+        replay->runFrame(delta);
+    else
+        engine.frame(delta);
 }
 
 /// How a run's frames are timed. The window and the headless game differ only here and in the
@@ -100,15 +116,20 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
     FrameTimes times;  // the work of each frame, without the wait; the first (shaders) apart
     Clock::time_point last = Clock::now(), next = last;
     bool first = true, screenshotWritten = true;
+    DemoInput demo;
+    LevelWatch watch;
     while (true) {
         const Clock::time_point start = Clock::now();
-        const double delta = pacing.realDeltas && !first
+        pumpInput(engine, devices, desktop, script, &demo);
+        // A demo ride is its proof step for step: its frames are exact, in the window too, from
+        // the frame its SHOW ME was pressed in (the one its level opens in).
+        const double delta = pacing.realDeltas && !first && !DemoRide::wanted()
                                  ? std::chrono::duration<double>(start - last).count()
                                  : platform::Engine::kHeadlessFrame;
         last = start;
-        pumpInput(engine, devices, desktop, script);
-        engine.frame(delta);
+        gameFrame(engine, delta);
         afterFrame(o);
+        if (o.watch) watch.poll(engine);
         const bool stop = shouldStop(engine, o);
         bool drew = false;
         if (desktop) {
@@ -156,6 +177,18 @@ void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::stri
     store.setInt(keys::kVehicle, 1);
 }
 
+/// The course scene from the command line is set up as the course selection sets it up: a
+/// course level (the stored one, or 1 when none is) and a bicycle; "CheckPoint" stays as stored.
+void prepareCourseRun(platform::ProgressStore& store) {
+    const int level = store.getInt(keys::kLevel);
+    if (level < 1 || level > keys::kLevelCount) {
+        platform::log::info("App", "--scene Gameplay: no course chosen (Level={}), riding course 1",
+                            level);
+        store.setInt(keys::kLevel, 1);
+    }
+    chooseFirstBikeUnlessChosen(store, "--scene Gameplay");
+}
+
 /// A riding scene started from the command line is set up as the level selection sets it up:
 /// "Level" names the level and a bike is chosen. "CheckPoint" stays as stored, so a stored
 /// checkpoint can be tried from the command line.
@@ -167,6 +200,33 @@ void prepareStartScene(platform::ProgressStore& store, const std::string& scene)
         return;
     }
     if (scene == scenes::kTestTrack) chooseFirstBikeUnlessChosen(store, "--scene " + scene);
+    if (scene == scenes::kGameplay) prepareCourseRun(store);
+}
+
+/// The desktop's window as the settings have it, unless the command line says otherwise.
+platform::backend::DesktopConfig desktopConfig(const GameOptions& o, const PlayerSettings& s) {
+    platform::backend::DesktopConfig c{
+        .width = o.width, .height = o.height, .fullscreen = o.fullscreen, .mute = o.mute};
+    if (!o.windowGiven) {
+        c.width = s.windowWidth;
+        c.height = s.windowHeight;
+        c.fullscreen = s.fullscreen;
+    }
+    return c;
+}
+
+/// A headless playback: the whole tape as fast as it goes. 0 when it rode to its end as
+/// recorded, 1 when it went off its course.
+int playReplayHeadless(ReplayPlayer& player) {
+    while (player.playNextFrame()) {
+    }
+    if (!player.failure().empty()) {
+        std::cerr << "The replay stopped early: " << player.failure() << '\n';
+        return 1;
+    }
+    std::cout << fmt::format("Replay of {} played to its end: {:.2f} s, state {:016x}\n",
+                             player.replay().scene, player.playedSeconds(), player.stateHash());
+    return 0;
 }
 
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
@@ -185,7 +245,24 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
+    // A replay that cannot be played is refused before anything runs, saying why.
+    std::optional<Replay> replay;
+    if (!o.replayFile.empty()) {
+        try {
+            replay = Replay::load(o.replayFile);
+        } catch (const ReplayError& e) {
+            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            return 2;
+        }
+    }
+    SettingsService& settings = SettingsService::get();
+    settings.open(o.settingsPath.empty() ? defaultSettingsPath()
+                                         : std::filesystem::path(o.settingsPath));
     platform::Engine engine(gameEngineConfig(storePathOf(o)));
+    // Nothing of a playback may outlive the engine it plays in.
+    struct EndPlayback {
+        ~EndPlayback() { ReplayPlayer::abandon(); }
+    } endPlayback;
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
         std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
@@ -199,13 +276,24 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // as it wakes is heard.
     std::unique_ptr<platform::backend::Desktop> desktop;
     if (!o.headless && openDesktop)
-        desktop = openDesktop(
-            engine, devices,
-            {.width = o.width, .height = o.height, .fullscreen = o.fullscreen, .mute = o.mute});
-    const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
-    if (!engine.scenes().switchNow(first)) {
-        std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
-        return 2;
+        desktop = openDesktop(engine, devices, desktopConfig(o, settings.current()));
+    // The sound device is the desktop's from here: the volumes go on it.
+    applyToEngine(engine, settings.current(), false);
+    if (replay) {
+        try {
+            ReplayPlayer& player =
+                ReplayPlayer::start(engine, std::move(*replay), {.quit = true, .scene = {}});
+            if (!desktop) return playReplayHeadless(player);
+        } catch (const ReplayError& e) {
+            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            return 2;
+        }
+    } else {
+        const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
+        if (!engine.scenes().switchNow(first)) {
+            std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
+            return 2;
+        }
     }
     if (desktop) return runFrames(engine, devices, desktop.get(), o, script, {true, true}, launch);
     // Headless frames run as fast as the CPU allows. Without a display (or in a build without
@@ -223,6 +311,16 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const GameOptions& o = *parsed.options;
+    if (o.command == GameOptions::Command::LevelCheck ||
+        o.command == GameOptions::Command::LevelPlan) {
+        // A tool's run prints what it found; the log of its rides stays on the console.
+        try {
+            return runLevelCommand(o);
+        } catch (const std::exception& e) {
+            std::cerr << "stunt-trials: " << e.what() << '\n';
+            return 1;
+        }
+    }
     // A log a player can attach to a bug report; tests point XDG_STATE_HOME into their own
     // folder.
     const std::filesystem::path logFile = platform::log::defaultLogFile();

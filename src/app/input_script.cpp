@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/demo_input.hpp"
 #include "platform/backend/desktop.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -231,9 +232,10 @@ void InputScript::playDue(platform::Engine& engine, platform::backend::DeviceInp
 }
 
 void pumpInput(platform::Engine& engine, platform::backend::DeviceInput& devices,
-               platform::backend::Desktop* desktop, InputScript& script) {
+               platform::backend::Desktop* desktop, InputScript& script, DemoInput* demo) {
     if (desktop) desktop->pumpEvents();
     script.playDue(engine, devices, engine.time().unscaledTime());
+    if (demo) demo->play(engine, devices);
     devices.finishPump();
 }
 

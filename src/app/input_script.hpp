@@ -66,6 +66,8 @@ class InputScript {
 
     const std::vector<InputEvent>& events() const { return events_; }
     bool finished() const { return next_ >= events_.size(); }
+    /// How many of the events have been played.
+    std::size_t played() const { return next_; }
 
     /// Plays every event due by `now` (unscaled seconds) into `devices`, as a device would
     /// (buttons by name straight into `engine`'s widgets). Call it in the pump, before
@@ -80,9 +82,12 @@ class InputScript {
     glm::vec2 mouseAt_{0.0f}, fingerAt_{0.0f};  // screen points, for a lift without one
 };
 
-/// Frame step 1 of a run, in the window or headless: the window's events (with a desktop) and
-/// the script's due ones go into `devices`, which then make this frame's input.
+class DemoInput;
+
+/// Frame step 1 of a run, in the window or headless: the window's events (with a desktop), the
+/// script's due ones and a demo ride's (with `demo`) go into `devices`, which then make this
+/// frame's input.
 void pumpInput(platform::Engine& engine, platform::backend::DeviceInput& devices,
-               platform::backend::Desktop* desktop, InputScript& script);
+               platform::backend::Desktop* desktop, InputScript& script, DemoInput* demo = nullptr);
 
 }  // namespace game

@@ -43,6 +43,8 @@ int runStoreCommand(const GameOptions& o, const std::filesystem::path& path) {
         case GameOptions::Command::StoreSetText:
             return set(o, path);
         case GameOptions::Command::Play:
+        case GameOptions::Command::LevelCheck:
+        case GameOptions::Command::LevelPlan:
             break;
     }
     return 2;

@@ -28,6 +28,8 @@ void FreeModeGameManager::awake() {
 
 void FreeModeGameManager::start() {
     auto& store = engine().store();
+    // This run's results come from the numbered levels' screen (a missing key reads so too).
+    if (store.getInt(keys::kCourseRun) != 0) store.setInt(keys::kCourseRun, 0);
     levelpref = store.getInt(keys::kLevel);
     modcheck = true;
     timebar->setActive(true);
@@ -36,10 +38,13 @@ void FreeModeGameManager::start() {
     engine().app().sleepTimeout = platform::Application::kNeverSleep;
     cameraPosition = 1;
     mytime = totalTime;
+    // The first frame's own delta counts, as it does on the timer.
+    runStartedAt_ = engine().time().time() - engine().time().frameGameDelta();
 
     // A stored vehicle or checkpoint out of range is one logged error: the timer, the dialog and
     // the countdown still run, so the level stays playable and ends as usual.
     const int c = store.getInt(keys::kCheckPoint);
+    startCheckPoint_ = c;
     platform::guarded(this, "start", [&] {
         const int v = store.getInt(keys::kVehicle);
         Loader = platform::sceneAt(CarsList, static_cast<long long>(v) - 1, "CarsList");
@@ -164,7 +169,16 @@ Sequence FreeModeGameManager::CountDown() {
     controls->setActive(true);
 }
 
+double FreeModeGameManager::ridingTime() const {
+    const double until = firstEnding_.empty() ? engine().time().time() : endedAt_;
+    return until - runStartedAt_;
+}
+
 Sequence FreeModeGameManager::ending(int earningValue, bool withTime, const char* result) {
+    if (firstEnding_.empty()) {
+        firstEnding_ = result;
+        endedAt_ = engine().time().time();
+    }
     co_await wait(2.0);
     // "Time" is read when it is stored: the timer kept running through the wait.
     storeRunResult(earningValue, withTime ? wholeSeconds(mytime) : 0, result);

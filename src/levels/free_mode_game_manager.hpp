@@ -80,11 +80,23 @@ class FreeModeGameManager : public platform::Behaviour<FreeModeGameManager> {
     /// The timer label's text for `seconds` left: " 45 Sec".
     static std::string timerText(float seconds);
 
+    /// The riding time: game seconds from the run's first frame to the frame its first ending
+    /// began (the finish reached, the crash, the time-up); while it rides, up to now.
+    double ridingTime() const;
+    /// How the run first ended ("LevelComplete", "Crash", "TimeUp"); empty while it rides.
+    const std::string& firstEnding() const { return firstEnding_; }
+    /// "CheckPoint" as the run started (0: from the level's start).
+    int startCheckPoint() const { return startCheckPoint_; }
+
   private:
     void placeVehicle(int checkPoint);
     platform::Sequence ending(int earningValue, bool withTime, const char* result);
 
     bool timeOverStarted_ = false;
+    double runStartedAt_ = 0.0;  // game time as the run's first frame began
+    double endedAt_ = 0.0;
+    std::string firstEnding_;
+    int startCheckPoint_ = 0;
 };
 
 }  // namespace game

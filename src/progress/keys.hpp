@@ -18,6 +18,10 @@ inline constexpr const char* kAlreadyRated = "AlreadyRated";      // 1 = main me
 /// 0 when a run has stored its result, 1 once a results screen has added that run's "Earning" to
 /// "TotalEarning": reopening the results scene, or a second ending of the same run, pays nothing.
 inline constexpr const char* kRunPaid = "RunPaid";
+/// Stored by each run as it starts: 1 for a course run of "Gameplay", 0 for a numbered level.
+/// "Game Over" shows the course's results screen after a course run; missing reads as 0, the
+/// numbered levels' screen.
+inline constexpr const char* kCourseRun = "CourseRun";
 
 /// "ShowRateDialog" reads as 1 when missing; every other int key as 0.
 inline constexpr int kShowRateDialogDefault = 1;

@@ -10,6 +10,21 @@
 
 namespace game {
 
+namespace {
+RunResultHooks& hooks() {
+    static RunResultHooks current;
+    return current;
+}
+}  // namespace
+
+void setRunResultHooks(RunResultHooks h) {
+    hooks() = std::move(h);
+}
+
+void clearRunResultHooks(const void* owner) {
+    if (hooks().owner == owner) hooks() = {};
+}
+
 void storeRunResult(int earning, int timeLeft, const std::string& gameOver) {
     // One transaction: a results screen must never find half of a new result beside half of the
     // last one. A new result is unpaid until a results screen pays it (once).
@@ -18,9 +33,12 @@ void storeRunResult(int earning, int timeLeft, const std::string& gameOver) {
         b.setInt(keys::kEarning, earning);
         b.setInt(keys::kTime, timeLeft);
         b.setString(keys::kGameOver, gameOver);
+        if (hooks().addToResult) hooks().addToResult(b, gameOver);
     });
     platform::log::info("Progress", "Run result stored: {} earning {} time {}", gameOver, earning,
                         timeLeft);
+    // A copy: what runs after the result may set new hooks (a scene change) while it runs.
+    if (auto after = hooks().afterStored) after(gameOver);
 }
 
 int wholeSeconds(float seconds) {

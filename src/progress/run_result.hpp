@@ -1,7 +1,10 @@
 #pragma once
 // The run result: how a run ended, handed to the results screen through the store.
 
+#include <functional>
 #include <string>
+
+#include "platform/store/progress_store.hpp"
 
 namespace game {
 
@@ -17,8 +20,23 @@ inline constexpr int kLevelEarning = 150;
 /// Dollars a completed course level pays.
 inline constexpr int kCourseEarning = 300;
 
+/// What else a run keeps with its result: the open level's run ledger sets these (its best time,
+/// the statistics, its replay); each is called with the ending stored.
+struct RunResultHooks {
+    /// Adds to the result's own transaction, after its four keys.
+    std::function<void(platform::ProgressStore::Batch&, const std::string& gameOver)> addToResult;
+    /// Runs once the result is stored.
+    std::function<void(const std::string& gameOver)> afterStored;
+    /// Who set them, so that only they clear them again.
+    const void* owner = nullptr;
+};
+/// Sets the hooks every later result runs (empty hooks: none).
+void setRunResultHooks(RunResultHooks hooks);
+/// Clears the hooks if `owner` set them.
+void clearRunResultHooks(const void* owner);
+
 /// Marks the result unpaid ("RunPaid" = 0), then stores int "Earning", int "Time", text
-/// "GameOver", in this order, all four in one transaction.
+/// "GameOver", in this order, all four (and what the hooks add) in one transaction.
 void storeRunResult(int earning, int timeLeft, const std::string& gameOver);
 
 /// Seconds left as the result stores them: truncated toward zero (37.9 gives 37, -0.02 gives 0).

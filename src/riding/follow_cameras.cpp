@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/drawn_poses.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_array.hpp"
 #include "platform/store/progress_store.hpp"
@@ -45,7 +46,8 @@ float headingOf(const platform::Transform& transform) {
 
 void chaseStep(platform::Transform& camera, const platform::Transform& target, float wantedHeading,
                float distance, float height, float heightDamping, float rotationDamping, float dt) {
-    const glm::vec3 targetPos = target.position();
+    // Where the target is drawn this frame: a body moves in steps, its picture smoothly.
+    const glm::vec3 targetPos = platform::drawnPosition(target);
     const float wantedHeight = targetPos.y + height;
     const float heading = lerpAngle(headingOf(camera), wantedHeading, rotationDamping * dt);
     const glm::vec3 here = camera.position();
@@ -77,7 +79,7 @@ void CameraFollow2D::update() {
     platform::GameObject* t = target.get();
     if (!t) return;
     platform::Transform& c = cam->transform();
-    const glm::vec3 p = t->transform().position();
+    const glm::vec3 p = platform::drawnPosition(t->transform());
     c.setPosition({p.x, p.y, c.position().z});
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "riding/follow_cameras.hpp"
+#include "riding/ride_input.hpp"
 
 namespace game {
 
@@ -121,6 +122,7 @@ void Motorcycle_Controller::update() {
     const float dt = engine().time().deltaTime();
     if (isControllable) {
         gatherInput();
+        tapFrameInput();
         if (leftORright) leanHips();
         if (accelerate) {
             const glm::vec3 w = rearWheel->angularVelocity();
@@ -169,6 +171,34 @@ void Motorcycle_Controller::gatherInput() {
         accelerate = v > 0.0f || input.getJoystickButton(2);
         brake = v < 0.0f || input.getJoystickButton(1);
     }
+}
+
+void Motorcycle_Controller::tapFrameInput() {
+    RideInputTap* tap = rideInputTap();
+    if (!tap) return;
+    FrameRideInput in{accelerate, brake, left, right, leftORright, CheckRotation};
+    tap->frame(in);
+    accelerate = in.accelerate;
+    brake = in.brake;
+    left = in.left;
+    right = in.right;
+    leftORright = in.leftORright;
+    CheckRotation = in.checkRotation;
+}
+
+void Motorcycle_Controller::tapStepInput() {
+    stepTilt_ = engine().input().acceleration().x;
+    RideInputTap* tap = rideInputTap();
+    if (!tap) return;
+    StepRideInput in{accelerate, brake, left, right, CheckSpeed, CheckRotation, stepTilt_};
+    tap->step(in);
+    accelerate = in.accelerate;
+    brake = in.brake;
+    left = in.left;
+    right = in.right;
+    CheckSpeed = in.checkSpeed;
+    CheckRotation = in.checkRotation;
+    stepTilt_ = in.tilt;
 }
 
 void Motorcycle_Controller::leanHips() {
@@ -222,6 +252,7 @@ void Motorcycle_Controller::fixedUpdate() {
         if (auto* d = dirt.get()) d->stop();
         return;
     }
+    tapStepInput();
     throttleStep(dt);
     brakeStep(dt);
     leanStep(dt);
@@ -257,7 +288,7 @@ void Motorcycle_Controller::brakeStep(float dt) {
 }
 
 void Motorcycle_Controller::leanStep(float dt) {
-    const float ax = engine().input().acceleration().x;
+    const float ax = stepTilt_;
     const float k = forMobile ? std::abs(ax) : 1.0f;
     platform::RigidBody& frame = *body;
     if (left || CheckRotation == 1) {

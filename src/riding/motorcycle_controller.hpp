@@ -79,6 +79,10 @@ class Motorcycle_Controller : public platform::Behaviour<Motorcycle_Controller> 
 
   private:
     void gatherInput();
+    /// The frame's and the step's input go through the ride's tap (a replay records or replays
+    /// them there).
+    void tapFrameInput();
+    void tapStepInput();
     void leanHips();
     void carryOutCrash();
     void reloads();
@@ -87,6 +91,8 @@ class Motorcycle_Controller : public platform::Behaviour<Motorcycle_Controller> 
     void leanStep(float dt);
     void probeGround();
     void setFollowTarget(Ref<platform::GameObject> target);
+
+    float stepTilt_ = 0.0f;  // the tilt this physics step rides with
 };
 
 }  // namespace game

@@ -11,6 +11,9 @@
 #include "platform/render/particle_system.hpp"
 #include "riding/body_trigger.hpp"
 #include "riding/motorcycle_controller.hpp"
+#include "scenes/bike_model.hpp"
+#include "scenes/engine_voice.hpp"
+#include "scenes/landing_effects.hpp"
 
 namespace game {
 
@@ -63,6 +66,14 @@ void look(GameObject& o, Primitive shape, glm::vec3 size, glm::vec3 color) {
     mesh.color = glm::vec4(color, 1.0f);
 }
 
+/// Shows `mesh` (built in the object's own frame, coloured per vertex) instead of a primitive.
+void wear(GameObject& o, platform::SharedMesh mesh) {
+    auto& look = o.getOrAddComponent<platform::MeshRenderer>();
+    look.mesh = std::move(mesh);
+    look.size = glm::vec3(1.0f);
+    look.color = glm::vec4(1.0f);
+}
+
 GameObject& box(platform::Scene& scene, GameObject& parent, const PartDef& p, glm::vec3 size,
                 glm::vec3 color) {
     GameObject& o = part(scene, parent, p);
@@ -71,9 +82,15 @@ GameObject& box(platform::Scene& scene, GameObject& parent, const PartDef& p, gl
     return o;
 }
 
-/// A limb: a capsule from `from` to `to` (in the vehicle's space), lying in the x-y plane.
+/// A limb: a capsule from `from` to `to` (in the vehicle's space), lying in the x-y plane, drawn
+/// tapering to `endRadius` with a glove or boot at `to`.
+struct LimbLook {
+    glm::vec3 color;
+    float endRadius;
+    LimbEnd end = LimbEnd::None;
+};
 GameObject& limb(platform::Scene& scene, GameObject& parent, int layer, const char* name,
-                 glm::vec3 from, glm::vec3 to, float radius, float mass, glm::vec3 color) {
+                 glm::vec3 from, glm::vec3 to, float radius, float mass, const LimbLook& drawn) {
     const glm::vec3 mid = (from + to) * 0.5f;
     GameObject& o = part(scene, parent, {name, mid, mass, layer});
     const glm::vec3 d = to - from;
@@ -83,7 +100,9 @@ GameObject& limb(platform::Scene& scene, GameObject& parent, int layer, const ch
     c.radius = radius;
     c.height = glm::length(d) + 2.0f * radius;
     c.direction = 0;
-    look(o, Primitive::Capsule, {c.height, radius * 2, radius * 2}, color);
+    const glm::vec3 forward{std::cos(angle), -std::sin(angle), 0.0f};  // the vehicle's +x
+    wear(o, limbMesh(glm::length(d) + radius, radius, drawn.endRadius, drawn.color, drawn.end,
+                     forward));
     return o;
 }
 
@@ -124,14 +143,6 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, int layer, const c
     auto& tyre = o.addComponent<platform::SphereCollider>();
     tyre.radius = def.wheelRadius;
     tyre.friction = def.tyreGrip;
-    // The cylinder mesh stands along y: a child turns the look, not the body, onto the z axle.
-    GameObject& rubber = scene.createObject(std::string(name) + "Tyre", &o);
-    rubber.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
-    look(rubber, Primitive::Cylinder, {def.wheelRadius * 2, 0.14f, def.wheelRadius * 2},
-         {0.08f, 0.08f, 0.08f});
-    GameObject& hub = scene.createObject(std::string(name) + "Hub", &o);
-    hub.transform().setLocalPosition({def.wheelRadius * 0.55f, 0.0f, 0.0f});
-    look(hub, Primitive::Box, {0.12f, 0.05f, 0.16f}, {0.75f, 0.75f, 0.78f});  // shows it turning
     hinge(o, &fork, at, 0, 0);
     return o;
 }
@@ -140,8 +151,16 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, int layer, const c
 
 const BikeSounds& bikeSounds() {
     static const BikeSounds sounds{
-        platform::synth::tone("engine", 90.0f, 1.0f, 0.35f),
+        platform::synth::engineLoop("engine", {.firing = 70.0f, .darkness = 1.0f, .volume = 0.45f}),
+        platform::synth::engineLoop("engine revving", {.firing = 70.0f,
+                                                       .darkness = 0.55f,
+                                                       .rasp = 0.4f,
+                                                       .raspCutoff = 3000.0f,
+                                                       .drive = 2.2f,
+                                                       .volume = 0.4f,
+                                                       .seed = 9}),
         platform::synth::noiseBurst("bones crack", 0.25f, 18.0f, 7),
+        platform::synth::noiseBurst("landing", 0.3f, 14.0f, 5),
         platform::synth::noiseBurst("hit", 0.4f, 9.0f, 11),
         platform::synth::tone("ooh crowd", 220.0f, 1.2f, 0.25f),
     };
@@ -161,34 +180,47 @@ struct Machine {
 };
 
 Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
-                     const BikeLayers& layers) {
-    const float r = def.wheelRadius;
+                     const BikeLayers& layers, const BikeFittings& fittings) {
     const float half = def.wheelBase * 0.5f;
     const glm::vec3 paint = def.color;
-    GameObject& frame =
-        box(scene, vehicle, {"Frame", {0.0f, r + 0.44f, 0.0f}, def.frameMass, layers.bike},
-            {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
+    const MachineLayout at = machineLayout(def);
+    GameObject& frame = box(scene, vehicle, {"Frame", at.frame, def.frameMass, layers.bike},
+                            {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
+    if (fittings.frame) fittings.frame(frame);
     auto& engineSound = frame.addComponent<platform::AudioSource>();
     engineSound.clip = bikeSounds().engine;
     engineSound.loop = true;
     engineSound.playOnAwake = true;
     engineSound.volume = 0.6f;
+    engineSound.channel = platform::AudioChannel::Engine;
+    GameObject& rev = scene.createObject("EngineRevving", &frame);
+    auto& revving = rev.addComponent<platform::AudioSource>();
+    revving.clip = bikeSounds().engineRevving;
+    revving.loop = true;
+    revving.playOnAwake = true;
+    revving.volume = 0.0f;
+    revving.channel = platform::AudioChannel::Engine;
+    auto& voices = frame.addComponent<EngineVoices>();
+    voices.low = platform::Ref(&engineSound);
+    voices.high = platform::Ref(&revving);
 
     // The forks' boxes stop short of the axles, so the ground probe from the rear axle never
     // starts inside one.
-    GameObject& rearFork = box(
-        scene, vehicle,
-        {"RearFork", {(-half + 0.08f - 0.1f) * 0.5f, r + 0.08f, 0.0f}, def.forkMass, layers.bike},
-        {half - 0.18f, 0.07f, 0.2f}, paint * 0.6f);
-    GameObject& frontFork = box(
-        scene, vehicle, {"FrontFork", {half - 0.02f, r + 0.34f, 0.0f}, def.forkMass, layers.bike},
-        {0.07f, 0.42f, 0.2f}, {0.7f, 0.7f, 0.72f});
+    GameObject& rearFork = box(scene, vehicle, {"RearFork", at.rearFork, def.forkMass, layers.bike},
+                               {half - 0.18f, 0.07f, 0.2f}, paint * 0.6f);
+    GameObject& frontFork =
+        box(scene, vehicle, {"FrontFork", at.frontFork, def.forkMass, layers.bike},
+            {0.07f, 0.42f, 0.2f}, {0.7f, 0.7f, 0.72f});
     suspension(rearFork, frame, def);
     suspension(frontFork, frame, def);
     GameObject& rearWheel =
-        wheel(scene, vehicle, layers.bike, "RearWheel", {-half, r, 0.0f}, def, rearFork);
+        wheel(scene, vehicle, layers.bike, "RearWheel", at.rearWheel, def, rearFork);
     GameObject& frontWheel =
-        wheel(scene, vehicle, layers.bike, "FrontWheel", {half, r, 0.0f}, def, frontFork);
+        wheel(scene, vehicle, layers.bike, "FrontWheel", at.frontWheel, def, frontFork);
+    // What shows is the model; the boxes and spheres above are what collides.
+    for (const BikePiece& piece : machinePieces(def))
+        for (GameObject* o : {&frame, &rearFork, &frontFork, &rearWheel, &frontWheel})
+            if (o->name == piece.part) wear(*o, piece.mesh);
     return {frame, rearFork, frontFork, rearWheel, frontWheel};
 }
 
@@ -222,54 +254,67 @@ struct Rider {
     GameObject& rightShin;
 };
 
+struct Limbs {
+    GameObject &leftUpperArm, &rightUpperArm, &leftLowerArm, &rightLowerArm;
+    GameObject &leftThigh, &rightThigh, &leftShin, &rightShin;
+};
+
+/// The rider's arms and legs, drawn in his suit with gloves and boots.
+Limbs buildLimbs(platform::Scene& scene, GameObject& rider, const VehicleDef& def, int layer,
+                 const RiderPoints& at) {
+    const glm::vec3 suit = def.riderColor, trousers = def.riderColor * 0.7f;
+    const float mass = def.riderMass;
+    const glm::vec3 side = at.side, legSide = at.side * 0.6f;
+    auto one = [&](const char* name, glm::vec3 from, glm::vec3 to, float radius, float share,
+                   const LimbLook& drawn) -> GameObject& {
+        return limb(scene, rider, layer, name, from, to, radius, mass * share, drawn);
+    };
+    const LimbLook upperArm{suit, 0.042f}, lowerArm{suit, 0.036f, LimbEnd::Glove};
+    const LimbLook thigh{trousers, 0.058f}, shin{trousers, 0.05f, LimbEnd::Boot};
+    return {one("LeftUpperArm", at.shoulder + side, at.elbow + side, 0.05f, 0.04f, upperArm),
+            one("RightUpperArm", at.shoulder - side, at.elbow - side, 0.05f, 0.04f, upperArm),
+            one("LeftLowerArm", at.elbow + side, at.hand + side, 0.045f, 0.025f, lowerArm),
+            one("RightLowerArm", at.elbow - side, at.hand - side, 0.045f, 0.025f, lowerArm),
+            one("LeftUpperLeg", at.hip + legSide, at.knee + legSide, 0.07f, 0.09f, thigh),
+            one("RightUpperLeg", at.hip - legSide, at.knee - legSide, 0.07f, 0.09f, thigh),
+            one("LeftLowerLeg", at.knee + legSide, at.foot + legSide, 0.055f, 0.055f, shin),
+            one("RightLowerLeg", at.knee - legSide, at.foot - legSide, 0.055f, 0.055f, shin)};
+}
+
 /// The rider's bodies and the joints between them, so he falls like a person once let go.
 Rider buildRider(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
                  const BikeLayers& layers, const RiderPoints& at) {
-    const glm::vec3 skin{0.9f, 0.72f, 0.58f};
     const glm::vec3 suit = def.riderColor;
     const float mass = def.riderMass;  // shared out roughly as a person's weight is
     const int layer = layers.rider;
     const glm::vec3 side = at.side;
     GameObject& rider = scene.createObject("Rider", &vehicle);
+    const glm::vec3 pelvisSize{0.26f, 0.18f, 0.3f}, torsoSize{0.24f, 0.48f, 0.32f};
     GameObject& pelvis =
         box(scene, rider, {"Pelvis", {-0.22f, at.seat + 0.08f, 0.0f}, mass * 0.15f, layer},
-            {0.26f, 0.18f, 0.3f}, suit);
+            pelvisSize, suit);
+    wear(pelvis, pelvisMesh(pelvisSize, suit));
     GameObject& torso =
         box(scene, rider, {"Torso", {-0.14f, at.seat + 0.42f, 0.0f}, mass * 0.34f, layer},
-            {0.24f, 0.48f, 0.32f}, suit);
+            torsoSize, suit);
+    wear(torso, torsoMesh(torsoSize, suit));
     GameObject& head =
         part(scene, rider, {"Head", {-0.06f, at.seat + 0.82f, 0.0f}, mass * 0.08f, layer});
     head.addComponent<platform::SphereCollider>().radius = 0.13f;
-    look(head, Primitive::Sphere, glm::vec3(0.26f), {0.95f, 0.95f, 0.95f});
+    wear(head, helmetMesh(def.color));
 
-    GameObject& lUpperArm = limb(scene, rider, layer, "LeftUpperArm", at.shoulder + side,
-                                 at.elbow + side, 0.05f, mass * 0.04f, suit);
-    GameObject& rUpperArm = limb(scene, rider, layer, "RightUpperArm", at.shoulder - side,
-                                 at.elbow - side, 0.05f, mass * 0.04f, suit);
-    GameObject& lLowerArm = limb(scene, rider, layer, "LeftLowerArm", at.elbow + side,
-                                 at.hand + side, 0.045f, mass * 0.025f, skin);
-    GameObject& rLowerArm = limb(scene, rider, layer, "RightLowerArm", at.elbow - side,
-                                 at.hand - side, 0.045f, mass * 0.025f, skin);
-    GameObject& lThigh = limb(scene, rider, layer, "LeftUpperLeg", at.hip + side * 0.6f,
-                              at.knee + side * 0.6f, 0.07f, mass * 0.09f, suit);
-    GameObject& rThigh = limb(scene, rider, layer, "RightUpperLeg", at.hip - side * 0.6f,
-                              at.knee - side * 0.6f, 0.07f, mass * 0.09f, suit);
-    GameObject& lShin = limb(scene, rider, layer, "LeftLowerLeg", at.knee + side * 0.6f,
-                             at.foot + side * 0.6f, 0.055f, mass * 0.055f, suit * 0.7f);
-    GameObject& rShin = limb(scene, rider, layer, "RightLowerLeg", at.knee - side * 0.6f,
-                             at.foot - side * 0.6f, 0.055f, mass * 0.055f, suit * 0.7f);
-
+    const Limbs l = buildLimbs(scene, rider, def, layer, at);
     hinge(head, &torso, {-0.08f, at.seat + 0.68f, 0.0f}, -40, 40);
     hinge(torso, &pelvis, {-0.2f, at.seat + 0.16f, 0.0f}, -30, 45);
-    hinge(lUpperArm, &torso, at.shoulder + side, -120, 90);
-    hinge(rUpperArm, &torso, at.shoulder - side, -120, 90);
-    hinge(lLowerArm, &lUpperArm, at.elbow + side, -5, 140);
-    hinge(rLowerArm, &rUpperArm, at.elbow - side, -5, 140);
-    hinge(lThigh, &pelvis, at.hip + side * 0.6f, -100, 60);
-    hinge(rThigh, &pelvis, at.hip - side * 0.6f, -100, 60);
-    hinge(lShin, &lThigh, at.knee + side * 0.6f, -140, 5);
-    hinge(rShin, &rThigh, at.knee - side * 0.6f, -140, 5);
-    return {pelvis, torso, head, lLowerArm, rLowerArm, lShin, rShin};
+    hinge(l.leftUpperArm, &torso, at.shoulder + side, -120, 90);
+    hinge(l.rightUpperArm, &torso, at.shoulder - side, -120, 90);
+    hinge(l.leftLowerArm, &l.leftUpperArm, at.elbow + side, -5, 140);
+    hinge(l.rightLowerArm, &l.rightUpperArm, at.elbow - side, -5, 140);
+    hinge(l.leftThigh, &pelvis, at.hip + side * 0.6f, -100, 60);
+    hinge(l.rightThigh, &pelvis, at.hip - side * 0.6f, -100, 60);
+    hinge(l.leftShin, &l.leftThigh, at.knee + side * 0.6f, -140, 5);
+    hinge(l.rightShin, &l.rightThigh, at.knee - side * 0.6f, -140, 5);
+    return {pelvis, torso, head, l.leftLowerArm, l.rightLowerArm, l.leftShin, l.rightShin};
 }
 
 /// What holds the rider on the bike until a crash: his hands on the bars, his feet on the pegs,
@@ -301,7 +346,8 @@ Hold holdRiderOn(GameObject& frame, const Rider& rider, const RiderPoints& at) {
 }
 
 /// Crash sensors: slightly larger trigger shells on the parts that meet the ground first.
-void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayers& layers) {
+void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayers& layers,
+                     const BikeFittings& fittings) {
     for (GameObject* sensorOn : {&rider.head, &rider.torso}) {
         GameObject& sensor = scene.createObject(sensorOn->name + "Sensor", sensorOn);
         sensor.layer = layers.rider;
@@ -314,11 +360,54 @@ void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayer
             s.size = {0.3f, 0.54f, 0.36f};
             s.isTrigger = true;
         }
+        if (fittings.crashSensor) {
+            fittings.crashSensor(sensor);
+            continue;
+        }
         auto& trigger = sensor.addComponent<BodyTrigger>();
         trigger.bonesCrackSound = bikeSounds().bonesCrack;
         trigger.hitSound = bikeSounds().hit;
         trigger.oohCrowdSound = bikeSounds().oohCrowd;
     }
+}
+
+/// Thin grey puffs from the exhaust, rising and fading as they drift back.
+void addExhaust(platform::Scene& scene, GameObject& frame, glm::vec3 tip) {
+    GameObject& o = scene.createObject("Exhaust", &frame);
+    o.transform().setLocalPosition(tip - frame.transform().localPosition);
+    auto& puffs = o.addComponent<platform::ParticleSystem>();
+    puffs.emissionRate = 12.0f;
+    puffs.lifetime = 0.9f;
+    puffs.startSpeed = 0.7f;
+    puffs.spread = 0.3f;
+    puffs.direction = {-1.0f, 0.3f, 0.0f};
+    puffs.gravity = -0.6f;  // warm: it rises
+    puffs.size = 0.16f;
+    puffs.color = {0.62f, 0.62f, 0.64f, 0.3f};
+    puffs.maxParticles = 40;
+    puffs.playOnAwake = true;
+}
+
+/// A puff of dust and a thud when the bike lands from a jump, as strong as the fall.
+void addLandingEffects(platform::Scene& scene, GameObject& vehicle, GameObject& rearWheel,
+                       Motorcycle_Controller& bike) {
+    GameObject& o = scene.createObject("LandingDust", &rearWheel);
+    auto& dust = o.addComponent<platform::ParticleSystem>();
+    dust.lifetime = 0.8f;
+    dust.startSpeed = 2.5f;
+    dust.spread = 1.0f;
+    dust.direction = {0.0f, 1.0f, 0.0f};
+    dust.gravity = 2.0f;
+    dust.size = 0.22f;
+    dust.color = {0.62f, 0.52f, 0.4f, 0.55f};
+    dust.maxParticles = 120;
+    auto& voice = rearWheel.addComponent<platform::AudioSource>();
+    voice.channel = platform::AudioChannel::Effects;
+    auto& landing = vehicle.addComponent<LandingEffects>();
+    landing.bike = platform::Ref(&bike);
+    landing.dust = platform::Ref(&dust);
+    landing.voice = platform::Ref(&voice);
+    landing.thud = bikeSounds().landing;
 }
 
 Motorcycle_Controller& addController(GameObject& vehicle, const Machine& machine, const Hold& hold,
@@ -351,14 +440,14 @@ Motorcycle_Controller& addController(GameObject& vehicle, const Machine& machine
 
 }  // namespace
 
-Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
-                                 const VehicleDef& def) {
+Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, const VehicleDef& def,
+                                 const BikeFittings& fittings) {
     const BikeLayers layers = bikeLayers();
-    const Machine machine = buildMachine(scene, vehicle, def, layers);
+    const Machine machine = buildMachine(scene, vehicle, def, layers, fittings);
     const RiderPoints at = riderPoints(def);
     const Rider rider = buildRider(scene, vehicle, def, layers, at);
     const Hold hold = holdRiderOn(machine.frame, rider, at);
-    addCrashSensors(scene, rider, layers);
+    addCrashSensors(scene, rider, layers, fittings);
 
     // Planar riding: the bike's bodies stay in the x-y plane until a crash frees them.
     for (GameObject* o : {&machine.frame, &machine.rearFork, &machine.frontFork, &machine.rearWheel,
@@ -368,7 +457,10 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle,
     GameObject& dirtObject = scene.createObject("Dirt", &vehicle);
     dirtObject.transform().setLocalPosition({-def.wheelBase * 0.5f, def.wheelRadius, 0.0f});
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
-    return addController(vehicle, machine, hold, dirt, def);
+    if (const auto tip = exhaustTip(def)) addExhaust(scene, machine.frame, *tip);
+    Motorcycle_Controller& bike = addController(vehicle, machine, hold, dirt, def);
+    addLandingEffects(scene, vehicle, machine.rearWheel, bike);
+    return bike;
 }
 
 }  // namespace game

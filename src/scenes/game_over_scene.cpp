@@ -7,6 +7,8 @@
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
+#include "scenes/course_results.hpp"
+#include "scenes/records_panels.hpp"
 #include "scenes/ui_builder.hpp"
 
 // Object names a player (or an --input file) presses:
@@ -35,7 +37,17 @@ class TotalEarningLabel : public platform::Behaviour<TotalEarningLabel> {
     void update() override {
         if (auto* text = gameObject().getComponent<platform::Text>())
             text->text =
-                "TOTAL $ " + std::to_string(platform::engine().store().getInt(keys::kTotalEarning));
+                "$ " + std::to_string(platform::engine().store().getInt(keys::kTotalEarning));
+    }
+};
+
+/// On the last level's results: the end of the game, said in so many words.
+class LastLevelNote : public platform::Behaviour<LastLevelNote> {
+  public:
+    void update() override {
+        auto* text = gameObject().getComponent<platform::Text>();
+        const bool last = platform::engine().store().getInt(keys::kLevel) == keys::kLevelCount;
+        if (text) text->text = last ? "That was the last level: you have ridden them all!" : "";
     }
 };
 
@@ -65,9 +77,41 @@ GameObject& resultPanel(Scene& scene, GameObject& canvas, const char* name, cons
     return panel;
 }
 
+/// The run's figures on the shown panel, each under its caption: time left, earned, savings.
+void buildFigures(Scene& scene, GameObject& canvas, FinalGameOver& screen) {
+    struct Figure {
+        const char* caption;
+        const char* name;
+        float x;
+    };
+    const Figure figures[] = {{"TIME LEFT", "TimeText", -230.0f},
+                              {"EARNED", "EarningText", 0.0f},
+                              {"SAVINGS", "TotalEarningText", 230.0f}};
+    const glm::vec4 captionColor{0.8f, 0.85f, 0.9f, 1.0f};
+    GameObject* shown[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Figure& f = figures[i];
+        ui::label(scene, &canvas, std::string(f.name) + "Caption",
+                  {.offset = {f.x, -45}, .size = {220, 36}}, f.caption, 24.0f)
+            .color = captionColor;
+        shown[i] = &ui::label(scene, &canvas, f.name, {.offset = {f.x, 5}, .size = {220, 56}}, "",
+                              i == 2 ? 30.0f : 40.0f)
+                        .gameObject();
+    }
+    screen.timeTxt = *shown[0];
+    screen.earningTxt = *shown[1];
+    shown[2]->addComponent<TotalEarningLabel>();
+    screen.totalEarningTxt = *shown[2];
+}
+
 }  // namespace
 
 void buildGameOverScene(Scene& scene) {
+    // A course run has its own results screen; a store that never saw one reads 0 here.
+    if (platform::engine().store().getInt(keys::kCourseRun) == 1) {
+        buildCourseGameOverScene(scene);
+        return;
+    }
     addAdsFacade(scene);
     GameObject& canvas = scene.createObject("Canvas");
     ui::panel(scene, &canvas, "Backdrop", {.size = {1280, 720}}, kBackdrop);
@@ -83,24 +127,16 @@ void buildGameOverScene(Scene& scene) {
 
     screen.levelComplete = resultPanel(scene, canvas, "LevelCompletePanel", "LEVEL COMPLETE",
                                        kCompleteColor, screen, true);
+    ui::label(scene, screen.levelComplete.get(), "LastLevelText",
+              {.anchor = {0.5f, 0.0f}, .offset = {0, 140}, .size = {680, 40}}, "", 26.0f)
+        .gameObject()
+        .addComponent<LastLevelNote>();
     screen.crash = resultPanel(scene, canvas, "CrashPanel", "CRASHED", kCrashColor, screen, false);
     screen.timeUp =
         resultPanel(scene, canvas, "TimeUpPanel", "TIME UP", kCrashColor, screen, false);
 
-    // The run's numbers, above the panels.
-    screen.timeTxt =
-        ui::label(scene, &canvas, "TimeText",
-                  {.anchor = {0.5f, 0.0f}, .offset = {-200, 75}, .size = {320, 60}}, "", 40.0f)
-            .gameObject();
-    screen.earningTxt =
-        ui::label(scene, &canvas, "EarningText",
-                  {.anchor = {0.5f, 0.0f}, .offset = {200, 75}, .size = {320, 60}}, "", 40.0f)
-            .gameObject();
-    auto& total =
-        ui::label(scene, &canvas, "TotalEarningText",
-                  {.anchor = {1.0f, 0.0f}, .offset = {-180, 40}, .size = {320, 50}}, "", 30.0f);
-    total.gameObject().addComponent<TotalEarningLabel>();
-    screen.totalEarningTxt = total.gameObject();
+    buildFigures(scene, canvas, screen);
+    addResultsRecords(scene, canvas);  // under the rate prompt and the loading panel
 
     Ref<FinalGameOver> s(screen);
     GameObject& dialog =

@@ -5,6 +5,8 @@
 
 #include "menus/viewer_controls.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "scenes/bike_model.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/ui_builder.hpp"
 #include "scenes/vehicle_data.hpp"
@@ -30,33 +32,16 @@ class ShowroomTurn : public platform::Behaviour<ShowroomTurn> {
     }
 };
 
-/// A bike for looking at: the shapes of the riding bike in its colours, no physics. It faces +x
+/// A bike for looking at: the riding bike's own model in its colours, no physics. It faces +x
 /// inside `turntable`, wheels on y = 0.
 void displayBike(Scene& scene, GameObject& turntable, const VehicleDef& def) {
-    using platform::Primitive;
-    const float r = def.wheelRadius;
-    const float half = def.wheelBase * 0.5f;
-    const glm::vec4 paint{def.color, 1.0f};
-    const glm::vec4 rubber{0.08f, 0.08f, 0.09f, 1.0f};
-    const glm::vec4 rider{def.riderColor, 1.0f};
-    for (auto [name, x] : {std::pair{"RearWheel", -half}, std::pair{"FrontWheel", half}}) {
-        auto& w = mesh(scene, turntable, name, Primitive::Cylinder, {2 * r, 0.14f, 2 * r},
-                       {x, r, 0}, rubber);
-        w.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    for (const BikePiece& piece : machinePieces(def)) {
+        GameObject& o = scene.createObject(piece.part, &turntable);
+        o.transform().setLocalPosition(piece.at);
+        auto& look = o.addComponent<platform::MeshRenderer>();
+        look.mesh = piece.mesh;
+        look.color = glm::vec4(1.0f);
     }
-    mesh(scene, turntable, "Frame", Primitive::Box, {def.wheelBase * 0.8f, 0.28f, 0.24f},
-         {0, r + 0.32f, 0}, paint);
-    mesh(scene, turntable, "Tank", Primitive::Box, {0.42f, 0.2f, 0.3f}, {0.18f, r + 0.52f, 0},
-         paint);
-    auto& fork = mesh(scene, turntable, "Fork", Primitive::Cylinder, {0.07f, 0.62f, 0.07f},
-                      {half - 0.12f, r + 0.3f, 0}, {0.75f, 0.75f, 0.78f, 1.0f});
-    fork.transform().setLocalRotation(glm::angleAxis(glm::radians(-22.0f), glm::vec3(0, 0, 1)));
-    mesh(scene, turntable, "Seat", Primitive::Box, {0.46f, 0.08f, 0.26f}, {-0.22f, r + 0.5f, 0},
-         rubber);
-    mesh(scene, turntable, "RiderBody", Primitive::Capsule, {0.3f, 0.62f, 0.3f},
-         {-0.12f, r + 0.92f, 0}, rider);
-    mesh(scene, turntable, "RiderHead", Primitive::Sphere, {0.26f, 0.26f, 0.26f},
-         {0.0f, r + 1.34f, 0}, {0.95f, 0.95f, 0.97f, 1.0f});
 }
 
 /// One slot object per bike, inactive; the full garage parks them all on one spot, the compact

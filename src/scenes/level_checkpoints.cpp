@@ -3,6 +3,7 @@
 #include "levels/checkpoints.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "scenes/checkpoint_model.hpp"
 #include "scenes/terrain.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -28,11 +29,10 @@ constexpr float kGateDepth = 1.5f;  // along the track
 constexpr float kGateWidth = 5.0f;  // across it, as wide as the track
 const glm::vec4 kMarkerColor{0.9f, 0.2f, 0.15f, 1.0f};
 
-void look(GameObject& o, platform::Primitive shape, glm::vec3 size, glm::vec4 color) {
+void look(GameObject& o, const platform::SharedMesh& mesh) {
     auto& m = o.addComponent<platform::MeshRenderer>();
-    m.shape = shape;
-    m.size = size;
-    m.color = color;
+    m.mesh = mesh;
+    m.color = glm::vec4(1.0f);
 }
 
 GameObject& volume(Scene& scene, const std::string& name, const glm::vec3& foot) {
@@ -62,27 +62,35 @@ void buildLevelCheckpoints(Scene& scene, const LevelData& level) {
                                    .size = {36, 36}},
                                   kMarkerColor);
         markers.emplace_back(*m.getComponent<platform::Image>());
+        // Numbered, so each light says which checkpoint it stands for.
+        ui::label(scene, &m, name + "Number", {.size = {36, 36}}, std::to_string(i + 1), 24.0f);
     }
 
     // The rings over the track; the arrow points at the last one shown.
     GameObject& rings = scene.createObject("CheckpointMarkers");
     rings.tag = "circle";
     std::vector<GameObject*> ring;
+    const platform::SharedMesh ringMesh = checkpointRingMesh(1.1f);
     for (std::size_t i = 0; i < count; ++i) {
         GameObject& r = scene.createObject("Ring" + std::to_string(i + 1), &rings);
         r.transform().setLocalPosition(level.checkpoints[i] + glm::vec3(0.0f, kGateHeight, 0.0f));
         r.transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // facing along the track
-        look(r, platform::Primitive::Box, {1.4f, 0.25f, 0.1f}, {1.0f, 0.8f, 0.1f, 1.0f});
+        look(r, ringMesh);
         r.addComponent<Chkpoint>().speed = 2.0f;
         ring.push_back(&r);
     }
 
+    const platform::SharedMesh gateMesh = checkpointGateMesh(kGateWidth, kGateHeight);
     for (std::size_t i = 0; i < count; ++i) {
         GameObject& gate =
             volume(scene, "Checkpoint" + std::to_string(i + 1), level.checkpoints[i]);
         gate.tag = "checkpoint" + std::to_string(i + 1);
         auto& respawn = gate.addComponent<Respawn>();
         respawn.ChangeColor = markers;
+        // The gate the rider passes under; it only shows, the volume is what counts.
+        GameObject& posts = scene.createObject("Gate", &gate);
+        posts.transform().setLocalPosition({0.0f, -kGateHeight * 0.5f, 0.0f});
+        look(posts, gateMesh);
     }
     for (std::size_t i = 1; i < count; ++i) {
         ring[i]->setActive(false);
@@ -101,11 +109,11 @@ void buildLevelCheckpoints(Scene& scene, const LevelData& level) {
     GameObject* camera = scene.findWithTag("MainCamera");
     GameObject& next = scene.createObject("NextArrow", camera);
     next.transform().setLocalPosition({-0.6f, 1.6f, 6.0f});
-    look(next, platform::Primitive::Wedge, {0.2f, 0.1f, 0.6f}, {1.0f, 0.8f, 0.1f, 1.0f});
+    look(next, guideArrowMesh(0.6f, {1.0f, 0.8f, 0.1f}));
     next.addComponent<arrow>();
     GameObject& toFinish = scene.createObject("FinishArrow", camera);
     toFinish.transform().setLocalPosition({0.6f, 1.6f, 6.0f});
-    look(toFinish, platform::Primitive::Wedge, {0.2f, 0.1f, 0.6f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    look(toFinish, guideArrowMesh(0.6f, {0.9f, 0.1f, 0.1f}));
     toFinish.addComponent<arrow1>();
 }
 

@@ -23,47 +23,61 @@ using platform::data::required;
 
 constexpr std::size_t kSpawnPoints = 4;  // the start, then checkpoints 1 to 3
 constexpr std::size_t kMaxCheckpoints = 2;
+constexpr float kStandHeight = 0.02f;  // a pose placed by x stands this far over the ground
 // A level is a few hundred metres long and fits well inside this; physics far from the origin
 // loses precision.
 constexpr Range kWorld{-10'000.0, 10'000.0};
 constexpr Range kDegrees{-360.0, 360.0};
 constexpr Range kTimeLimit{1.0, 3600.0};
 
-const auto kPoseFields = std::make_tuple(required("position", &Pose::position, kWorld),
+void readAlong(const nlohmann::json& j, std::optional<float>& out) {
+    float x = 0.0f;
+    platform::data::detail::readValue(j, x);
+    if (!kWorld.holds(x))
+        throw nlohmann::json::other_error::create(501, "x must be from -10000 to 10000", &j);
+    out = x;
+}
+
+const auto kPoseFields = std::make_tuple(field("position", &Pose::position, kWorld),
+                                         nested("x", &Pose::alongTrack, readAlong, false),
                                          field("rotation", &Pose::eulerDegrees, kDegrees));
+const auto kGateFields = std::make_tuple(field("position", &Pose::position, kWorld),
+                                         nested("x", &Pose::alongTrack, readAlong, false));
 
-/// Where a checkpoint volume stands.
-struct GateDef {
-    glm::vec3 position{0.0f};
-};
-const auto kGateFields = std::make_tuple(required("position", &GateDef::position, kWorld));
-
-void readSpawnPoints(const nlohmann::json& j, std::vector<Pose>& out) {
+/// Reads a list of poses, each giving its position or only its place along the track ("x").
+template <class Fields>
+void readPoses(const nlohmann::json& j, std::vector<Pose>& out, const Fields& fields,
+               const char* what) {
     if (!j.is_array())
-        throw nlohmann::json::type_error::create(302, "spawnPoints must be a list of poses", &j);
+        throw nlohmann::json::type_error::create(302, std::string(what) + " must be a list", &j);
     for (const auto& each : j) {
         Pose pose;
-        platform::data::readFields(each, pose, kPoseFields, [](const Pose& p) {
-            platform::data::checkRanges(p, kPoseFields);
+        const bool hasPosition = each.is_object() && each.contains("position");
+        platform::data::readFields(each, pose, fields, [&](const Pose& p) {
+            platform::data::checkRanges(p, fields);
+            if (hasPosition == p.alongTrack.has_value())
+                throw FieldFault("",
+                                 "a pose gives either its position or x, its place along "
+                                 "the track");
         });
         out.push_back(pose);
     }
 }
 
-void readCheckpoints(const nlohmann::json& j, std::vector<glm::vec3>& out) {
-    if (!j.is_array())
-        throw nlohmann::json::type_error::create(302, "checkpoints must be a list", &j);
-    for (const auto& each : j) {
-        GateDef gate;
-        platform::data::readFields(each, gate, kGateFields, [](const GateDef& g) {
-            platform::data::checkRanges(g, kGateFields);
-        });
-        out.push_back(gate.position);
-    }
+void readSpawnPoints(const nlohmann::json& j, std::vector<Pose>& out) {
+    readPoses(j, out, kPoseFields, "spawnPoints");
 }
 
 void readTrackInto(const nlohmann::json& j, TrackDef& out) {
     out = readTrack(j);
+}
+
+void readFloor(const nlohmann::json& j, std::optional<float>& out) {
+    float y = 0.0f;
+    platform::data::detail::readValue(j, y);
+    if (!kWorld.holds(y))
+        throw nlohmann::json::other_error::create(501, "floor must be from -10000 to 10000", &j);
+    out = y;
 }
 
 const auto kMedalFields = std::make_tuple(required("gold", &MedalTimes::gold, kTimeLimit),
@@ -80,17 +94,63 @@ void readMedals(const nlohmann::json& j, std::optional<MedalTimes>& out) {
     out = medals;
 }
 
+/// A level file while it is read: the level, and what places its checkpoints and floor on its
+/// track once the track is known.
+struct LevelFile : LevelData {
+    std::vector<Pose> gates;
+    std::optional<float> floor;
+};
+
+void readGates(const nlohmann::json& j, std::vector<Pose>& out) {
+    readPoses(j, out, kGateFields, "checkpoints");
+}
+
+template <class T>
+using In = T LevelFile::*;
+
 const auto kLevelFields = std::make_tuple(
-    required("title", &LevelData::title), required("timeLimit", &LevelData::timeLimit, kTimeLimit),
-    nested("spawnPoints", &LevelData::spawnPoints, readSpawnPoints, true),
-    nested("checkpoints", &LevelData::checkpoints, readCheckpoints, false),
-    nested("track", &LevelData::track, readTrackInto, true),
-    nested("medals", &LevelData::medals, readMedals, false));
+    required("title", In<std::string>(&LevelFile::title)),
+    required("timeLimit", In<float>(&LevelFile::timeLimit), kTimeLimit),
+    nested("spawnPoints", In<std::vector<Pose>>(&LevelFile::spawnPoints), readSpawnPoints, true),
+    nested("checkpoints", In<std::vector<Pose>>(&LevelFile::gates), readGates, false),
+    nested("track", In<TrackDef>(&LevelFile::track), readTrackInto, true),
+    nested("floor", In<std::optional<float>>(&LevelFile::floor), readFloor, false),
+    nested("medals", In<std::optional<MedalTimes>>(&LevelFile::medals), readMedals, false),
+    nested("theme", In<LevelTheme>(&LevelFile::theme), readTheme, false),
+    nested("obstacles", In<std::vector<ObstacleDef>>(&LevelFile::obstacles), readObstacles, false));
+
+/// Puts the poses and gates given by x on the track, and the floor under it.
+void placeOnTrack(LevelFile& file) {
+    file.track.floor = file.floor;
+    const TrackProfile profile = trackProfile(file.track);
+    auto place = [&](Pose& p) {
+        if (p.alongTrack)
+            p.position = {*p.alongTrack, profileHeightAt(profile, *p.alongTrack) + kStandHeight,
+                          0.0f};
+    };
+    for (Pose& p : file.spawnPoints) place(p);
+    file.checkpoints.clear();
+    for (Pose& g : file.gates) {
+        place(g);
+        file.checkpoints.push_back(g.position);
+    }
+}
+
+void checkFile(LevelFile& file) {
+    platform::data::checkRanges(file, kLevelFields);
+    if (file.gates.size() > kMaxCheckpoints)
+        throw FieldFault("checkpoints",
+                         "checkpoints must list at most 2 volumes: checkpoints 1 and 2");
+    placeOnTrack(file);
+    const TrackProfile profile = trackProfile(file.track);
+    if (profile.floor > profile.lowest - kMinFloorDepth)
+        throw FieldFault("floor", "the floor must lie at least 4.5 m under the lowest ground");
+    validate(file);
+}
 
 }  // namespace
 
 void validate(const LevelData& level) {
-    platform::data::checkRanges(level, kLevelFields);
     if (level.spawnPoints.size() != kSpawnPoints)
         throw FieldFault("spawnPoints",
                          "spawnPoints must list 4 poses: start and checkpoints 1 to 3");
@@ -99,6 +159,13 @@ void validate(const LevelData& level) {
     if (level.checkpoints.size() > kMaxCheckpoints)
         throw FieldFault("checkpoints",
                          "checkpoints must list at most 2 volumes: checkpoints 1 and 2");
+    for (const Pose& p : level.spawnPoints)
+        if (!platform::data::detail::inRange(p.position, kWorld))
+            throw FieldFault("spawnPoints", "a spawn point lies off the world");
+}
+
+TrackProfile levelProfile(const LevelData& level) {
+    return trackProfile(level.track);
 }
 
 LevelData loadLevelData(int number) {
@@ -109,11 +176,15 @@ LevelData loadLevelData(int number) {
 
 LevelData loadLevelFile(const std::string& file) {
     return platform::readJsonFile(file, [&](const nlohmann::json& doc) {
-        LevelData level;
-        platform::data::readFields(doc, level, kLevelFields,
-                                   [](const LevelData& l) { validate(l); });
-        return level;
+        LevelFile level;
+        platform::data::readFields(doc, level, kLevelFields, [](LevelFile& l) { checkFile(l); });
+        return LevelData(std::move(level));
     });
+}
+
+LevelData loadLevelPath(const std::filesystem::path& file) {
+    // An absolute path stands for itself under the data folder.
+    return loadLevelFile(std::filesystem::absolute(file).string());
 }
 
 }  // namespace game

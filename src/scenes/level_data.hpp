@@ -1,12 +1,15 @@
 #pragma once
 // A numbered level as its data file describes it (data/levels/levelNN.json).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "scenes/level_theme.hpp"
+#include "scenes/obstacles.hpp"
 #include "scenes/terrain.hpp"
 
 namespace game {
@@ -14,6 +17,8 @@ namespace game {
 struct Pose {
     glm::vec3 position{0.0f};
     glm::vec3 eulerDegrees{0.0f};
+    /// Given instead of a position: the pose stands on the track this far along it.
+    std::optional<float> alongTrack;
 };
 
 /// Riding times that win a medal: game seconds from the run's first frame to the finish, at most
@@ -34,6 +39,8 @@ struct LevelData {
     std::vector<glm::vec3> checkpoints;
     TrackDef track;
     std::optional<MedalTimes> medals;  // none: the level gives no medals
+    LevelTheme theme;
+    std::vector<ObstacleDef> obstacles;
 };
 
 /// The data file name of level `number`: "levels/level01.json".
@@ -43,10 +50,15 @@ std::string levelFileName(int number);
 /// platform::data::FieldFault naming the field.
 void validate(const LevelData& level);
 
+/// The level's track and what stands on it, as the builders take them.
+TrackProfile levelProfile(const LevelData& level);
+
 /// Reads level `number`; a missing file, bad JSON, a missing field or a number out of its range
 /// throws SceneDataError naming the file and the JSON path.
 LevelData loadLevelData(int number);
 /// Reads a level file by its name under the data folder ("levels/testtrack.json").
 LevelData loadLevelFile(const std::string& file);
+/// Reads a level file anywhere (a designer's own); errors name it as it was given.
+LevelData loadLevelPath(const std::filesystem::path& file);
 
 }  // namespace game

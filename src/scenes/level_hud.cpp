@@ -3,6 +3,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "riding/motorcycle_controller.hpp"
+#include "scenes/countdown_digit.hpp"
 #include "scenes/level_parts.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -82,9 +83,11 @@ void buildObjectiveDialog(Scene& scene, GameObject& canvas, const LevelData& lev
 /// The three, two, one of the countdown, hidden until their moment.
 void buildCountdown(Scene& scene, GameObject& canvas, FreeModeGameManager& manager) {
     auto digit = [&](const char* name, const char* text) -> GameObject& {
-        return ui::label(scene, &canvas, name, {.offset = {0, -220}, .size = {200, 160}}, text,
-                         120.0f, false)
-            .gameObject();
+        GameObject& o = ui::label(scene, &canvas, name, {.offset = {0, -200}, .size = {300, 240}},
+                                  text, 140.0f, false)
+                            .gameObject();
+        o.addComponent<CountdownDigit>().fontSize = 140.0f;
+        return o;
     };
     manager.three = digit("Three", "3");
     manager.two = digit("Two", "2");

@@ -1,14 +1,18 @@
 #include "scenes/level_scene.hpp"
 
 // A riding scene: every data file first, before any object, so that a refused file turns the
-// whole scene into the fault screen with a way back to the menu; then the track, the world
-// (level_world.cpp), the checkpoints, and the HUD (level_hud.cpp) over it all.
+// whole scene into the fault screen with a way back to the menu; then the track and what stands
+// on it, the world (level_world.cpp), the checkpoints, and the HUD (level_hud.cpp) over it all.
 
+#include "riding/demo_ride.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
 #include "scenes/level_checkpoints.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/level_parts.hpp"
+#include "scenes/level_records.hpp"
+#include "scenes/obstacles.hpp"
+#include "scenes/records_panels.hpp"
 #include "scenes/terrain.hpp"
 #include "scenes/vehicle_data.hpp"
 
@@ -18,22 +22,31 @@ namespace {
 
 void buildRiding(platform::Scene& scene, const LevelData& level) {
     addAdsFacade(scene);
-    buildTrack(scene, level.track);
+    buildTrack(scene, level.track, level.theme);
+    buildObstacles(scene, level.obstacles, levelProfile(level), level.theme);
     FreeModeGameManager& manager = level_parts::buildWorld(scene, level);
     buildLevelCheckpoints(scene, level);
     level_parts::buildMobileButtons(scene);
     level_parts::buildHud(scene, level, manager);
+    addRunRecords(scene, level, manager);
+    addRideOptions(scene, manager);
 }
 
 }  // namespace
 
 void buildLevelScene(platform::Scene& scene, int number) {
     LevelData level;
-    if (readSceneData(scene, FaultExit::BackToMenu, [&] {
+    if (!readSceneData(scene, FaultExit::BackToMenu, [&] {
             level = loadLevelData(number);
             vehicleCatalogue();
-        }))
-        buildRiding(scene, level);
+        })) {
+        DemoRide::cancel();
+        return;
+    }
+    buildRiding(scene, level);
+    // SHOW ME: this level is built to play its proof.
+    if (DemoRide::take(number))
+        scene.createObject("DemoRide").addComponent<DemoRide>().ridden = number;
 }
 
 void buildRidingScene(platform::Scene& scene, const std::string& levelFile) {

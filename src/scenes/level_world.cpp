@@ -11,6 +11,7 @@
 #include "platform/render/camera.hpp"
 #include "progress/keys.hpp"
 #include "riding/follow_cameras.hpp"
+#include "riding/follow_framing.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_prefab.hpp"
 #include "scenes/level_parts.hpp"
@@ -70,20 +71,22 @@ std::vector<Ref<GameObject>> buildVehicles(Scene& scene, FreeModeGameManager& ma
     return frames;
 }
 
-void buildCamera(Scene& scene, std::vector<Ref<GameObject>> bikeFrames) {
+void buildCamera(Scene& scene, const LevelData& level, std::vector<Ref<GameObject>> bikeFrames) {
     GameObject& camera = scene.createObject("Main Camera");
     camera.tag = "MainCamera";
     camera.transform().setLocalPosition({-6.0f, 3.0f, -8.0f});
     camera.addComponent<platform::Camera>();
     auto& follow = camera.addComponent<SmoothFollow>();
     // A three-quarter side view: the bike rides along +x and faces +z sideways, so a heading
-    // offset of about 30 degrees puts the camera off its left side and a little behind.
-    follow.distance = 9.0f;
-    follow.height = 2.6f;
-    follow.Angley = 28.0f;
+    // offset of about 25 degrees puts the camera off its left side and a little behind, close
+    // enough that the bike and rider stand about a sixth of the screen high.
+    follow.distance = 7.6f;
+    follow.height = 2.0f;
+    follow.Angley = 25.0f;
     follow.BikeTarget = std::move(bikeFrames);
+    camera.addComponent<FollowFraming>();  // looks ahead, pulls back with speed and in the air
     camera.addComponent<CameraFollow2D>();
-    scene.createObject("Sky").addComponent<platform::RenderSettings>();
+    applyTheme(level.theme, scene.createObject("Sky").addComponent<platform::RenderSettings>());
 }
 
 }  // namespace
@@ -92,7 +95,7 @@ FreeModeGameManager& buildWorld(Scene& scene, const LevelData& level) {
     FreeModeGameManager& manager = buildManager(scene, level);
     buildStartGate(scene, manager);
     buildSpawnPoints(scene, level, manager);
-    buildCamera(scene, buildVehicles(scene, manager));
+    buildCamera(scene, level, buildVehicles(scene, manager));
     return manager;
 }
 

@@ -31,7 +31,7 @@ void buildTitle(Scene& scene, GameObject& panel) {
     title.color = kAccent;
     ui::label(scene, &panel, "MenuSubtitle",
               {.anchor = {0.5f, 0.0f}, .offset = {0, 200}, .size = {900, 44}},
-              "Fifteen courses. One bike. No second chances.", 26.0f);
+              "Fifteen levels. Eight bikes. No second chances.", 26.0f);
 }
 
 /// Play, and the two ways on that skip the play dialog. Returns the play button.
@@ -41,8 +41,11 @@ platform::Button& buildWayOn(Scene& scene, GameObject& panel, Ref<MainMenu> menu
     ui::button(scene, &panel, "GarageButton", {.offset = {-180, 110}, .size = {320, 76}}, "GARAGE")
         .onClick.add(menu, "GotoGarage", &MainMenu::GotoGarage);
     ui::button(scene, &panel, "MissionModeButton", {.offset = {180, 110}, .size = {320, 76}},
-               "MISSION MODE")
+               "LEVELS")
         .onClick.add(menu, "MissionModBtn", &MainMenu::MissionModBtn);
+    // The course mode's way in (course_selection_panel.cpp binds it).
+    ui::button(scene, &panel, "CourseModeButton", {.offset = {0, 200}, .size = {320, 76}},
+               "COURSES");
     return play;
 }
 

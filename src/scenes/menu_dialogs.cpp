@@ -28,16 +28,18 @@ ui::Place bottomCentre(glm::vec2 size, float up) {
 
 GameObject& buildPlayDialog(Scene& scene, GameObject& mainPanel, Ref<MainMenu> menu,
                             platform::Button& play) {
-    // The play button opens a choice of where to go; a course entry joins it here later. The
+    // The play button opens a choice of where to go: the garage, the levels or the courses. The
     // choice belongs to the main panel and goes with it: left on the canvas it would stay over
     // the garage, its buttons bound to a menu that is no longer running.
     GameObject& shade = dialog(scene, mainPanel, "GarageDialogue", {620, 380}, "READY TO RIDE?",
                                "Pick a bike first, or go straight to the levels.");
     GameObject& choice = dialogBox(shade);
-    ui::button(scene, &choice, "DialogGarageButton", leftOfPair(150, {260, 64}, -110), "GARAGE")
+    ui::button(scene, &choice, "DialogGarageButton", leftOfPair(195, {180, 64}, -110), "GARAGE")
         .onClick.add(menu, "GotoGarage", &MainMenu::GotoGarage);
-    ui::button(scene, &choice, "DialogMissionButton", rightOfPair(150, {260, 64}, -110), "LEVELS")
+    ui::button(scene, &choice, "DialogMissionButton", rightOfPair(195, {180, 64}, -110), "LEVELS")
         .onClick.add(menu, "MissionModBtn", &MainMenu::MissionModBtn);
+    // The course mode's way in (course_selection_panel.cpp binds it).
+    ui::button(scene, &choice, "DialogCourseButton", bottomCentre({180, 64}, -110), "COURSES");
     ui::button(scene, &choice, "DialogMenuButton", bottomCentre({260, 56}, -36), "MENU")
         .onClick.add(menu, "MenuTabFun", &MainMenu::MenuTabFun);
     toggles(play, "show GarageDialogue", shade, true);

@@ -115,6 +115,21 @@ GarageObjects buildGaragePanel(platform::Scene& scene, MenuObjects& menu, Garage
 LevelObjects buildLevelPanel(platform::Scene& scene, MenuObjects& menu,
                              platform::Ref<Levelselection> levels);
 
+struct CourseObjects {
+    platform::GameObject* panel;
+    platform::GameObject* script;
+    platform::Text* bicycle;
+    std::vector<std::string> bicycleNames;
+};
+
+/// The course selection panel, with a button per course level, and its script object
+/// (course_selection_panel.cpp).
+CourseObjects buildCourseSelection(platform::Scene& scene, MenuObjects& menu);
+/// Wires the course selection and the course mode's two ways in (the main panel's and the play
+/// dialog's COURSES buttons) once the loading panel exists.
+void wireCourseSelection(platform::Scene& scene, const CourseObjects& courses,
+                         const MenuObjects& menu, platform::GameObject& mainMenuScript);
+
 /// The loading panel every hand-over of the menu shows; created last so it covers the rest.
 void buildLoading(platform::Scene& scene, MenuObjects& menu);
 

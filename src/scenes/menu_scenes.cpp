@@ -13,7 +13,9 @@
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
+#include "scenes/main_menu_services.hpp"
 #include "scenes/menu_parts.hpp"
+#include "scenes/records_panels.hpp"
 #include "scenes/vehicle_data.hpp"
 
 namespace game {
@@ -179,17 +181,22 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     GarageObjects showroom{};
     buildShowroom(scene, variant, slots, showroom, camera);
     MenuObjects menu = buildMainPanel(scene, screens.menu);
+    buildMenuServiceButtons(scene, *menu.mainPanel);
     GarageObjects garage =
         buildGaragePanel(scene, menu, variant, slots, Ref<GarageScreen>(screens.garage),
                          Ref<VehicleSelection>(screens.full));
     garage.bikes = showroom.bikes;
     turnShowroomWithGarage(camera, garage);
     LevelObjects levels = buildLevelPanel(scene, menu, screens.levels);
+    addLevelBestTimes(scene, levels);
+    buildMenuRecords(scene, menu);
+    CourseObjects courses = buildCourseSelection(scene, menu);
     buildLoading(scene, menu);
 
     wireMainMenu(screens, menu, garage, levels);
     wireLevelSelection(screens, menu, garage, levels);
     wireGarage(*screens.garage, screens, garage, menu, levels);
+    wireCourseSelection(scene, courses, menu, screens.menuScript);
     if (screens.full)
         wireFullGarage(*screens.full, slots, garage, menu);
     else

@@ -4,6 +4,7 @@
 
 #include "platform/data/json_fields.hpp"
 #include "platform/data/json_file.hpp"
+#include "scenes/bike_model.hpp"
 
 namespace game {
 
@@ -34,8 +35,8 @@ constexpr Range kDamper{0.0, 10'000.0};
 
 const auto kVehicleFields = std::make_tuple(
     required("name", &VehicleDef::name), field("kind", &VehicleDef::kind),
-    field("price", &VehicleDef::price, kPrice), field("color", &VehicleDef::color, kUnit),
-    field("riderColor", &VehicleDef::riderColor, kUnit),
+    field("style", &VehicleDef::style), field("price", &VehicleDef::price, kPrice),
+    field("color", &VehicleDef::color, kUnit), field("riderColor", &VehicleDef::riderColor, kUnit),
     field("frameMass", &VehicleDef::frameMass, kPartMass),
     field("wheelMass", &VehicleDef::wheelMass, kPartMass),
     field("forkMass", &VehicleDef::forkMass, kPartMass),
@@ -107,6 +108,8 @@ void validate(const VehicleDef& def) {
     if (def.name.empty()) throw FieldFault("name", "a vehicle needs a name");
     if (def.kind != "motorbike" && def.kind != "bicycle")
         throw FieldFault("kind", "kind is \"motorbike\" or \"bicycle\", not \"" + def.kind + "\"");
+    if (!isBikeStyle(def.style))
+        throw FieldFault("style", "no body style is called \"" + def.style + "\"");
     platform::data::checkRanges(def, kVehicleFields);
 }
 

@@ -16,6 +16,8 @@ struct VehicleDef {
     std::string name;
     std::string kind = "motorbike";  // "motorbike" or "bicycle"
     int price = 0;                   // dollars; 0 for the bikes owned from the start
+    /// A motorbike's body style (bike_model.hpp): tank, seat, exhaust, fenders, tyres.
+    std::string style = "trail";
     glm::vec3 color{0.9f, 0.2f, 0.15f};
     glm::vec3 riderColor{0.15f, 0.2f, 0.35f};
     float frameMass = 18.0f;

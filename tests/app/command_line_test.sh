@@ -48,6 +48,24 @@ dump="$("$game" store dump --store "$store")"
 check "autopilot completes the test track" grep -qx 'GameOver=LevelComplete' <<<"$dump"
 check "autopilot earns 150" grep -qx 'Earning=150' <<<"$dump"
 
+# The course scene from the command line, on a fresh store: set up as the course selection
+# would (course 1, a bicycle), ridden by the autopilot; its results lead on to the next course.
+rm -f "$store"*
+"$game" --headless --scene Gameplay --autopilot --until-scene "Game Over" --store "$store" 2>"$dir/log"
+check "course run exits 0" test $? -eq 0
+check "course run logs no error" bash -c "! grep -q '\[error\]' '$dir/log'"
+dump="$("$game" store dump --store "$store")"
+check "--scene Gameplay stores course 1" grep -qx 'Level=1' <<<"$dump"
+check "--scene Gameplay chooses a bicycle" grep -qx 'Vehicle=1' <<<"$dump"
+check "a course run is marked" grep -qx 'CourseRun=1' <<<"$dump"
+check "autopilot completes course 1" grep -qx 'GameOver=LevelComplete' <<<"$dump"
+check "a course pays 300" grep -qx 'Earning=300' <<<"$dump"
+printf '0.5 click NextButton\n' >"$dir/results.input"
+"$game" --headless --scene "Game Over" --input "$dir/results.input" --seconds 3 \
+    --store "$store" 2>"$dir/log"
+check "course results NEXT leads to Gameplay" grep -q "Stopped in scene 'Gameplay'" "$dir/log"
+check "course results NEXT opens course 2" grep -qx 'Level=2' <<<"$("$game" store dump --store "$store")"
+
 # A whole first visit with an input file: splash, garage, level selection, level 1 ridden by the
 # autopilot, then the results screen pays out.
 visit="$dir/visit.db"

@@ -17,6 +17,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/widgets.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -290,9 +291,10 @@ TEST_F(PlayedTaps, AMouseOrAFingerOnAButtonsPlacePressesIt) {
 TEST_F(PlayedTaps, AFullScreenAdTakesTheTapsUntilItsCloseButtonIsTapped) {
     sdk().settings.loadDelaySeconds = 0.0;
     sdk().settings.closeUnseen = false;  // the player closes it, as in the window
-    sdk().loadInterstitial();
+    testing_support::HeldAds held(sdk());
+    held.loadInterstitial();
     frames(2);
-    sdk().showInterstitial();
+    held.showInterstitial();
     ASSERT_TRUE(sdk().fullScreenAd());
     const double t = engine().time().unscaledTime();
     auto at = [&](double dt) { return std::to_string(t + dt) + " mouse "; };

@@ -20,6 +20,7 @@
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/store/progress_store.hpp"
 #include "riding/motorcycle_controller.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -123,9 +124,10 @@ TEST_F(ScriptInTheWindow, AScriptedKeyAndARealOneAreOneKeyboard) {
 TEST_F(ScriptInTheWindow, AClickOnTheInterstitialsCloseButtonClosesIt) {
     run(6.5);  // past the countdown: GAS is up
     sdk().settings.loadDelaySeconds = 0.0;
-    sdk().loadInterstitial();
+    testing_support::HeldAds held(sdk());
+    held.loadInterstitial();
     run(0.1);
-    sdk().showInterstitial();
+    held.showInterstitial();
     ASSERT_TRUE(sdk().fullScreenAd());
     load(std::string("0.1 mouse down ") + kGas + "\n0.3 mouse up\n0.5 mouse down " + kAdClose +
          "\n0.6 mouse up\n1.0 mouse down " + kGas + "\n");
@@ -162,20 +164,44 @@ const Played kPlayed[] = {
      {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40"},
      {"Stopped in scene 'Game Over'", "GameOver=LevelComplete"}},
     // The second trip to the garage shows an interstitial; a tap on its close button shuts it.
+    // The menu's loading panels wait in game time, which a loaded machine's long frames hold
+    // back against the file's times: the clicks leave them a second or two to spare.
     {"TapOnTheAdsCloseButtonClosesIt",
      false,
      {},
-     "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
-     "14 mouse down 1220 660\n14.1 mouse up\n",
-     {"--seconds", "15"},
-     {"[Ads] interstitial opened", "[Ads] interstitial closed"}},
+     "5 click GarageButton\n11 click GarageBackButton\n14 click GarageButton\n"
+     "16.5 mouse down 1220 660\n16.6 mouse up\n",
+     {"--seconds", "17.5"},
+     {"[Ads] HandleInterstitialOpened event received",
+      "[Ads] HandleInterstitialClosed event received"}},
     {"TapOnTheAdsCloseButtonClosesItHeadless",
      true,
      {},
-     "5 click GarageButton\n10 click GarageBackButton\n12 click GarageButton\n"
-     "14 touch down 1220 660\n14.1 touch up\n",
-     {"--seconds", "15"},
-     {"[Ads] interstitial opened", "[Ads] interstitial closed"}},
+     "5 click GarageButton\n11 click GarageBackButton\n14 click GarageButton\n"
+     "16.5 touch down 1220 660\n16.6 touch up\n",
+     {"--seconds", "17.5"},
+     {"[Ads] HandleInterstitialOpened event received",
+      "[Ads] HandleInterstitialClosed event received"}},
+    // The three-button dialog of the dialog test scene, answered with each button in turn: the
+    // neutral and the negative ones only tell the binding, the positive one quits the game.
+    {"ThreeButtonDialogAnsweredWithEachButton",
+     false,
+     {},
+     "1 mouse down 320 330\n1.1 mouse up\n1.5 mouse down 497 243\n1.6 mouse up\n"
+     "2 mouse down 320 330\n2.1 mouse up\n2.5 mouse down 702 243\n2.6 mouse up\n"
+     "3 mouse down 320 330\n3.1 mouse up\n3.5 mouse down 908 243\n3.6 mouse up\n",
+     {"--scene", "DialogTest", "--seconds", "10"},
+     {"pressedNeutral Tag 003", "pressedNegative Tag 003", "pressedPositive Tag 003",
+      "Stopped in scene 'DialogTest' after 3."}},
+    {"ThreeButtonDialogAnsweredWithEachButtonHeadless",
+     true,
+     {},
+     "1 touch down 320 330\n1.1 touch up\n1.5 touch down 497 243\n1.6 touch up\n"
+     "2 touch down 320 330\n2.1 touch up\n2.5 touch down 702 243\n2.6 touch up\n"
+     "3 touch down 320 330\n3.1 touch up\n3.5 touch down 908 243\n3.6 touch up\n",
+     {"--scene", "DialogTest", "--seconds", "10"},
+     {"pressedNeutral Tag 003", "pressedNegative Tag 003", "pressedPositive Tag 003",
+      "Stopped in scene 'DialogTest' after 3."}},
 };
 
 void PrintTo(const Played& p, std::ostream* os) {

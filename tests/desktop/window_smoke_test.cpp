@@ -168,13 +168,16 @@ struct WindowRun {
     const char* input = nullptr;         // an input file's text, or nullptr
 };
 
+// The level runs last long enough for the six seconds of countdown after a slow first frame (the
+// shaders are compiled as it is drawn), so their screenshots show the riding screen.
 const WindowRun kRuns[] = {
     {"Level1-1280x720",
-     {"--scene", "Level1", "--seconds", "7", "--res", "1280x720", "--frame-stats"}},
+     {"--scene", "Level1", "--seconds", "10", "--res", "1280x720", "--frame-stats"}},
     {"Level1-960x540",
-     {"--scene", "Level1", "--seconds", "7", "--res", "960x540", "--frame-stats"}},
+     {"--scene", "Level1", "--seconds", "10", "--res", "960x540", "--frame-stats"}},
     {"MainMenu", {"--seconds", "9", "--frame-stats"}},
-    {"Garage", {"--seconds", "10.5"}, {}, "5 click GarageButton\n"},
+    // Four seconds of loading panel after the click, with room for slow frames on a busy machine.
+    {"Garage", {"--seconds", "12"}, {}, "5 click GarageButton\n"},
     {"Results",
      {"--scene", "Game Over", "--seconds", "2"},
      {"set-int Level 2", "set-int Earning 150", "set-int Time 37",
@@ -354,6 +357,21 @@ TEST_P(Level1InItsWindow, TimerPanelSitsAtTheTopCentre) {
         << "the panel ends at x = 530";
 }
 
+TEST_P(Level1InItsWindow, TheCountdownIsGoneAndTheBikeIsInFrame) {
+    const Screenshot s = shot();
+    ASSERT_TRUE(s.loaded());
+    // The digits stand in white over the middle of the sky; a shown "1" fills a fifth of this.
+    EXPECT_LT(brightShare(s.region(600, 90, 680, 230), 0.95f), 0.02f)
+        << "a countdown digit is still on screen";
+    // The first bike's red paint, around the middle of the screen where the camera keeps it.
+    const auto middle = s.region(440, 200, 840, 520);
+    const auto paint = std::count_if(middle.begin(), middle.end(), [](const Rgb& p) {
+        return p.r > 0.5f && p.g < 0.35f && p.b < 0.35f;
+    });
+    EXPECT_GT(static_cast<float>(paint) / static_cast<float>(middle.size()), 0.004f)
+        << "no bike in the middle of the screen";
+}
+
 /// The share of the rows (or columns) of a canvas rect that hold a pixel brighter than `above`
 /// somewhere across it: finds a thin light line wherever it falls within the rect.
 float lineShare(const Screenshot& s, float x0, float y0, float x1, float y1, bool rows,
@@ -468,6 +486,22 @@ TEST_P(MenusInTheirWindow, DrawsItsScreenWithItsButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenusInTheirWindow, testing::ValuesIn(kMenuShots),
                          [](const testing::TestParamInfo<MenuShot>& p) { return p.param.name; });
+
+// The level-complete results: the headline in large white letters on the green panel, and the
+// figures under their captions in the panel's middle.
+TEST(ResultsInItsWindow, ShowTheHeadlineAndTheLabelledFigures) {
+    const GameRun& run = runNamed("Results");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const Screenshot s(screenshotOf("Results"));
+    ASSERT_TRUE(s.loaded());
+    const Rgb panel = mean(s.region(290, 140, 330, 160));
+    EXPECT_GT(panel.g, panel.r * 1.5f) << "the level-complete panel is green";
+    EXPECT_GT(brightShare(s.region(400, 165, 880, 215)), 0.15f) << "the headline";
+    for (float x : {410.0f, 640.0f, 870.0f}) {
+        EXPECT_GT(brightShare(s.region(x - 70, 302, x + 70, 328)), 0.04f) << "a caption at " << x;
+        EXPECT_GT(brightShare(s.region(x - 70, 345, x + 70, 385)), 0.04f) << "a figure at " << x;
+    }
+}
 
 // --- frames kept rather than drawn again ------------------------------------------------------
 

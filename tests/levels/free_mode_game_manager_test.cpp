@@ -9,6 +9,7 @@
 #include "platform/render/animation.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/scene_names.hpp"
+#include "scenes/level_data.hpp"
 #include "services/ads_plugin_script.hpp"
 #include "support/test_engine.hpp"
 
@@ -189,7 +190,7 @@ TEST_F(LevelRun, StoredCheckpointChoosesTheStartPose) {
         EXPECT_EQ(shown("Three"), c.countdown);
         EXPECT_EQ(shown("ObjectiveDialog"), c.objective);
         EXPECT_EQ(shown("Controls"), c.controls);
-        EXPECT_FLOAT_EQ(manager().totalTime, 60.0f);
+        EXPECT_FLOAT_EQ(manager().totalTime, game::loadLevelData(1).timeLimit);
         EXPECT_EQ(log_.errors(), 0);
     }
 }
@@ -235,7 +236,7 @@ TEST_F(LevelRun, RespawnKeepsTheCheckpointAndTheFullTime) {
     EXPECT_EQ(vehicle(1).transform().position(), spawn(2));
     EXPECT_FALSE(shown("Three"));
     EXPECT_TRUE(shown("Controls"));
-    EXPECT_NEAR(manager().mytime, 60.0f, 0.1f);
+    EXPECT_NEAR(manager().mytime, game::loadLevelData(1).timeLimit, 0.1f);
     EXPECT_EQ(store().getInt("CheckPoint"), 2);
 }
 
@@ -260,7 +261,9 @@ TEST_F(LevelRun, TimerLabelShowsWholeSecondsLeft) {
     }
     openLevel();
     seconds(1.5);
-    EXPECT_EQ(manager().timeRemaning->text, " 58 Sec");
+    // The level's whole limit, less the second and a half gone, shown in whole seconds.
+    const int left = static_cast<int>(game::loadLevelData(1).timeLimit) - 2;
+    EXPECT_EQ(manager().timeRemaning->text, " " + std::to_string(left) + " Sec");
     EXPECT_TRUE(shown("TimeBar"));
 }
 
@@ -275,7 +278,7 @@ TEST_F(LevelRun, StoredVehicleOutOfRangeIsALoggedErrorAndTheLevelStillRuns) {
         EXPECT_EQ(log_.errors(), 2);
         EXPECT_TRUE(shown("Three")) << "the countdown should still run";
         seconds(2);
-        EXPECT_LT(manager().mytime, 59.0f);
+        EXPECT_LT(manager().mytime, game::loadLevelData(1).timeLimit - 1.0f);
         log_.clear();
     }
 }

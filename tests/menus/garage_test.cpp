@@ -131,7 +131,7 @@ TEST_F(GarageTest, NextAlwaysAsksTheAdNetworkFirst) {
     for (int slot : {5, 0}) {  // a locked bike, then an owned one
         SCOPED_TRACE(slot);
         browseTo(slot);
-        sdk().cacheSecondNetworkInterstitial();
+        sdk().secondNetwork().cacheInterstitial(platform::SecondAdNetwork::kDefaultLocation);
         seconds(1.1);
         const int before = sdk().shownCount(platform::AdKind::SecondNetwork);
         press("GarageNextButton");
@@ -142,7 +142,7 @@ TEST_F(GarageTest, NextAlwaysAsksTheAdNetworkFirst) {
 
 TEST_F(GarageTest, FreeCashIsPaidWhetherOrNotAVideoPlays) {
     sdk().settings.fillRate = 0.0;  // no video ever loads
-    sdk().loadRewarded();
+    game::AdsPluginScript::instance->CreateAndLoadRewardedAd();
     seconds(1.5);
     store().setInt(keys::kTotalEarning, 20);
     press("FreeCashButton");
@@ -150,7 +150,7 @@ TEST_F(GarageTest, FreeCashIsPaidWhetherOrNotAVideoPlays) {
     press("WatchVideoButton");
     EXPECT_FALSE(shown("FreeCashAd"));
     EXPECT_EQ(stored(keys::kTotalEarning), 120);
-    EXPECT_TRUE(log_.contains("no rewarded video available"));
+    EXPECT_TRUE(log_.contains("Rewarded ad is not ready yet"));
     frames(1);
     EXPECT_EQ(text("CashText"), " $ 120");
 }
@@ -228,7 +228,7 @@ TEST_F(CompactGarageTest, FreeCashIsPaidAtOnceWithoutAnAd) {
     EXPECT_EQ(stored(keys::kTotalEarning), 100);
     EXPECT_EQ(sdk().shownCount(platform::AdKind::Rewarded), 0);
     EXPECT_FALSE(sdk().fullScreenAd());
-    EXPECT_FALSE(log_.contains("no rewarded video available"));
+    EXPECT_FALSE(log_.contains("Rewarded ad is not ready yet"));
 }
 
 TEST_F(CompactGarageTest, CameraGlidesToTheBikeOnShow) {

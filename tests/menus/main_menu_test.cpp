@@ -109,7 +109,7 @@ TEST_F(MainMenuTest, ArrivalAsksForEveryAdAndShowsTheBanner) {
     EXPECT_TRUE(sdk().bannerVisible());
     EXPECT_TRUE(sdk().interstitialLoaded());
     EXPECT_TRUE(sdk().rewardedLoaded());
-    EXPECT_TRUE(log_.contains("Ads", "second network interstitial loaded"));
+    EXPECT_TRUE(log_.contains("Ads", "second network: interstitial cached at Default"));
     EXPECT_EQ(engine().time().timeScale(), 1.0f);
 }
 
@@ -135,6 +135,25 @@ TEST_F(MainMenuTest, GarageInterstitialFromTheSecondVisitOfALaunch) {
     relaunchIntoMenu();
     goToGarage();
     EXPECT_EQ(AdsPluginScript::instance->interstitialRequests(), 0);
+}
+
+// With the local SDK really loading and showing: the interstitial shown on the second visit
+// closes, the facade loads the next one at once, so the third visit has one to show too.
+TEST_F(MainMenuTest, GarageVisitsOneTwoThreeWithInterstitialsThatReload) {
+    sdk().settings.loadDelaySeconds = 0.2;
+    openMenu();
+    seconds(0.5);
+    const auto shown = [&] { return sdk().shownCount(platform::AdKind::Interstitial); };
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        goToGarage();
+        EXPECT_EQ(shown(), visit - 1) << "none on the first visit, one on each later one";
+        EXPECT_FALSE(sdk().fullScreenAd()) << "headless, the shown ad has closed itself";
+        press("GarageBackButton");
+        seconds(1.1);
+    }
+    EXPECT_FALSE(log_.contains("Ads", "Interstitial is not ready yet"));
+    EXPECT_EQ(log_.count("HandleInterstitialClosed event received"), 2);
 }
 
 TEST_F(MainMenuTest, LinksComeFromTheSettings) {

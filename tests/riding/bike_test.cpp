@@ -5,9 +5,11 @@
 
 #include "course/checkpoint.hpp"
 #include "levels/free_mode_game_manager.hpp"
+#include "platform/audio/null_audio_device.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/store/progress_store.hpp"
 #include "riding/body_trigger.hpp"
 #include "riding/follow_cameras.hpp"
@@ -145,6 +147,29 @@ TEST_F(Bike, LeaningBackInTheAirRaisesTheNose) {
     EXPECT_GT(back, still + 5.0f);
     EXPECT_LT(forward, still - 5.0f);
     EXPECT_TRUE(bike().inAir);
+}
+
+TEST_F(Bike, ALandingFromAJumpPuffsDustAndThudsButRidingOnDoesNot) {
+    struct Case {
+        const char* what;
+        float height;
+        bool lands;
+    };
+    for (const Case c : {Case{"standing", 0.02f, false}, Case{"dropped from 3 m", 3.0f, true}}) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        build({.bikeHeight = c.height});
+        auto& device = dynamic_cast<platform::NullAudioDevice&>(engine().audio());
+        const auto* dust = engine().scenes().active().findIncludingInactive("LandingDust");
+        ASSERT_TRUE(dust);
+        bool puffed = false;
+        for (int i = 0; i < 150; ++i) {
+            frames(1);
+            puffed = puffed || !dust->getComponent<platform::ParticleSystem>()->particles().empty();
+        }
+        EXPECT_EQ(puffed, c.lands);
+        EXPECT_EQ(device.plays("landing"), c.lands ? 1 : 0);
+    }
 }
 
 TEST_F(Bike, WheelieLiftNeedsTilt) {

@@ -6,6 +6,7 @@
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "riding/follow_cameras.hpp"
+#include "riding/follow_framing.hpp"
 #include "riding/hud_fps.hpp"
 #include "support/test_engine.hpp"
 
@@ -49,6 +50,31 @@ TEST_F(Cameras, SmoothFollowSettlesBehindAndAboveLookingAtTheTarget) {
     EXPECT_NEAR(cam.z, 0.0f, 0.01f);
     const glm::vec3 toBike = glm::normalize(bike->transform().position() - cam);
     EXPECT_NEAR(glm::dot(camera->transform().forward(), toBike), 1.0f, 1e-4f);
+}
+
+TEST_F(Cameras, FramingLooksAheadAndPullsBackWithSpeedThenSettlesWhenStill) {
+    store().setInt("Vehicle", 1);
+    build([&](platform::Scene&) {
+        auto& follow = camera->addComponent<game::SmoothFollow>();
+        follow.BikeTarget = {*bike};
+        follow.Angley = 0.0f;
+        follow.distance = 8.0f;
+        camera->addComponent<game::FollowFraming>();
+    });
+    // Facing +z, so the chase camera alone sits straight behind, at the bike's x.
+    for (int i = 0; i < 300; ++i) {
+        bike->transform().setLocalPosition({0.2f * static_cast<float>(i), 0, 0});
+        frames(1);
+    }
+    glm::vec3 cam = camera->transform().position();
+    glm::vec3 at = bike->transform().position();
+    EXPECT_GT(cam.x - at.x, 0.5f) << "ahead in the riding direction";
+    EXPECT_LT(cam.z - at.z, -8.5f) << "pulled back with speed";
+    seconds(10);  // standing still
+    cam = camera->transform().position();
+    at = bike->transform().position();
+    EXPECT_NEAR(cam.x, at.x, 0.05f);
+    EXPECT_NEAR(cam.z, at.z - 8.0f, 0.05f);
 }
 
 TEST_F(Cameras, SmoothFollowTurnsTheShortWayRound) {

@@ -24,19 +24,20 @@ TEST_F(LevelData, EveryLevelOfTheGameLoads) {
 
 TEST_F(LevelData, LeftOutRotationsAndDirtTakeTheirDefaults) {
     patch("levels/level01.json", json::parse(R"([
-        {"op": "remove", "path": "/spawnPoints/2/rotation"},
+        {"op": "replace", "path": "/spawnPoints/2", "value": {"position": [5, 0.02, 0]}},
         {"op": "replace", "path": "/track/0", "value": {"flat": 30, "dirt": false}},
         {"op": "replace", "path": "/track/2", "value": {"gap": 3}}
     ])"));
     const game::LevelData level = game::loadLevelData(1);
     EXPECT_EQ(level.spawnPoints[2].eulerDegrees, glm::vec3(0.0f));
-    EXPECT_FALSE(level.track.segments[0].dirt);
-    EXPECT_TRUE(level.track.segments[3].dirt) << "flat ground is dirt unless it says not";
+    EXPECT_EQ(level.track.segments[0].dirt, false);
+    EXPECT_FALSE(level.track.segments[3].dirt) << "left out: the surface says";
     EXPECT_EQ(level.track.segments[2].kind, game::TrackSegment::Kind::Gap);
     EXPECT_EQ(level.track.segments[2].rise, 0.0f) << "a gap without a drop lands level";
 }
 
 TEST_F(LevelData, MedalTimesAreReadWhenTheLevelGivesThem) {
+    patch("levels/level01.json", json::parse(R"([{"op": "remove", "path": "/medals"}])"));
     EXPECT_FALSE(game::loadLevelData(1).medals) << "a level without medals gives none";
     patch("levels/level01.json", json::parse(R"([{"op": "add", "path": "/medals",
         "value": {"gold": 18.5, "silver": 24, "bronze": 24}}])"));
@@ -66,11 +67,11 @@ TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
          "(/timelimit) unknown key 'timelimit'"},
         {"three spawns", json::parse(R"([{"op": "remove", "path": "/spawnPoints/3"}])"),
          "(/spawnPoints) spawnPoints must list 4 poses"},
-        {"bad position", replace("/spawnPoints/1/position", json::array({1, 2})),
+        {"bad position", replace("/spawnPoints/1", {{"position", json::array({1, 2})}}),
          "(/spawnPoints/1/position) expected [x, y, z]"},
-        {"a position beyond a float", replace("/spawnPoints/0/position/1", 1e39),
+        {"a position beyond a float", replace("/spawnPoints/0", {{"position", {0, 1e39, 0}}}),
          "(/spawnPoints/0/position/1)"},
-        {"a start far off the world", replace("/spawnPoints/0/position/0", 1e7),
+        {"a start far off the world", replace("/spawnPoints/0", {{"position", {1e7, 0, 0}}}),
          "(/spawnPoints/0/position) position must be from -10000 to 10000"},
         {"three checkpoints",
          json::parse(
@@ -78,9 +79,10 @@ TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
          "(/checkpoints) checkpoints must list at most 2"},
         {"a flat of a thousand km", replace("/track/0/flat", 1e6),
          "(/track/0/flat) flat must be from 0.5 to 1000"},
-        {"a negative ramp", replace("/track/1/ramp", -6), "(/track/1/ramp)"},
-        {"a ramp as high as a tower", replace("/track/1/rise", 500), "(/track/1/rise)"},
-        {"a gap across a valley", replace("/track/2/gap", 1e5), "(/track/2/gap)"},
+        {"a negative ramp", replace("/track/1", {{"ramp", -6}, {"rise", 1}}), "(/track/1/ramp)"},
+        {"a ramp as high as a tower", replace("/track/1", {{"ramp", 6}, {"rise", 500}}),
+         "(/track/1/rise)"},
+        {"a gap across a valley", replace("/track/2", {{"gap", 1e5}}), "(/track/2/gap)"},
         {"a segment of two kinds", replace("/track/0", json::parse(R"({"flat": 3, "ramp": 2})")),
          "(/track/0/ramp) unknown key 'ramp'"},
         {"medals out of order", json::parse(R"([{"op": "add", "path": "/medals",
@@ -89,7 +91,8 @@ TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
         {"a bronze slower than the limit", json::parse(R"([{"op": "add", "path": "/medals",
                           "value": {"gold": 20, "silver": 30, "bronze": 4000}}])"),
          "(/medals/bronze) bronze must be from 1 to"},
-        {"a bronze past the time limit", json::parse(R"([{"op": "add", "path": "/medals",
+        {"a bronze past the time limit", json::parse(R"([{"op": "replace", "path": "/timeLimit",
+                          "value": 60}, {"op": "add", "path": "/medals",
                           "value": {"gold": 20, "silver": 30, "bronze": 61}}])"),
          "(/medals) the bronze medal time must lie within the time limit"},
         {"a track too long in all", replace("/track", json(std::vector<json>(6, {{"flat", 1000}}))),

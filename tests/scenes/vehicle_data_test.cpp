@@ -64,6 +64,8 @@ TEST_F(VehicleData, NumbersOutsideTheirRangeAreRefusedAtTheirPath) {
         {"a bicycle among the motorbikes", "/motorbikes/0/kind", "bicycle",
          "(/motorbikes/0/kind) a bicycle in the list of motorbikes"},
         {"a nameless bike", "/motorbikes/5/name", "", "(/motorbikes/5/name)"},
+        {"a body style nobody builds", "/motorbikes/2/style", "hovercraft",
+         "(/motorbikes/2/style) no body style is called \"hovercraft\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,10 +8,17 @@
 #include "platform/audio/null_audio_device.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "platform/services/outside_services.hpp"
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "progress/run_result.hpp"
+#include "records/replay_player.hpp"
 #include "riding/motorcycle_controller.hpp"
+#include "riding/ride_input.hpp"
 #include "scenes/scene_list.hpp"
+#include "services/dialog_binding.hpp"
+#include "services/service_settings.hpp"
+#include "settings/settings_service.hpp"
 
 namespace testing_support {
 
@@ -37,13 +44,20 @@ void freshProcessState() {
     game::Checkpoint::lastPoint.reset();
     game::Checkpoint::instance.reset();
     game::MainMenu::isfirsttimeplay = false;
+    game::setRideInputTap(nullptr);
+    game::setRunResultHooks({});
+    game::SettingsService::get().reset();
+    game::AndroidDialogAndToastBinding::resetStatics();
 }
 
-/// The devices a test watches: sounds counted by the null device, the local ads SDK's state.
+/// The devices a test watches: sounds counted by the null device, the local ads SDK's state,
+/// the local outside services (the social game service's file beside the store).
 platform::EngineConfig testEngineConfig(const std::filesystem::path& storePath) {
     return {.storePath = storePath,
             .audio = std::make_unique<platform::NullAudioDevice>(),
-            .ads = std::make_unique<platform::LocalAdsSdk>()};
+            .ads = std::make_unique<platform::LocalAdsSdk>(),
+            .services = platform::localServices(
+                game::localSocialSettings(storePath.parent_path() / "social.db"))};
 }
 }  // namespace
 
@@ -54,6 +68,7 @@ EngineTest::EngineTest() : storePath_(dir_.path() / "progress.db") {
 }
 
 EngineTest::~EngineTest() {
+    game::ReplayPlayer::abandon();
     engine_.reset();
 }
 
@@ -78,6 +93,7 @@ void EngineTest::press(const std::string& objectName) {
 
 void EngineTest::relaunch(bool freshStore) {
     static int launches = 0;
+    game::ReplayPlayer::abandon();
     engine_.reset();
     freshProcessState();
     if (freshStore) storePath_ = dir_.path() / ("progress-" + std::to_string(++launches) + ".db");

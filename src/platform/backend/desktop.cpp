@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "platform/services/local_share_sheet.hpp"
+#include "platform/services/outside_services.hpp"
 #include "platform/ui/gui.hpp"
 
 namespace platform::backend {
@@ -33,6 +36,33 @@ namespace {
 
 // How many frames it takes to tell whether the swap really waits for the display.
 constexpr int kVsyncProbeFrames = 60;
+
+/// Our own share sheet, when the engine was wired with it.
+LocalShareSheet* localShareSheet() {
+    OutsideServices* services = outsideServices();
+    return services ? dynamic_cast<LocalShareSheet*>(&services->currentActivity()) : nullptr;
+}
+
+/// The drawing's costly parts, which STUNT_MSAA (samples a pixel, 1 for none) and
+/// STUNT_SHADOW_MAP (texels a side, 0 for no shadows) set for measuring them.
+RendererOptions rendererOptions() {
+    RendererOptions options;
+    auto number = [](const char* name, int fallback, int low, int high) {
+        const char* text = SDL_getenv(name);
+        if (!text || !*text) return fallback;
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (*end != '\0' || value < low || value > high) {
+            log::warn("Desktop", "{}={} is not a number from {} to {}; using {}", name, text, low,
+                      high, fallback);
+            return fallback;
+        }
+        return static_cast<int>(value);
+    };
+    options.samples = number("STUNT_MSAA", options.samples, 1, 16);
+    options.shadowMapSize = number("STUNT_SHADOW_MAP", options.shadowMapSize, 0, 8192);
+    return options;
+}
 
 /// Everything ImGui hands the GL backend: the display, then each list's vertices, indices and
 /// commands, field by field (ImDrawCmd has padding).
@@ -71,6 +101,7 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     bool open(const DesktopConfig& config);
 
     void pumpEvents() override;
+    void applyWindowMode(const WindowMode& mode);
     bool present(const std::filesystem::path& screenshot) override;
     bool drewLastFrame() const override { return drewLast_; }
     bool vsync() const override { return vsync_; }
@@ -112,6 +143,7 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
 
 SdlDesktop::~SdlDesktop() {
     engine_.setRenderer(nullptr);
+    if (auto* share = localShareSheet()) share->setClipboard({});  // SDL goes below
     if (context_) SDL_GL_MakeCurrent(window_, context_);
     renderer_.reset();
     painter_.reset();
@@ -178,7 +210,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
         return false;
     }
     imguiGl_ = true;
-    renderer_ = std::make_unique<SceneRenderer>(es_);
+    renderer_ = std::make_unique<SceneRenderer>(es_, rendererOptions());
 
     input_->openDevices();
     devices_.setWindowSize(windowSize());
@@ -187,6 +219,10 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     // Here the player sees a full-screen ad and closes it with its close button; until then
     // the game is held behind it.
     if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) ads->settings.closeUnseen = false;
+    // A text shared here goes to the window's clipboard.
+    if (auto* share = localShareSheet())
+        share->setClipboard(
+            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     if (config.mute)
         log::info("Audio", "muted");
     else
@@ -238,9 +274,22 @@ glm::ivec2 SdlDesktop::drawableSize() const {
 }
 
 void SdlDesktop::pumpEvents() {
+    if (auto mode = engine_.app().takeWindowRequest()) applyWindowMode(*mode);
     SDL_Event e;
     while (SDL_PollEvent(&e)) input_->handle(e);
     if (input_->takePictureLost()) gate_.invalidate();
+}
+
+void SdlDesktop::applyWindowMode(const WindowMode& mode) {
+    // The size change arrives as a resize event, which the devices and the picture follow.
+    SDL_SetWindowFullscreen(window_, mode.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!mode.fullscreen) {
+        SDL_SetWindowSize(window_, std::max(64, mode.width), std::max(64, mode.height));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    log::info("Desktop", "window {}",
+              mode.fullscreen ? std::string("full screen")
+                              : fmt::format("{}x{}", mode.width, mode.height));
 }
 
 void SdlDesktop::beginGuiFrame() {
@@ -283,8 +332,9 @@ bool SdlDesktop::present(const std::filesystem::path& screenshot) {
     }
     ImDrawList& top = *ImGui::GetForegroundDrawList();
     painter_->paintGui(top, gui::commands());
-    painter_->paintAds(top, devices_.ads().layout());
+    painter_->paintGui(top, devices_.ads().drawList());
     painter_->paintNotices(top, engine_.app().notices());
+    painter_->paintGui(top, devices_.services().drawList());  // the dialogs over everything
     ImGui::Render();
     frameOpen_ = false;
     drewLast_ = frameChanged() || !screenshot.empty();

@@ -25,6 +25,18 @@ bool padButtonOf(Uint8 sdlButton, PadButton& button) {
         case SDL_CONTROLLER_BUTTON_B:
             button = PadButton::B;
             return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            button = PadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            button = PadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            button = PadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            button = PadButton::RightShoulder;
+            return true;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
             button = PadButton::DpadLeft;
             return true;

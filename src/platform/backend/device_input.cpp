@@ -8,6 +8,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "platform/services/outside_services.hpp"
 
 namespace platform::backend {
 
@@ -30,6 +31,32 @@ Button* buttonAt(Engine& engine, glm::vec2 canvasPoint) {
 
 }  // namespace
 
+const char* padButtonName(PadButton button) {
+    switch (button) {
+        case PadButton::A:
+            return "a";
+        case PadButton::B:
+            return "b";
+        case PadButton::X:
+            return "x";
+        case PadButton::Y:
+            return "y";
+        case PadButton::LeftShoulder:
+            return "lb";
+        case PadButton::RightShoulder:
+            return "rb";
+        case PadButton::DpadLeft:
+            return "dpleft";
+        case PadButton::DpadRight:
+            return "dpright";
+        case PadButton::DpadUp:
+            return "dpup";
+        case PadButton::DpadDown:
+            return "dpdown";
+    }
+    return "";
+}
+
 DeviceInput::DeviceInput(Engine& engine)
     : engine_(engine),
       windowSize_(glm::max(glm::vec2(engine.app().screenWidth, engine.app().screenHeight),
@@ -42,8 +69,29 @@ void DeviceInput::setWindowSize(glm::ivec2 size) {
 }
 
 const AdOverlays& DeviceInput::followAds() {
-    ads_.update(dynamic_cast<const LocalAdsSdk*>(&engine_.ads()), engine_.time().unscaledTime());
+    ads_.update(dynamic_cast<const LocalAdsSdk*>(&engine_.ads()), engine_.time().unscaledTime(),
+                windowSize_);
     return ads_;
+}
+
+const ServiceOverlays& DeviceInput::followServices() {
+    services_.update(dynamic_cast<OutsideServices*>(engine_.services()));
+    return services_;
+}
+
+bool DeviceInput::nativeAdAt(glm::vec2 canvas, Pointer& p) {
+    const auto* sdk = dynamic_cast<const LocalAdsSdk*>(&engine_.ads());
+    if (!sdk) return false;
+    for (const auto& ad : sdk->nativeAds())
+        for (const Ref<GameObject>& o : ad->registeredObjects()) {
+            GameObject* object = o.get();
+            const Widget* widget = object ? object->getComponent<Widget>() : nullptr;
+            if (!widget || !object->activeInHierarchy() || !widget->contains(canvas)) continue;
+            p.nativeAd = ad;
+            p.nativeAdObject = o;
+            return true;
+        }
+    return false;
 }
 
 glm::vec2 DeviceInput::toCanvas(glm::vec2 window) const {
@@ -62,15 +110,27 @@ int DeviceInput::freeFingerId() const {
 
 void DeviceInput::key(const std::string& name, bool down) {
     if (name.empty()) return;
-    engine_.input().setKey(name, down);
-    if (down)
-        heldKeys_.insert(name);
-    else
-        heldKeys_.erase(name);
+    Input& input = engine_.input();
+    std::string game;
+    if (down && followServices().modal()) return;  // the dialog has the keyboard
+    if (down) {
+        input.noteRawKeyDown(name);
+        game = input.mapping().gameKeyOf(name);
+        heldKeys_[name] = game;
+    } else if (auto it = heldKeys_.find(name); it != heldKeys_.end()) {
+        // Up under the name it went down under: a binding changed while the key was held must
+        // not leave the old name held for good.
+        game = it->second;
+        heldKeys_.erase(it);
+    } else {
+        game = input.mapping().gameKeyOf(name);
+    }
+    if (!game.empty()) input.setKey(game, down);
 }
 
 void DeviceInput::focusLost() {
-    for (const std::string& k : heldKeys_) engine_.input().setKey(k, false);
+    for (const auto& [physical, game] : heldKeys_)
+        if (!game.empty()) engine_.input().setKey(game, false);
     heldKeys_.clear();
 }
 
@@ -84,8 +144,12 @@ void DeviceInput::pointerDown(PointerId pointer, glm::vec2 position) {
     p.fingerId = pointer == kMouse ? 0 : freeFingerId();
     p.position = p.reported = position;
     const glm::vec2 canvas = toCanvas(position);
-    if (followAds().takesPointer(canvas)) {
-        p.takenByAd = true;
+    if (followServices().takesPointer(canvas)) {
+        p.takenBy = Taker::Services;
+    } else if (followAds().takesPointer(canvas)) {
+        p.takenBy = Taker::Ad;
+    } else if (nativeAdAt(canvas, p)) {
+        p.takenBy = Taker::NativeAd;
     } else if (Button* b = buttonAt(engine_, canvas)) {
         p.pressed = Ref<Button>(b);
         b->press();
@@ -105,14 +169,36 @@ void DeviceInput::pointerUp(PointerId pointer, glm::vec2 position) {
     p.position = position;
     p.ended = true;
     const glm::vec2 canvas = toCanvas(position);
-    if (p.takenByAd) {
-        if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) {
-            followAds();
-            ads_.release(canvas, *ads);
-        }
+    if (p.takenBy != Taker::Game) {
+        releaseTaken(p, canvas);
         return;
     }
     releasePress(p, canvas);
+}
+
+void DeviceInput::releaseTaken(Pointer& p, glm::vec2 canvas) {
+    switch (p.takenBy) {
+        case Taker::Services:
+            followServices();
+            services_.release(canvas, dynamic_cast<OutsideServices*>(engine_.services()));
+            return;
+        case Taker::Ad:
+            if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) {
+                followAds();
+                ads_.release(canvas, *ads);
+            }
+            return;
+        case Taker::NativeAd: {
+            // A tap: down and up on the same widget of the ad.
+            const auto ad = p.nativeAd.lock();
+            GameObject* object = p.nativeAdObject.get();
+            const Widget* widget = object ? object->getComponent<Widget>() : nullptr;
+            if (ad && widget && widget->contains(canvas)) ad->click();
+            return;
+        }
+        case Taker::Game:
+            return;
+    }
 }
 
 void DeviceInput::releasePress(Pointer& p, glm::vec2 canvas) {
@@ -135,6 +221,8 @@ void DeviceInput::padStick(glm::vec2 stick) {
 }
 
 void DeviceInput::padButton(PadButton button, bool down) {
+    if (down && !padButtons_.count(button))
+        engine_.input().noteRawPadButtonDown(padButtonName(button));
     if (down)
         padButtons_.insert(button);
     else
@@ -154,25 +242,39 @@ void DeviceInput::accelerometer(glm::vec3 g) {
 void DeviceInput::writePad() {
     Input& input = engine_.input();
     auto held = [&](PadButton b) { return padButtons_.count(b) > 0; };
+    auto works = [&](PadControl control) {
+        const std::string name = input.mapping().padButtonOf(control);
+        return std::any_of(padButtons_.begin(), padButtons_.end(),
+                           [&](PadButton b) { return name == padButtonName(b); });
+    };
     float h = stick_.x, v = stick_.y;
-    if (held(PadButton::DpadLeft)) h = -1.0f;
-    if (held(PadButton::DpadRight)) h = 1.0f;
+    if (works(PadControl::LeanBack)) h = -1.0f;
+    if (works(PadControl::LeanForward)) h = 1.0f;
     if (held(PadButton::DpadUp)) v = 1.0f;
     if (held(PadButton::DpadDown)) v = -1.0f;
     input.setAxis("Horizontal", h);
     input.setAxis("Vertical", v);
-    input.setJoystickButton(2, held(PadButton::A));
-    input.setJoystickButton(1, held(PadButton::B));
+    input.setJoystickButton(2, works(PadControl::Throttle));
+    input.setJoystickButton(1, works(PadControl::Brake));
 }
 
 void DeviceInput::writeTilt() {
+    const float sensitivity = engine_.input().mapping().tiltSensitivity;
     if (haveAccelerometer_) {
-        engine_.input().setAcceleration(accelerometer_);
+        glm::vec3 g = accelerometer_;
+        g.x = std::clamp(g.x * sensitivity, -1.0f, 1.0f);
+        engine_.input().setAcceleration(g);
         return;
     }
+    // The keys that work the tilt are those held under the names "q" and "e".
+    auto heldAs = [&](const char* game) {
+        return std::any_of(heldKeys_.begin(), heldKeys_.end(),
+                           [&](const auto& k) { return k.second == game; });
+    };
     float x = 0.0f;
-    if (heldKeys_.count("q")) x -= kTilt;
-    if (heldKeys_.count("e")) x += kTilt;
+    if (heldAs("q")) x -= kTilt;
+    if (heldAs("e")) x += kTilt;
+    x = std::clamp(x * sensitivity, -1.0f, 1.0f);
     engine_.input().setAcceleration({x, -std::sqrt(1.0f - x * x), 0.0f});
 }
 
@@ -197,7 +299,7 @@ void DeviceInput::finishPump() {
             t.phase = p.position != p.reported ? TouchPhase::Moved : TouchPhase::Stationary;
         }
         p.reported = p.position;
-        if (!p.takenByAd) touches.push_back(t);
+        if (p.takenBy == Taker::Game) touches.push_back(t);
         it = drop ? pointers_.erase(it) : std::next(it);
     }
     std::sort(touches.begin(), touches.end(),

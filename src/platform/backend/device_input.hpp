@@ -3,16 +3,22 @@
 // events into these calls, and input files (--input) make the very same calls, so a scripted key,
 // tilt or tap takes exactly the path a real one takes, in the window and headless alike.
 //
-// - Keys go to Input by their lower-case names ("left", "a", "escape"); a lost focus lets go of
-//   every key held.
+// - Keys go to Input by their lower-case names ("left", "a", "escape"), through the player's
+//   bindings (Input::mapping): a key comes up under the name it went down under; a lost focus
+//   lets go of every key held.
 // - Pointers (the mouse as touch 0, fingers as further touches; window units, origin top left)
 //   become Input's touches and work the widgets: going down on a Button presses it, coming up
 //   over it releases it (and clicks); coming up elsewhere, or after the button was hidden, only
 //   releases it, so a held riding button keeps its press while the finger stays on it and never
-//   sticks. The ads on top take pointers first.
-// - The game pad drives the axes "Horizontal" and "Vertical" and the joystick buttons (A = 2
-//   throttle, B = 1 brake).
+//   sticks. What lies on top takes pointers first: the services' dialogs and screens, then the
+//   ads, then the widgets that show a native ad (a tap on them is a click on the ad).
+// - While a native dialog is up it is modal: keys going down do not reach the game (keys
+//   coming up still do, so nothing stays held).
+// - The game pad drives the axes "Horizontal" and "Vertical" and the joystick buttons (2
+//   throttle, 1 brake), with the buttons the bindings give (A, B and the pad's left and right
+//   unless remapped).
 // - The accelerometer, once one reports, is the device's tilt; until then the keys Q and E tilt.
+//   Either is scaled by the bindings' tilt sensitivity.
 //
 // A frame: the events of the pump, then finishPump() before Engine::frame (its step 1).
 // No SDL or GL in here: the headless game uses it as it is.
@@ -25,6 +31,7 @@
 #include <string>
 
 #include "platform/backend/ad_overlays.hpp"
+#include "platform/backend/service_overlays.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/widgets.hpp"
 
@@ -39,7 +46,22 @@ namespace platform::backend {
 using PointerId = std::int64_t;
 
 /// The game pad's buttons the game reads.
-enum class PadButton { A, B, DpadLeft, DpadRight, DpadUp, DpadDown };
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    LeftShoulder,
+    RightShoulder,
+    DpadLeft,
+    DpadRight,
+    DpadUp,
+    DpadDown
+};
+
+/// The name a binding gives a pad button: "a", "b", "x", "y", "lb", "rb", "dpleft", "dpright",
+/// "dpup", "dpdown".
+const char* padButtonName(PadButton button);
 
 class DeviceInput {
   public:
@@ -76,19 +98,29 @@ class DeviceInput {
     bool holds(const Button& button) const;
     /// Where the ads are on screen now (followed from the ads SDK before each use).
     const AdOverlays& ads() { return followAds(); }
+    /// The services' dialogs, toasts and screens on screen now (followed before each use).
+    const ServiceOverlays& services() { return followServices(); }
 
   private:
+    /// What a pointer went down on, if not the game's widgets.
+    enum class Taker { Game, Services, Ad, NativeAd };
     struct Pointer {
         int fingerId = 0;
         glm::vec2 position{0.0f};  // window units, origin top left
         glm::vec2 reported{0.0f};  // where the last frame's touch said it was
         bool began = true;         // not reported yet
         bool ended = false;        // up: reported once more as Ended, then dropped
-        bool takenByAd = false;
+        Taker takenBy = Taker::Game;
+        std::weak_ptr<UnifiedNativeAd> nativeAd;  // Taker::NativeAd: the ad
+        Ref<GameObject> nativeAdObject;           // ... and its widget's object
         Ref<Button> pressed;
     };
 
     const AdOverlays& followAds();
+    const ServiceOverlays& followServices();
+    /// The native ad whose registered widget lies at the canvas point, with that widget's object.
+    bool nativeAdAt(glm::vec2 canvas, Pointer& p);
+    void releaseTaken(Pointer& p, glm::vec2 canvas);
     glm::vec2 toCanvas(glm::vec2 window) const;
     int freeFingerId() const;
     void releasePress(Pointer& p, glm::vec2 canvas);
@@ -97,9 +129,10 @@ class DeviceInput {
 
     Engine& engine_;
     AdOverlays ads_;
+    ServiceOverlays services_;
     glm::vec2 windowSize_;
     std::map<PointerId, Pointer> pointers_;
-    std::set<std::string> heldKeys_;
+    std::map<std::string, std::string> heldKeys_;  // physical key -> the name it went in under
     glm::vec2 stick_{0.0f};
     std::set<PadButton> padButtons_;
     bool haveAccelerometer_ = false;

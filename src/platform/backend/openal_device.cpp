@@ -60,7 +60,10 @@ std::unique_ptr<AudioDevice> OpenAlDevice::openDefault() {
         log::warn("Audio", "no audio output could be opened; the game runs silent");
         return std::make_unique<NullAudioDevice>();
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // The output limiter keeps a crash on top of the engine from clipping on the speakers.
+    const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const bool canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    ALCcontext* context = alcCreateContext(device, canLimit ? limited : nullptr);
     if (!context) {
         log::warn("Audio", "the audio output refused a context (error {:#x}); the game runs silent",
                   alcGetError(device));

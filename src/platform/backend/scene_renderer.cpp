@@ -1,8 +1,9 @@
 #include "platform/backend/scene_renderer.hpp"
 
-#include "platform/backend/gl.hpp"
+// Sections: uploading meshes · gathering the frame · the record · drawing (shadows, meshes,
+// backdrop, sky, particles) · the frame as a whole.
 
-#include "platform/backend/frame_record.hpp"
+#include "platform/backend/gl.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -10,149 +11,39 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <stdexcept>
-#include <string>
+#include <set>
 
+#include "platform/backend/frame_record.hpp"
+#include "platform/backend/frame_target.hpp"
+#include "platform/backend/gl_program.hpp"
+#include "platform/backend/scene_shaders.hpp"
+#include "platform/backend/shadow_map.hpp"
+#include "platform/backend/surface_atlas.hpp"
 #include "platform/base/log.hpp"
+#include "platform/core/drawn_poses.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/render/camera.hpp"
+#include "platform/render/backdrop_mesh.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/render/surface_texture.hpp"
 
 namespace platform::backend {
 
 namespace {
 
-// --- shaders -------------------------------------------------------------------------------
-// Written once for both GLSL 3.30 core and GLSL ES 3.00: only the version line differs.
+namespace sh = shaders;
 
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec3 iNormal0;
-layout(location = 7) in vec3 iNormal1;
-layout(location = 8) in vec3 iNormal2;
-layout(location = 9) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vFromCamera;  // per fragment, a distance is only right from an interpolated vector
-void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vColor = iColor;
-    vFromCamera = world.xyz - uCameraPosition;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLighting = R"(
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, 1 / (end - start)
-uniform vec4 uVeil;  // the full-screen panels over the scene: colour * w + xyz
-vec3 fogged(vec3 color, float distance) {
-    float visible = clamp(1.0 - (distance - uFog.x) * uFog.y, 0.0, 1.0);
-    return mix(uFogColor, color, visible);
-}
-vec3 veiled(vec3 color) {
-    return color * uVeil.w + uVeil.xyz;
-}
-)";
-
-const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vFromCamera;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(veiled(fogged(lit, length(vFromCamera))), vColor.a);
-}
-)";
-
-const char* kParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPositionSize;
-layout(location = 2) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec2 vCorner;
-out vec4 vColor;
-out float vDistance;
-void main() {
-    vec3 world = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
-    vCorner = aCorner;
-    vColor = iColor;
-    vDistance = length(world - uCameraPosition);
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kParticleFragment = R"(
-in vec2 vCorner;
-in vec4 vColor;
-in float vDistance;
-out vec4 fragColor;
-void main() {
-    float disc = 1.0 - smoothstep(0.3, 0.5, length(vCorner));
-    if (disc <= 0.0) discard;
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * 0.5);
-    fragColor = vec4(veiled(fogged(lit, vDistance)), vColor.a * disc);
-}
-)";
-
-GLuint compile(GLenum stage, bool es, std::initializer_list<const char*> parts) {
-    std::string source = es ? "#version 300 es\n" : "#version 330 core\n";
-    if (stage == GL_FRAGMENT_SHADER) source += "precision mediump float;\n";
-    for (const char* p : parts) source += p;
-    GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[2048] = {};
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("shader does not compile: ") + info);
-    }
-    return shader;
-}
-
-GLuint link(bool es, std::initializer_list<const char*> vertex,
-            std::initializer_list<const char*> fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, es, vertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, es, fragment);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[2048] = {};
-        glGetProgramInfoLog(program, sizeof info, nullptr, info);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("shader program does not link: ") + info);
-    }
-    return program;
-}
+/// A vertex as the GPU reads it: the mesh's own colour and surface flattened to floats (a
+/// surface of -1 takes the renderer's).
+struct GpuVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec3 color;
+    float surface;
+};
+static_assert(sizeof(GpuVertex) == sizeof(float) * 12, "no padding");
 
 const void* byteOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -174,13 +65,46 @@ glm::mat4 viewOf(const Transform& t) {
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
+/// Where an object is drawn: the one place world matrices are taken for drawing.
+glm::mat4 drawnMatrixOf(const Transform& t) {
+    // Bodies between their last two physics steps, by the frame's share of a step.
+    return drawnWorldMatrix(t);
+}
+
 const RenderSettings kDefaultLook{};
+
+// Texture units.
+constexpr int kSurfaceUnit = 0, kShadowUnit = 1, kCloudUnit = 2;
+
+// The backdrop's rings: how far out (a share of the camera's reach) and how hazed.
+constexpr float kBackdropReach = 0.8f;
+constexpr float kNearRingShare = 0.55f;
+constexpr float kNearHaze = 0.35f, kFarHaze = 0.6f;
+
+void pointInstances(std::size_t base) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(float) * 30);
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttribPointer(sh::kModel0 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              byteOffset(base + col * sizeof(glm::vec4)));
+    for (GLuint col = 0; col < 3; ++col)
+        glVertexAttribPointer(sh::kNormal0 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                              byteOffset(base + 16 * sizeof(float) + col * sizeof(glm::vec3)));
+    glVertexAttribPointer(sh::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + 25 * sizeof(float)));
+    glVertexAttribPointer(sh::kSurface, 1, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + 29 * sizeof(float)));
+}
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(bool openGlEs) {
-    meshProgram_ = link(openGlEs, {kMeshVertex}, {kLighting, kMeshFragment});
-    particleProgram_ = link(openGlEs, {kParticleVertex}, {kLighting, kParticleFragment});
+// --- uploading meshes ---------------------------------------------------------------------------
+
+SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(options) {
+    meshProgram_ = linkProgram(openGlEs, {sh::kMeshVertex}, {sh::kCommon, sh::kMeshFragment});
+    shadowProgram_ = linkProgram(openGlEs, {sh::kShadowVertex}, {sh::kShadowFragment});
+    skyProgram_ = linkProgram(openGlEs, {sh::kSkyVertex}, {sh::kCommon, sh::kSkyFragment});
+    particleProgram_ =
+        linkProgram(openGlEs, {sh::kParticleVertex}, {sh::kCommon, sh::kParticleFragment});
     auto uniforms = [](GLuint p) {
         return Uniforms{glGetUniformLocation(p, "uViewProjection"),
                         glGetUniformLocation(p, "uCameraPosition"),
@@ -193,10 +117,49 @@ SceneRenderer::SceneRenderer(bool openGlEs) {
     };
     mesh_ = uniforms(meshProgram_);
     particle_ = uniforms(particleProgram_);
+    sky_ = uniforms(skyProgram_);
+    meshShadowMatrix_ = glGetUniformLocation(meshProgram_, "uShadowMatrix");
+    meshShadow_ = glGetUniformLocation(meshProgram_, "uShadow");
+    meshUv_ = glGetUniformLocation(meshProgram_, "uMeshUv");
+    meshHaze_ = glGetUniformLocation(meshProgram_, "uHaze");
+    meshFinish_ = glGetUniformLocation(meshProgram_, "uFinish");
+    shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
+    skyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
+    skyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
+    skyGround_ = glGetUniformLocation(skyProgram_, "uGround");
+    skyCover_ = glGetUniformLocation(skyProgram_, "uCloudCover");
     particleRight_ = glGetUniformLocation(particleProgram_, "uRight");
     particleUp_ = glGetUniformLocation(particleProgram_, "uUp");
 
+    // The samplers' units and the surfaces' finishes never change.
+    glUseProgram(meshProgram_);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uSurfaces"), kSurfaceUnit);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), kShadowUnit);
+    std::array<glm::vec4, sh::kSurfaceCount> finishes{};
+    for (int s = 0; s < sh::kSurfaceCount; ++s) {
+        const SurfaceFinish f = surfaceFinish(static_cast<Surface>(s));
+        finishes[static_cast<std::size_t>(s)] = {1.0f / f.metresPerTile, f.specular, f.shininess,
+                                                 0.0f};
+    }
+    glUniform4fv(meshFinish_, sh::kSurfaceCount, glm::value_ptr(finishes[0]));
+    glUseProgram(skyProgram_);
+    glUniform1i(glGetUniformLocation(skyProgram_, "uClouds"), kCloudUnit);
+    glUseProgram(0);
+    makeBuffers();
+    for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Wedge})
+        meshes_[meshKey(p, 1.0f)] = upload(primitiveMesh(p));
+    atlas_ = std::make_unique<SurfaceAtlas>();
+    if (options_.shadowMapSize > 0) {
+        shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
+        if (!shadowMap_->usable()) shadowMap_.reset();
+    }
+    target_ = std::make_unique<FrameTarget>(std::max(1, options_.samples));
+}
+
+void SceneRenderer::makeBuffers() {
     glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &backdropBuffer_);
     glGenBuffers(1, &particleBuffer_);
     glGenBuffers(1, &quadBuffer_);
     glGenVertexArrays(1, &particleVao_);
@@ -210,21 +173,31 @@ SceneRenderer::SceneRenderer(bool openGlEs) {
     glEnableVertexAttribArray(2);
     glVertexAttribDivisor(1, 1);
     glVertexAttribDivisor(2, 1);
-    glBindVertexArray(0);
 
-    for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Wedge})
-        meshes_[meshKey(p, 1.0f)] = upload(primitiveMesh(p));
+    // One triangle over the whole screen for the sky.
+    const float screen[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyBuffer_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, m] : meshes_) release(m);
     for (auto& [key, m] : sceneMeshes_) release(m.gpu);
+    for (auto& [kind, rings] : backdrops_)
+        for (GpuMesh& m : rings) release(m);
     glDeleteVertexArrays(1, &particleVao_);
-    glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteBuffers(1, &particleBuffer_);
-    glDeleteBuffers(1, &quadBuffer_);
-    glDeleteProgram(meshProgram_);
-    glDeleteProgram(particleProgram_);
+    glDeleteVertexArrays(1, &skyVao_);
+    for (GLuint* b :
+         {&instanceBuffer_, &particleBuffer_, &quadBuffer_, &skyBuffer_, &backdropBuffer_})
+        glDeleteBuffers(1, b);
+    for (GLuint p : {meshProgram_, shadowProgram_, skyProgram_, particleProgram_})
+        glDeleteProgram(p);
 }
 
 void SceneRenderer::release(GpuMesh& mesh) {
@@ -237,25 +210,39 @@ void SceneRenderer::release(GpuMesh& mesh) {
 SceneRenderer::GpuMesh SceneRenderer::upload(const Mesh& data) {
     GpuMesh m;
     m.indexCount = static_cast<int>(data.indices.size());
+    std::vector<GpuVertex> vertices;
+    vertices.reserve(data.vertices.size());
+    for (const MeshVertex& v : data.vertices) {
+        vertices.push_back({v.position, v.normal, v.uv, v.color,
+                            v.surface ? static_cast<float>(*v.surface) : -1.0f});
+        if (v.uv != glm::vec2(0.0f)) m.ownUv = true;
+    }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vertexBuffer);
     glGenBuffers(1, &m.indexBuffer);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          byteOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          byteOffset(offsetof(MeshVertex, normal)));
-    for (GLuint a = 2; a <= 9; ++a) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    const struct {
+        GLuint location;
+        GLint size;
+        std::size_t offset;
+    } attributes[] = {{sh::kPosition, 3, offsetof(GpuVertex, position)},
+                      {sh::kNormal, 3, offsetof(GpuVertex, normal)},
+                      {sh::kUv, 2, offsetof(GpuVertex, uv)},
+                      {sh::kVertexColor, 3, offsetof(GpuVertex, color)},
+                      {sh::kVertexSurface, 1, offsetof(GpuVertex, surface)}};
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride, byteOffset(a.offset));
+    }
+    for (GLuint a = sh::kModel0; a <= sh::kSurface; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -277,23 +264,35 @@ const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const SharedMesh& mesh) {
     // A new mesh may sit where a freed one was: the weak pointer tells them apart.
     if (it != sceneMeshes_.end() && it->second.source.lock() == mesh) return it->second.gpu;
     if (it != sceneMeshes_.end()) {
-        opaque_.erase(&it->second.gpu);
-        transparent_.erase(&it->second.gpu);
+        forgetGroupsOf(&it->second.gpu);
         release(it->second.gpu);
     }
     SceneMesh& entry = sceneMeshes_[mesh.get()];
     entry.source = mesh;
     entry.gpu = upload(*mesh);
+    needSurfacesOf(*mesh);
     uploaded_ = true;
     return entry.gpu;
+}
+
+void SceneRenderer::needSurfacesOf(const Mesh& mesh) {
+    std::set<Surface> own;
+    for (const MeshVertex& v : mesh.vertices)
+        if (v.surface) own.insert(*v.surface);
+    for (Surface s : own)
+        if (atlas_->need(s)) uploaded_ = true;
+}
+
+void SceneRenderer::forgetGroupsOf(const GpuMesh* mesh) {
+    // The draw groups are keyed by GPU mesh: forget this one's before it goes.
+    for (Groups* groups : {&opaque_, &transparent_})
+        for (bool casts : {false, true}) groups->erase({mesh, casts});
 }
 
 void SceneRenderer::dropUnusedMeshes() {
     for (auto it = sceneMeshes_.begin(); it != sceneMeshes_.end();) {
         if (it->second.source.expired()) {
-            // The draw groups are keyed by GPU mesh: forget this one's before it goes.
-            opaque_.erase(&it->second.gpu);
-            transparent_.erase(&it->second.gpu);
+            forgetGroupsOf(&it->second.gpu);
             release(it->second.gpu);
             it = sceneMeshes_.erase(it);
         } else {
@@ -302,14 +301,45 @@ void SceneRenderer::dropUnusedMeshes() {
     }
 }
 
-void SceneRenderer::collect(Engine& engine) {
-    for (auto* groups : {&opaque_, &transparent_})
-        for (auto& [mesh, list] : *groups) list.clear();
+// --- gathering the frame -------------------------------------------------------------------------
+
+void SceneRenderer::clearGathered() {
+    for (Groups* groups : {&opaque_, &transparent_})
+        for (auto& [key, group] : *groups) group.instances.clear();
     particles_.clear();
     cameras_.clear();
+}
+
+void SceneRenderer::gatherMesh(const MeshRenderer& mr, const Transform& t) {
+    if (mr.mesh && mr.mesh->indices.empty()) return;
+    glm::vec3 scale = mr.size;
+    float ratio = 1.0f;
+    if (!mr.mesh && mr.shape == Primitive::Capsule) {
+        ratio = mr.size.y / std::max(1e-4f, mr.size.x);
+        scale = {mr.size.x, mr.size.x, mr.size.z};
+    }
+    MeshInstance inst;
+    inst.model = glm::scale(glm::translate(drawnMatrixOf(t), mr.offset), scale);
+    const glm::mat3 m3(inst.model);
+    if (std::abs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat: nothing to see
+    const glm::mat3 n = glm::transpose(glm::inverse(m3));
+    inst.normal0 = n[0];
+    inst.normal1 = n[1];
+    inst.normal2 = n[2];
+    inst.color = mr.color;
+    inst.surface = static_cast<float>(mr.surface);
+    if (atlas_->need(mr.surface)) uploaded_ = true;
+    const GpuMesh& gpu = mr.mesh ? meshFor(mr.mesh) : meshFor(mr.shape, ratio);
+    Groups& groups = mr.color.a < 0.999f ? transparent_ : opaque_;
+    Group& group = groups[{&gpu, mr.castsShadow}];
+    group.castsShadow = mr.castsShadow;
+    group.instances.push_back(inst);
+}
+
+void SceneRenderer::collect(Engine& engine) {
+    clearGathered();
     settings_ = nullptr;
     const RenderSettings* keptSettings = nullptr;
-
     const float aspect = static_cast<float>(size_.x) / static_cast<float>(std::max(1, size_.y));
     for (Scene* scene : {&engine.scenes().active(), &engine.scenes().persistent()}) {
         const bool isActiveScene = scene == &engine.scenes().active();
@@ -319,26 +349,7 @@ void SceneRenderer::collect(Engine& engine) {
             for (const auto& c : object->components()) {
                 if (!c->alive() || !c->isActiveAndEnabled()) continue;
                 if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-                    if (mr->mesh && mr->mesh->indices.empty()) continue;
-                    glm::vec3 scale = mr->size;
-                    float ratio = 1.0f;
-                    if (!mr->mesh && mr->shape == Primitive::Capsule) {
-                        ratio = mr->size.y / std::max(1e-4f, mr->size.x);
-                        scale = {mr->size.x, mr->size.x, mr->size.z};
-                    }
-                    MeshInstance inst;
-                    inst.model = glm::scale(glm::translate(t.localToWorld(), mr->offset), scale);
-                    const glm::mat3 m3(inst.model);
-                    if (std::abs(glm::determinant(m3)) < 1e-12f)
-                        continue;  // squashed flat: nothing to see
-                    const glm::mat3 n = glm::transpose(glm::inverse(m3));
-                    inst.normal0 = n[0];
-                    inst.normal1 = n[1];
-                    inst.normal2 = n[2];
-                    inst.color = mr->color;
-                    auto& groups = mr->color.a < 0.999f ? transparent_ : opaque_;
-                    const GpuMesh& gpu = mr->mesh ? meshFor(mr->mesh) : meshFor(mr->shape, ratio);
-                    groups[&gpu].push_back(inst);
+                    gatherMesh(*mr, t);
                 } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                     for (const Particle& p : ps->particles()) {
                         const float life =
@@ -352,8 +363,10 @@ void SceneRenderer::collect(Engine& engine) {
                     cameras_.push_back({cam->depth, viewOf(t),
                                         glm::perspective(glm::radians(cam->fieldOfView), aspect,
                                                          cam->nearClip, cam->farClip),
-                                        t.position(), r * glm::vec3(1, 0, 0),
-                                        r * glm::vec3(0, 1, 0), cam->clearWithSky});
+                                        t.position(), r * glm::vec3(0, 0, 1),
+                                        r * glm::vec3(1, 0, 0), r * glm::vec3(0, 1, 0),
+                                        cam->fieldOfView, aspect, cam->nearClip, cam->farClip,
+                                        cam->clearWithSky});
                 } else if (auto* rs = dynamic_cast<const RenderSettings*>(c.get())) {
                     // The open scene's look wins over one a kept-alive object carries.
                     if (isActiveScene && !settings_) settings_ = rs;
@@ -367,38 +380,187 @@ void SceneRenderer::collect(Engine& engine) {
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
 }
 
-void SceneRenderer::drawMeshes(const std::map<const GpuMesh*, std::vector<MeshInstance>>& groups) {
+void SceneRenderer::prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& veil) {
+    size_ = glm::max(size, glm::ivec2(1));
+    veil_ = veil;
+    dropUnusedMeshes();
+    if (veil_.hidesScene()) {
+        // Nothing of the scene shows: nothing to gather.
+        clearGathered();
+        settings_ = &kDefaultLook;
+    } else {
+        collect(engine);
+    }
+    const RenderSettings& rs = *settings_;
+    const glm::vec3 sun = glm::length(rs.lightDirection) > 0.0f ? glm::normalize(rs.lightDirection)
+                                                                : glm::vec3(0, -1, 0);
+    look_ = {rs.skyColor,   rs.skyTop,   rs.ambient,        sun,
+             rs.lightColor, rs.fogColor, rs.backdropColor,  rs.cloudCover,
+             rs.fogStart,   rs.fogEnd,   rs.shadowDistance, rs.backdrop};
+    if (!cameras_.empty() && look_.cloudCover > 0.0f && atlas_->needClouds()) uploaded_ = true;
+    atlas_->finishUploads();
+}
+
+// --- the record ----------------------------------------------------------------------------------
+
+void SceneRenderer::record(FrameRecord& out) const {
+    out.add(size_);
+    out.add(veil_.keep);
+    out.add(veil_.add);
+    if (veil_.hidesScene()) return;
+    const Look& look = look_;
+    out.add(look.skyColor);
+    if (cameras_.empty()) return;
+    for (const auto& v : {look.skyTop, look.ambient, look.lightDirection, look.lightColor,
+                          look.fogColor, look.backdropColor})
+        out.add(v);
+    for (float f : {look.cloudCover, look.fogStart, look.fogEnd, look.shadowDistance}) out.add(f);
+    out.add(look.backdrop);
+    out.add(cameras_.size());
+    for (const CameraView& c : cameras_) {
+        out.add(c.view);
+        out.add(c.projection);
+        out.add(c.position);
+        out.add(c.clearWithSky);
+    }
+    static_assert(sizeof(MeshInstance) == sizeof(float) * (16 + 3 * 3 + 4 + 1), "no padding");
+    static_assert(sizeof(ParticleInstance) == sizeof(float) * 8, "no padding");
+    for (const Groups* groups : {&opaque_, &transparent_}) {
+        out.add(groups->size());
+        // Mesh identity: a mesh uploaded anew under the same address is reported by
+        // takeUploaded, so the address and the GL names stand for the mesh's contents here.
+        for (const auto& [key, group] : *groups) {
+            out.add(key.first->vao);
+            out.add(key.first->indexCount);
+            out.add(group.castsShadow);
+            out.addAll(group.instances.data(), group.instances.size());
+        }
+    }
+    out.addAll(particles_.data(), particles_.size());
+}
+
+// --- drawing -------------------------------------------------------------------------------------
+
+void SceneRenderer::uploadInstances() {
     uploadScratch_.clear();
-    for (auto& [mesh, list] : groups)
-        uploadScratch_.insert(uploadScratch_.end(), list.begin(), list.end());
+    for (Groups* groups : {&opaque_, &transparent_})
+        for (auto& [key, group] : *groups) {
+            group.first = uploadScratch_.size();
+            uploadScratch_.insert(uploadScratch_.end(), group.instances.begin(),
+                                  group.instances.end());
+        }
     if (uploadScratch_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(uploadScratch_.size() * sizeof(MeshInstance)),
                  uploadScratch_.data(), GL_STREAM_DRAW);
-    std::size_t first = 0;
-    for (auto& [mesh, list] : groups) {
-        if (list.empty()) continue;
-        glBindVertexArray(mesh->vao);
-        const std::size_t base = first * sizeof(MeshInstance);
-        constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-        for (GLuint col = 0; col < 4; ++col)
-            glVertexAttribPointer(
-                2 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                byteOffset(base + offsetof(MeshInstance, model) + col * sizeof(glm::vec4)));
-        glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, stride,
-                              byteOffset(base + offsetof(MeshInstance, normal0)));
-        glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride,
-                              byteOffset(base + offsetof(MeshInstance, normal1)));
-        glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride,
-                              byteOffset(base + offsetof(MeshInstance, normal2)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                              byteOffset(base + offsetof(MeshInstance, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(list.size()));
-        ++stats_.drawCalls;
-        first += list.size();
+}
+
+void SceneRenderer::bindInstances(const GpuMesh& mesh, std::size_t first) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    pointInstances(first * sizeof(MeshInstance));
+}
+
+void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass) {
+    for (const auto& [key, group] : groups) {
+        if (group.instances.empty() || (shadowPass && !group.castsShadow)) continue;
+        const GpuMesh& mesh = *key.first;
+        bindInstances(mesh, group.first);
+        if (!shadowPass) glUniform1f(meshUv_, mesh.ownUv ? 1.0f : 0.0f);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(group.instances.size()));
+        ++(shadowPass ? stats_.shadowDrawCalls : stats_.drawCalls);
     }
+}
+
+void SceneRenderer::drawShadows(const CameraView& view) {
+    shadowsOn_ = false;
+    if (!shadowMap_ || look_.shadowDistance <= 0.0f) return;
+    const float range = std::max(look_.shadowDistance, view.nearClip + 0.1f);
+    const auto [centre, radius] =
+        viewSlice(view.position, view.forward, view.fieldOfView, view.aspect, view.nearClip, range);
+    const ShadowView sun = fitShadow(look_.lightDirection, centre, radius, shadowMap_->size());
+    shadowMap_->beginDrawing();
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(sun.viewProjection));
+    // Both sides: thin pieces (a plank, a banner) cast from whichever side faces the sun.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.1f, 2.0f);
+    drawGroups(opaque_, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    shadowToMap_ = sun.toMap;
+    shadowBias_ = sun.depthPerTexel * 1.5f;
+    shadowsOn_ = true;
+}
+
+void SceneRenderer::drawBackdrop(const CameraView& view) {
+    if (look_.backdrop == Backdrop::None) return;
+    auto it = backdrops_.find(look_.backdrop);
+    if (it == backdrops_.end()) {
+        const std::array<Mesh, 2> rings = backdropMeshes(look_.backdrop);
+        it =
+            backdrops_
+                .emplace(look_.backdrop, std::array<GpuMesh, 2>{upload(rings[0]), upload(rings[1])})
+                .first;
+        uploaded_ = true;
+    }
+    const float reach = std::clamp(look_.fogEnd * 1.5f, 300.0f, 5000.0f);
+    const float radius = std::min(reach, view.farClip * kBackdropReach);
+    // Both rings ride with the camera, their feet a little below its eye.
+    std::array<MeshInstance, 2> rings{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const float r = radius * (i == 0 ? kNearRingShare : 1.0f);
+        const glm::vec3 at{view.position.x, view.position.y - r * 0.01f - 4.0f, view.position.z};
+        rings[i].model = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(r));
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(rings[i].model)));
+        rings[i].normal0 = n[0];
+        rings[i].normal1 = n[1];
+        rings[i].normal2 = n[2];
+        rings[i].color = glm::vec4(look_.backdropColor, 1.0f);
+        rings[i].surface = 0.0f;
+    }
+    // The rings ride in a buffer of their own: the frame's instances stay where they are.
+    glBindBuffer(GL_ARRAY_BUFFER, backdropBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof rings, rings.data(), GL_STREAM_DRAW);
+    glUniform1f(meshUv_, 0.0f);
+    glUniform3f(meshShadow_, 0.0f, 0.0f, 0.0f);  // too far for the sun's map
+    for (std::size_t i = 0; i < 2; ++i) {
+        const GpuMesh& mesh = it->second[i];
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, backdropBuffer_);
+        pointInstances(i * sizeof(MeshInstance));
+        glUniform1f(meshHaze_, i == 0 ? kNearHaze : kFarHaze);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats_.drawCalls;
+    }
+    glUniform1f(meshHaze_, -1.0f);
+}
+
+void SceneRenderer::drawSky(const CameraView& view) {
+    const glm::mat4 inverse = glm::inverse(view.projection * view.view);
+    glm::vec3 ground = look_.fogColor * 0.9f;
+    if (look_.backdrop != Backdrop::None)
+        ground = glm::mix(look_.fogColor, look_.backdropColor * 0.7f, 0.45f);
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(view.position));
+    glUniform3fv(skyHorizon_, 1, glm::value_ptr(look_.skyColor));
+    glUniform3fv(skyTop_, 1, glm::value_ptr(look_.skyTop));
+    glUniform3fv(skyGround_, 1, glm::value_ptr(ground));
+    glUniform1f(skyCover_, std::clamp(look_.cloudCover, 0.0f, 1.0f));
+    glActiveTexture(GL_TEXTURE0 + kCloudUnit);
+    glBindTexture(GL_TEXTURE_2D, atlas_->clouds());
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
 }
 
 void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& right,
@@ -426,122 +588,102 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::ve
     ++stats_.drawCalls;
 }
 
-void SceneRenderer::prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& veil) {
-    size_ = glm::max(size, glm::ivec2(1));
-    veil_ = veil;
-    dropUnusedMeshes();
-    if (veil_.hidesScene()) {
-        // Nothing of the scene shows: nothing to gather.
-        for (auto* groups : {&opaque_, &transparent_})
-            for (auto& [mesh, list] : *groups) list.clear();
-        particles_.clear();
-        cameras_.clear();
-        settings_ = &kDefaultLook;
-        return;
+void SceneRenderer::setLookUniforms() {
+    const float fogRange = look_.fogEnd - look_.fogStart;
+    const glm::vec2 fog{look_.fogStart, fogRange > 1e-3f ? 1.0f / fogRange : 0.0f};
+    const glm::vec4 veil{veil_.add, veil_.keep};
+    for (GLuint p : {meshProgram_, skyProgram_, particleProgram_}) {
+        const Uniforms& u = p == meshProgram_ ? mesh_ : (p == skyProgram_ ? sky_ : particle_);
+        glUseProgram(p);
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(look_.lightDirection));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(look_.lightColor));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(look_.ambient));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(look_.fogColor));
+        glUniform2fv(u.fog, 1, glm::value_ptr(fog));
+        glUniform4fv(u.veil, 1, glm::value_ptr(veil));
     }
-    collect(engine);
+    glUseProgram(meshProgram_);
+    glUniform1f(meshHaze_, -1.0f);
 }
 
-void SceneRenderer::record(FrameRecord& out) const {
-    out.add(size_);
-    out.add(veil_.keep);
-    out.add(veil_.add);
-    if (veil_.hidesScene()) return;
-    const RenderSettings& look = *settings_;
-    out.add(look.skyColor);
-    if (cameras_.empty()) return;
-    for (const auto& v : {look.lightDirection, look.lightColor, look.ambient, look.fogColor})
-        out.add(v);
-    out.add(look.fogStart);
-    out.add(look.fogEnd);
-    out.add(cameras_.size());
-    for (const CameraView& c : cameras_) {
-        out.add(c.view);
-        out.add(c.projection);
-        out.add(c.position);
-        out.add(c.right);
-        out.add(c.up);
-        out.add(c.clearWithSky);
-    }
-    static_assert(sizeof(MeshInstance) == sizeof(float) * (16 + 3 * 3 + 4), "no padding");
-    static_assert(sizeof(ParticleInstance) == sizeof(float) * 8, "no padding");
-    for (const auto* groups : {&opaque_, &transparent_}) {
-        out.add(groups->size());
-        // Mesh identity: a mesh uploaded anew under the same address is reported by
-        // takeUploaded, so the address and the GL names stand for the mesh's contents here.
-        for (const auto& [mesh, list] : *groups) {
-            out.add(mesh->vao);
-            out.add(mesh->indexCount);
-            out.addAll(list.data(), list.size());
-        }
-    }
-    out.addAll(particles_.data(), particles_.size());
-}
-
-void SceneRenderer::submit() {
-    stats_ = {};
-    const RenderSettings& look = *settings_;
-
+void SceneRenderer::drawCamera(const CameraView& cam) {
+    // The sun's map for the camera drawn last, the one on top (the others go without).
+    const bool onTop = &cam == &cameras_.back();
+    shadowsOn_ = false;
+    if (onTop) drawShadows(cam);
+    target_->bind(size_);
     glViewport(0, 0, size_.x, size_.y);
-    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const glm::mat4 viewProjection = cam.projection * cam.view;
+    for (GLuint p : {meshProgram_, particleProgram_}) {
+        const Uniforms& u = p == meshProgram_ ? mesh_ : particle_;
+        glUseProgram(p);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(cam.position));
+    }
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(meshShadowMatrix_, 1, GL_FALSE, glm::value_ptr(shadowToMap_));
+    glUniform3f(meshShadow_, shadowsOn_ ? 1.0f : 0.0f,
+                shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->size()) : 0.0f, shadowBias_);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_ ? shadowMap_->texture() : 0);
+    glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_->surfaces());
+    glDisable(GL_BLEND);
+    drawGroups(opaque_, false);
+    if (cam.clearWithSky) {
+        drawBackdrop(cam);
+        drawSky(cam);
+    }
+    glUseProgram(meshProgram_);
+    glUniform3f(meshShadow_, shadowsOn_ ? 1.0f : 0.0f,
+                shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->size()) : 0.0f, shadowBias_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawGroups(transparent_, false);
+    glDepthMask(GL_TRUE);
+    drawParticles(viewProjection, cam.right, cam.up);
+    glDisable(GL_BLEND);
+    ++stats_.cameras;
+}
+
+// --- the frame as a whole ------------------------------------------------------------------------
+
+void SceneRenderer::submit() {
+    stats_ = {};
+    glDisable(GL_SCISSOR_TEST);
+    if (cameras_.empty()) {
+        const glm::vec3 sky = veil_.hidesScene() ? veil_.add : veil_.apply(look_.skyColor);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size_.x, size_.y);
+        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     // The view mirrors z (see viewOf), which turns the outside faces clockwise on screen.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    const glm::vec3 sky = veil_.hidesScene() ? veil_.add : veil_.apply(look.skyColor);
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    if (cameras_.empty()) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        return;
-    }
-
-    const glm::vec3 light = glm::length(look.lightDirection) > 0.0f
-                                ? glm::normalize(look.lightDirection)
-                                : glm::vec3(0, -1, 0);
-    const float fogRange = look.fogEnd - look.fogStart;
-    const glm::vec2 fog{look.fogStart, fogRange > 1e-3f ? 1.0f / fogRange : 0.0f};
-    const glm::vec4 veil{veil_.add, veil_.keep};
-    for (GLuint p : {meshProgram_, particleProgram_}) {
-        const Uniforms& u = p == meshProgram_ ? mesh_ : particle_;
-        glUseProgram(p);
-        glUniform3fv(u.lightDirection, 1, glm::value_ptr(light));
-        glUniform3fv(u.lightColor, 1, glm::value_ptr(look.lightColor));
-        glUniform3fv(u.ambient, 1, glm::value_ptr(look.ambient));
-        glUniform3fv(u.fogColor, 1, glm::value_ptr(look.fogColor));
-        glUniform2fv(u.fog, 1, glm::value_ptr(fog));
-        glUniform4fv(u.veil, 1, glm::value_ptr(veil));
-    }
-    for (const CameraView& cam : cameras_) {
-        glClear(cam.clearWithSky ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-        const glm::mat4 viewProjection = cam.projection * cam.view;
-        for (GLuint p : {meshProgram_, particleProgram_}) {
-            const Uniforms& u = p == meshProgram_ ? mesh_ : particle_;
-            glUseProgram(p);
-            glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform3fv(u.cameraPosition, 1, glm::value_ptr(cam.position));
-        }
-        glUseProgram(meshProgram_);
-        glDisable(GL_BLEND);
-        drawMeshes(opaque_);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawMeshes(transparent_);
-        glDepthMask(GL_TRUE);
-        drawParticles(viewProjection, cam.right, cam.up);
-        ++stats_.cameras;
-    }
-    for (auto* groups : {&opaque_, &transparent_})
-        for (auto& [mesh, list] : *groups) stats_.meshes += static_cast<int>(list.size());
+    uploadInstances();
+    setLookUniforms();
+    target_->bind(size_);
+    glViewport(0, 0, size_.x, size_.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const CameraView& cam : cameras_) drawCamera(cam);
+    for (const Groups* groups : {&opaque_, &transparent_})
+        for (const auto& [key, group] : *groups)
+            stats_.meshes += static_cast<int>(group.instances.size());
     stats_.particles = static_cast<int>(particles_.size());
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    target_->resolve();
+    glViewport(0, 0, size_.x, size_.y);
 }
 
 }  // namespace platform::backend

@@ -1,8 +1,11 @@
 #pragma once
 // Draws the 3D part of a frame with OpenGL 3.3 core (or ES 3.0): every enabled camera of the
-// open scene and of the kept-alive objects in order of depth, the mesh primitives with their
-// colours, one directional light with ambient and linear fog, and the particle systems as quads
-// facing the camera. Shaders stay in the subset GLSL ES 3.00 also accepts.
+// open scene and of the kept-alive objects in order of depth. For each: the sun's shadow map
+// over the part of the view nearest the camera, the meshes (instanced, lit in linear light with
+// smooth normals, textured by surface, shadowed, fogged), the distant backdrop hazed into the
+// fog, the sky (gradient, sun, clouds) wherever nothing was drawn, the see-through meshes and
+// the particles. It draws into a multisampled framebuffer resolved into the window's. Shaders
+// stay in the subset GLSL ES 3.00 also accepts (scene_shaders.hpp).
 //
 // A frame comes in two halves: prepare() gathers what to draw (at the engine's draw step, while
 // the scene is as the frame left it), submit() hands it to GL later, once the window knows the
@@ -13,46 +16,61 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/backend/screen_veil.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/primitive_mesh.hpp"
 
 namespace platform {
 class Engine;
-class RenderSettings;
+class MeshRenderer;
+class Transform;
 }  // namespace platform
 
 namespace platform::backend {
 
 class FrameRecord;
+class FrameTarget;
+class ShadowMap;
+class SurfaceAtlas;
+
+struct RendererOptions {
+    // Samples per pixel, 1 for none: on a software rasteriser 4 costs about twice what 2 does
+    // for little more smoothness.
+    int samples = 2;
+    int shadowMapSize = 1024;  // texels a side; 0 draws without shadows
+};
 
 class SceneRenderer {
   public:
     /// Compiles the shaders and uploads the primitive meshes; throws std::runtime_error when the
     /// driver refuses a shader.
-    explicit SceneRenderer(bool openGlEs);
+    explicit SceneRenderer(bool openGlEs, RendererOptions options = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     /// Gathers the frame for a framebuffer of `size` pixels, under `veil` (a veil that hides the
-    /// scene gathers nothing). May upload meshes drawn for the first time.
+    /// scene gathers nothing). May upload meshes and surface pictures drawn for the first time.
     void prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& veil = {});
     /// What the prepared frame would put on screen.
     void record(FrameRecord& out) const;
-    /// Draws the prepared frame into the bound framebuffer. Without any enabled camera the frame
-    /// is cleared to the scene's sky, so the widgets still have a background.
+    /// Draws the prepared frame into the window's framebuffer, which is left bound. Without any
+    /// enabled camera the frame is cleared to the scene's sky colour, so the widgets still have
+    /// a background.
     void submit();
     /// Prepares and submits at once.
     void draw(Engine& engine, glm::ivec2 size) {
         prepare(engine, size);
         submit();
     }
-    /// True once after some mesh went to the GPU anew (its name may be an old one's).
+    /// True once after something went to the GPU anew (a mesh, a picture; its name may be an
+    /// old one's).
     bool takeUploaded() { return std::exchange(uploaded_, false); }
 
     struct Stats {
@@ -60,26 +78,51 @@ class SceneRenderer {
         int meshes = 0;
         int particles = 0;
         int drawCalls = 0;
+        int shadowDrawCalls = 0;
     };
-    /// What the last draw() drew.
+    /// What the last submit() drew.
     const Stats& stats() const { return stats_; }
 
   private:
     struct GpuMesh {
         unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
         int indexCount = 0;
+        bool ownUv = false;  // the mesh brings texture coordinates of its own
     };
     struct MeshInstance {
         glm::mat4 model;
         glm::vec3 normal0, normal1, normal2;  // columns of the normal matrix
         glm::vec4 color;
+        float surface;
     };
     struct ParticleInstance {
         glm::vec4 positionSize;
         glm::vec4 color;
     };
-    struct Look;
+    /// The instances of one mesh in one pass, and where they sit in the instance buffer.
+    struct Group {
+        std::vector<MeshInstance> instances;
+        bool castsShadow = false;
+        std::size_t first = 0;
+    };
+    using GroupKey = std::pair<const GpuMesh*, bool>;  // the mesh, whether they cast shadows
+    using Groups = std::map<GroupKey, Group>;
+    struct CameraView {
+        float depth;
+        glm::mat4 view, projection;
+        glm::vec3 position, forward, right, up;
+        float fieldOfView, aspect, nearClip, farClip;
+        bool clearWithSky;
+    };
+    /// The frame's look (RenderSettings), its sun's direction made usable.
+    struct Look {
+        glm::vec3 skyColor, skyTop, ambient, lightDirection, lightColor, fogColor, backdropColor;
+        float cloudCover, fogStart, fogEnd, shadowDistance;
+        Backdrop backdrop;
+    };
 
+    /// The instance, particle and sky buffers and their vertex arrays.
+    void makeBuffers();
     GpuMesh upload(const Mesh& data);
     /// The mesh for a shape; capsules come in a few proportions so their ends stay round.
     const GpuMesh& meshFor(Primitive shape, float capsuleRatio);
@@ -87,33 +130,45 @@ class SceneRenderer {
     const GpuMesh& meshFor(const SharedMesh& mesh);
     /// Frees the uploaded copies of meshes that no renderer holds any more.
     void dropUnusedMeshes();
+    void forgetGroupsOf(const GpuMesh* mesh);
     static void release(GpuMesh& mesh);
+    void clearGathered();
     void collect(Engine& engine);
-    void drawMeshes(const std::map<const GpuMesh*, std::vector<MeshInstance>>& groups);
+    void gatherMesh(const MeshRenderer& renderer, const Transform& t);
+    void needSurfacesOf(const Mesh& mesh);
+    void uploadInstances();
+    void bindInstances(const GpuMesh& mesh, std::size_t first);
+    void drawGroups(const Groups& groups, bool shadowPass);
+    void drawShadows(const CameraView& view);
+    void drawBackdrop(const CameraView& view);
+    void drawSky(const CameraView& view);
     void drawParticles(const glm::mat4& viewProjection, const glm::vec3& right,
                        const glm::vec3& up);
+    void setLookUniforms();
+    void drawCamera(const CameraView& view);
 
-    unsigned meshProgram_ = 0, particleProgram_ = 0;
-    unsigned instanceBuffer_ = 0, particleBuffer_ = 0, quadBuffer_ = 0, particleVao_ = 0;
+    RendererOptions options_;
+    unsigned meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    unsigned instanceBuffer_ = 0, particleBuffer_ = 0, quadBuffer_ = 0, particleVao_ = 0,
+             skyVao_ = 0, skyBuffer_ = 0, backdropBuffer_ = 0;
+    std::unique_ptr<SurfaceAtlas> atlas_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<FrameTarget> target_;
     std::map<int, GpuMesh> meshes_;  // by shape, capsules by shape and proportion
     struct SceneMesh {
         std::weak_ptr<const Mesh> source;  // expired: nobody shows it any more
         GpuMesh gpu;
     };
     std::map<const Mesh*, SceneMesh> sceneMeshes_;
+    std::map<Backdrop, std::array<GpuMesh, 2>> backdrops_;
     std::vector<MeshInstance> uploadScratch_;
 
     // This frame's drawables, gathered once and drawn for every camera.
-    std::map<const GpuMesh*, std::vector<MeshInstance>> opaque_, transparent_;
+    Groups opaque_, transparent_;
     std::vector<ParticleInstance> particles_;
-    struct CameraView {
-        float depth;
-        glm::mat4 view, projection;
-        glm::vec3 position, right, up;
-        bool clearWithSky;
-    };
     std::vector<CameraView> cameras_;
     const RenderSettings* settings_ = nullptr;
+    Look look_{};
     glm::ivec2 size_{1};
     ScreenVeil veil_;
     bool uploaded_ = false;
@@ -122,8 +177,14 @@ class SceneRenderer {
     struct Uniforms {
         int viewProjection, cameraPosition, lightDirection, lightColor, ambient, fogColor, fog,
             veil;
-    } mesh_{}, particle_{};
+    } mesh_{}, particle_{}, sky_{};
+    int meshShadowMatrix_ = -1, meshShadow_ = -1, meshUv_ = -1, meshHaze_ = -1, meshFinish_ = -1;
+    int shadowViewProjection_ = -1;
+    int skyInverse_ = -1, skyHorizon_ = -1, skyTop_ = -1, skyGround_ = -1, skyCover_ = -1;
     int particleRight_ = -1, particleUp_ = -1;
+    glm::mat4 shadowToMap_{1.0f};
+    float shadowBias_ = 0.0f;
+    bool shadowsOn_ = false;
 };
 
 }  // namespace platform::backend

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend/ad_overlays.hpp"
 #include "platform/backend/widget_walk.hpp"
 #include "platform/base/log.hpp"
 #include "platform/ui/widgets.hpp"
@@ -38,8 +37,6 @@ const glm::vec4 kButtonPressed{0.30f, 0.45f, 0.70f, 0.85f};
 const glm::vec4 kButtonEdge{0.92f, 0.94f, 1.00f, 0.95f};
 const glm::vec4 kSliderTrack{0.08f, 0.09f, 0.12f, 0.80f};
 const glm::vec4 kSliderFill{0.30f, 0.75f, 1.00f, 1.00f};
-const glm::vec4 kAdFill{0.98f, 0.80f, 0.18f, 1.00f};
-const glm::vec4 kAdInk{0.10f, 0.08f, 0.05f, 1.00f};
 const glm::vec4 kNoticeFill{0.06f, 0.06f, 0.08f, 0.90f};
 const glm::vec4 kNoticeEdge{0.98f, 0.62f, 0.16f, 1.00f};
 constexpr float kNoticeFontSize = 24.0f;
@@ -269,34 +266,6 @@ void WidgetPainter::paintGui(ImDrawList& list, const std::vector<gui::Command>& 
                 text(list, c.rect, c.text, c.fontSize, glm::vec4(1.0f));
                 break;
         }
-    }
-}
-
-void WidgetPainter::paintAds(ImDrawList& list, const AdLayout& ads) {
-    if (ads.banner) {
-        fillBox(list, *ads.banner, kAdFill, 6.0f);
-        text(list, *ads.banner, "STUNT TRIALS  -  NEW TRACKS EVERY WEEK", 22.0f, kAdInk);
-    }
-    if (ads.rectangle) {
-        const glm::vec4 r = *ads.rectangle;
-        fillBox(list, r, kAdFill, 10.0f);
-        text(list, {r.x, r.y, r.z, r.w * 0.6f}, "RIDE MORE\nTRACKS", 40.0f, kAdInk);
-        text(list, {r.x, r.y + r.w * 0.6f, r.z, r.w * 0.4f}, "house ad", 22.0f, kAdInk);
-    }
-    if (ads.fullScreen) {
-        const glm::vec4 all{0.0f, 0.0f, kReferenceCanvas.x, kReferenceCanvas.y};
-        fillBox(list, all, {0.03f, 0.03f, 0.06f, 0.96f});
-        const bool rewarded = *ads.fullScreen == AdKind::Rewarded;
-        text(list, {0, 200, kReferenceCanvas.x, 140}, rewarded ? "WATCH AND WIN" : "STUNT TRIALS",
-             96.0f, kAdFill);
-        std::string line = "Our house ad";
-        if (rewarded)
-            line = ads.rewardSecondsLeft > 0
-                       ? "Reward in " + std::to_string(ads.rewardSecondsLeft) + " s"
-                       : "Reward earned - close to collect";
-        text(list, {0, 360, kReferenceCanvas.x, 80}, line, 40.0f, glm::vec4(1.0f));
-        button(list, ads.closeButton, 1.0f, false, true);
-        text(list, ads.closeButton, "X", 44.0f, glm::vec4(1.0f));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Draws the widget tree, the onGui commands, the ad overlays and the application's notices with
-// Dear ImGui's draw lists, on the 1280x720 reference canvas stretched over the window (the same
-// mapping touches use).
+// Draws the widget tree, the onGui commands (the ads' and the services' overlays come as such
+// commands too) and the application's notices with Dear ImGui's draw lists, on the 1280x720
+// reference canvas stretched over the window (the same mapping touches use).
 // Full-screen plain panels at the bottom of the widget tree are not drawn as layers: the painter
 // hands them back as a ScreenVeil for the 3D pass to apply (see screen_veil.hpp), and an opaque
 // one leaves out everything drawn before it.
@@ -31,8 +31,6 @@ class Button;
 
 namespace platform::backend {
 
-struct AdLayout;
-
 class WidgetPainter {
   public:
     /// Adds the fonts to the current ImGui context (before its first frame).
@@ -51,7 +49,6 @@ class WidgetPainter {
     ScreenVeil paintWidgets(ImDrawList& list, Engine& engine,
                             const std::function<bool(const Button&)>& held);
     void paintGui(ImDrawList& list, const std::vector<gui::Command>& commands);
-    void paintAds(ImDrawList& list, const AdLayout& ads);
     /// The application's notices, stacked from the top centre down, words wrapped to fit.
     void paintNotices(ImDrawList& list, const std::vector<Notice>& notices);
     /// True once after some texture went to the GPU anew (its name may be an old one's).

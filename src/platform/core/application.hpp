@@ -3,7 +3,9 @@
 // and short notices for the player that the engine itself has to give (a game that cannot save).
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,6 +21,14 @@ class LinkOpener {
 struct Notice {
     std::string text;
     double secondsLeft;
+};
+
+/// How the game's window should be: filling the screen, or a window of this size.
+struct WindowMode {
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool operator==(const WindowMode&) const = default;
 };
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
@@ -50,6 +60,11 @@ class Application {
     /// engine calls it at the start of each frame).
     void ageNotices(double seconds);
 
+    /// Asks the desktop to change its window (the settings screen); headless it stays a wish.
+    void requestWindowMode(const WindowMode& mode) { windowRequest_ = mode; }
+    /// The change asked for since the last call, once (the desktop takes it before a frame).
+    std::optional<WindowMode> takeWindowRequest() { return std::exchange(windowRequest_, {}); }
+
     int sleepTimeout = kSystemSetting;
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -60,6 +75,7 @@ class Application {
     std::unique_ptr<LinkOpener> opener_;
     std::vector<std::string> openedLinks_;
     std::vector<Notice> notices_;
+    std::optional<WindowMode> windowRequest_;
 };
 
 }  // namespace platform

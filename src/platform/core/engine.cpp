@@ -24,11 +24,13 @@ bool Engine::exists() {
 }
 
 Engine::Engine(EngineConfig config)
-    : store_(std::make_unique<ProgressStore>(config.storePath.empty() ? ProgressStore::defaultPath()
-                                                                      : config.storePath)),
+    : store_(std::make_unique<ProgressStore>(
+          config.storePath.empty() ? ProgressStore::defaultPath() : config.storePath,
+          config.saveProgress ? StoreAccess::ReadWrite : StoreAccess::ReadOnly)),
       input_(std::make_unique<Input>()),
       audio_(std::move(config.audio)),
-      ads_(std::move(config.ads)) {
+      ads_(std::move(config.ads)),
+      services_(std::move(config.services)) {
     assert(!current && "only one engine at a time");
     assert(audio_ && "the app wires the engine with a sound device (EngineConfig::audio)");
     assert(ads_ && "the app wires the engine with an ads SDK (EngineConfig::ads)");
@@ -52,13 +54,15 @@ void Engine::setAds(std::unique_ptr<FrameAds> ads) {
 }
 
 // One frame, in this order (written down here once; each step is one block of frame() below):
-//   1. time: the frame's real delta is taken; input is polled; the ads SDK catches up and, while
-//      a full-screen ad is up, holds the game (game time stands, input reads idle, sound is
-//      paused); game time advances (or not) and gives the frame's fixed steps; service events
-//      are delivered; notices age, and a store that cannot save says so on screen
+//   1. time: the frame's real delta is taken; input is polled; the ads SDK and the other outside
+//      services catch up and, while a full-screen ad (or a service's own screen) is up, hold the
+//      game (game time stands, input reads idle, sound is paused); game time advances (or not) and
+//      gives the frame's fixed steps; service events are delivered; notices age, and a store that
+//      cannot save says so on screen
 //   2. the open scene changes here and nowhere else: a pending direct load switches,
 //      asynchronous loads advance (and one that is ready switches). From here to the end of the
-//      frame the open scene stays put: switchNow asked for during a frame becomes a direct load
+//      frame the open scene stays put: switchNow asked for during a frame becomes a direct load.
+//      A scene on its first frame takes its fixed steps afresh, as at launch
 //   3. fixed steps: for each whole 0.02 s of game time, start for components not started yet,
 //      fixedUpdate on all, then the scene's systems (physics: one step, then trigger and
 //      collision events)
@@ -75,14 +79,16 @@ void Engine::frame(double realDelta) {
     time_.beginFrame(realDelta);
     input_->beginFrame();
     ads_->update(time_.unscaledTime());
-    holdGame(ads_->fullScreenAdUp());
-    const int fixedSteps = time_.advanceGameTime(gamePaused_);
+    if (services_) services_->update(time_.unscaledTime());
+    holdGame(ads_->fullScreenAdUp() || (services_ && services_->holdsGame()));
+    int fixedSteps = time_.advanceGameTime(gamePaused_);
     serviceEvents_.deliver();
     app_.ageNotices(realDelta);
     if (auto notice = store_->takeNotice()) app_.notify(std::move(*notice), kStoreNoticeSeconds);
 
     scenes_.processPending();
     Scene& scene = scenes_.active();
+    if (scene.framesRun() == 0) fixedSteps = time_.restartFixedSteps();
 
     for (int i = 0; i < fixedSteps; ++i) {
         startPending();

@@ -34,11 +34,17 @@ class FrameRenderer {
 
 /// What the app wires the engine with. Both devices are required: the game passes the null
 /// sound device (the desktop swaps in OpenAL once its window is up) and the local ads SDK;
-/// tests pass what they want to watch.
+/// tests pass what they want to watch. The other outside services may be left out (an engine
+/// test needs none): whoever asks for one then finds none.
 struct EngineConfig {
     std::filesystem::path storePath;  // empty: ProgressStore::defaultPath()
+    /// False: the store reads what is at storePath and keeps every change in memory only, never
+    /// making or touching a file (tools that run the game many times over, such as the level
+    /// planner, whose forked runs must not share an open store file).
+    bool saveProgress = true;
     std::unique_ptr<FrameAudio> audio;
     std::unique_ptr<FrameAds> ads;
+    std::unique_ptr<FrameServices> services;
     /// Where the random source starts: the same seed, the same run.
     std::uint64_t seed = Random::kDefaultSeed;
 };
@@ -75,9 +81,13 @@ class Engine {
     /// The ads SDK; platform::adsSdk() reads it as the services module's AdsSdk.
     FrameAds& ads() { return *ads_; }
     void setAds(std::unique_ptr<FrameAds> ads);
+    /// The other outside services; null when the engine was wired without them.
+    /// platform::outsideServices() reads them as the services module's OutsideServices.
+    FrameServices* services() { return services_.get(); }
+    void setServices(std::unique_ptr<FrameServices> services) { services_ = std::move(services); }
 
-    /// True while the game is held behind a full-screen ad: game time stands, input reads idle,
-    /// sound is paused. The game's own timeScale is left alone.
+    /// True while the game is held behind a full-screen ad (or a service's own screen): game time
+    /// stands, input reads idle, sound is paused. The game's own timeScale is left alone.
     bool gamePaused() const { return gamePaused_; }
 
     /// A component was enabled that has not started yet: the next start pass has work.
@@ -123,6 +133,7 @@ class Engine {
     std::unique_ptr<Input> input_;
     std::unique_ptr<FrameAudio> audio_;
     std::unique_ptr<FrameAds> ads_;
+    std::unique_ptr<FrameServices> services_;
     FrameRenderer* renderer_ = nullptr;
     bool startsPending_ = true;
     bool gamePaused_ = false;

@@ -1,7 +1,8 @@
 #pragma once
-// What the frame asks of the devices around the game. The engine knows the sound device and the
-// ads SDK only through these: the app passes the real ones in (the audio module's AudioDevice,
-// the services module's AdsSdk) and tests pass fakes, so core never builds either itself.
+// What the frame asks of the devices around the game. The engine knows the sound device, the
+// ads SDK and the other outside services only through these: the app passes the real ones in
+// (the audio module's AudioDevice, the services module's AdsSdk and OutsideServices) and tests
+// pass fakes, so core never builds any of them itself.
 
 namespace platform {
 
@@ -24,6 +25,18 @@ class FrameAds {
     virtual void update(double unscaledTime) = 0;
     /// True while an interstitial or a video covers the screen: the engine holds the game.
     virtual bool fullScreenAdUp() const = 0;
+};
+
+/// The outside services besides the ads (the social game service, the share sheet, the native
+/// dialogs) as the frame drives them.
+class FrameServices {
+  public:
+    virtual ~FrameServices() = default;
+    /// Once a frame, right after the ads SDK's update: answers whose time has come.
+    virtual void update(double unscaledTime) = 0;
+    /// True while a service's own screen covers the game (a leaderboard, say): the engine holds
+    /// the game as it does behind a full-screen ad.
+    virtual bool holdsGame() const = 0;
 };
 
 }  // namespace platform

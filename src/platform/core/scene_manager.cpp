@@ -153,6 +153,15 @@ void SceneManager::processPending() {
     std::erase_if(loading_, [](auto& op) { return op->done_; });
 }
 
+void SceneManager::cancelPendingLoads() {
+    pendingDirect_.clear();
+    for (auto& op : loading_) {
+        op->staged_.reset();  // built but never live: it goes without a hook
+        op->failed_ = op->done_ = true;
+    }
+    loading_.clear();
+}
+
 void SceneManager::unloadAll() {
     assert(!frameUnderWay_ && "scenes are unloaded between frames");
     loading_.clear();

@@ -85,6 +85,9 @@ class SceneManager {
     /// frame that would free the scene the frame is walking: it is logged as an error and loaded
     /// as a direct load instead (false).
     bool switchNow(std::string_view name);
+    /// Forgets every load asked for and not done yet, direct or asynchronous (their operations
+    /// report done and failed): a replay that ends on its run's last frame stays where it is.
+    void cancelPendingLoads();
     /// Unloads everything, the kept-alive objects too (engine shutdown).
     void unloadAll();
 

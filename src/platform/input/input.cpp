@@ -1,11 +1,12 @@
 #include "platform/input/input.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
 float Input::getAxisRaw(std::string_view axis) const {
-    if (idle_) return 0.0f;
+    if (idle()) return 0.0f;
     float value = 0.0f;
     if (auto it = axes_.find(axis); it != axes_.end()) value = it->second;
     // The keyboard drives the two axes too, as on a gamepad's pad.
@@ -48,6 +49,8 @@ void Input::clear() {
 void Input::beginFrame() {
     down_ = std::move(pressedSinceLastFrame_);
     pressedSinceLastFrame_.clear();
+    rawKeyDown_ = std::exchange(rawKeySinceLastFrame_, {});
+    rawPadDown_ = std::exchange(rawPadSinceLastFrame_, {});
 }
 
 }  // namespace platform

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/input_mapping.hpp"
+
 namespace platform {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -29,22 +31,34 @@ struct Touch {
 class Input {
   public:
     /// Held now. Key names are lower case: "left", "a", "r", "escape", "space", ...
-    bool getKey(std::string_view key) const { return !idle_ && held_.count(std::string(key)) > 0; }
+    bool getKey(std::string_view key) const { return !idle() && held_.count(std::string(key)) > 0; }
     /// Went down during this frame.
     bool getKeyDown(std::string_view key) const {
-        return !idle_ && down_.count(std::string(key)) > 0;
+        return !idle() && down_.count(std::string(key)) > 0;
     }
     /// -1 to 1, no smoothing.
     float getAxisRaw(std::string_view axis) const;
-    bool getJoystickButton(int button) const { return !idle_ && joystick_.count(button) > 0; }
-    const std::vector<Touch>& touches() const { return idle_ ? kNoTouches : touches_; }
+    bool getJoystickButton(int button) const { return !idle() && joystick_.count(button) > 0; }
+    const std::vector<Touch>& touches() const { return idle() ? kNoTouches : touches_; }
     int touchCount() const { return static_cast<int>(touches().size()); }
     /// In g, like a phone held in landscape: x to the right, y up, z out of the screen.
-    glm::vec3 acceleration() const { return idle_ ? kAtRest : acceleration_; }
+    glm::vec3 acceleration() const { return idle() ? kAtRest : acceleration_; }
 
     /// The engine holds the game: every reading is idle until released.
     void setIdle(bool idle) { idle_ = idle; }
-    bool idle() const { return idle_; }
+    /// A replay rides the bike: the game reads idle input (a key pressed meanwhile must not
+    /// reach the ride), whatever the engine's own hold says.
+    void setReplaying(bool replaying) { replaying_ = replaying; }
+    bool idle() const { return idle_ || replaying_; }
+
+    /// The player's bindings; the devices' events go through them on the way in.
+    InputMapping& mapping() { return mapping_; }
+    const InputMapping& mapping() const { return mapping_; }
+    /// The physical key or pad button ("a", "dpleft", ...) that went down during the last frame
+    /// as the device named it, before any binding; empty when none did. Read by the screen that
+    /// asks for a key to bind, and never idle.
+    const std::string& rawKeyDown() const { return rawKeyDown_; }
+    const std::string& rawPadButtonDown() const { return rawPadDown_; }
 
     // --- feeding (backends and scripts) ---
     void setKey(const std::string& key, bool held);
@@ -52,6 +66,9 @@ class Input {
     void setJoystickButton(int button, bool held);
     void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
     void setAcceleration(glm::vec3 a) { acceleration_ = a; }
+    /// A physical key or pad button went down (the devices call it before binding it).
+    void noteRawKeyDown(std::string key) { rawKeySinceLastFrame_ = std::move(key); }
+    void noteRawPadButtonDown(std::string button) { rawPadSinceLastFrame_ = std::move(button); }
     void clear();
 
     /// Frame step 1: keys that went down since the last frame become this frame's edges.
@@ -62,6 +79,9 @@ class Input {
     static inline const std::vector<Touch> kNoTouches{};
 
     bool idle_ = false;
+    bool replaying_ = false;
+    InputMapping mapping_;
+    std::string rawKeyDown_, rawKeySinceLastFrame_, rawPadDown_, rawPadSinceLastFrame_;
     std::set<std::string> held_, down_, pressedSinceLastFrame_;
     std::set<int> joystick_;
     std::map<std::string, float, std::less<>> axes_;

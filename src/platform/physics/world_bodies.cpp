@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/base/log.hpp"
+#include "platform/core/drawn_poses.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/physics/bullet_math.hpp"
@@ -326,16 +327,22 @@ void WorldState::writeBodyPoses() {
     }
     std::stable_sort(written_.begin(), written_.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
+    // The picture is drawn between each body's pose going into the step and coming out of it.
+    DrawnPoses& drawn = DrawnPoses::of(scene);
+    drawn.beginStep();
     for (auto& [depth, reg] : written_) {
         const btTransform& pose = reg->body->getWorldTransform();
         const glm::quat rotation = toGlm(pose.getRotation());
         const glm::vec3 position = toGlm(pose.getOrigin()) - rotation * reg->com;
-        Transform& t = reg->component->gameObject().transform();
+        GameObject& object = reg->component->gameObject();
+        Transform& t = object.transform();
+        const RigidPose before{t.position(), t.rotation()};
         t.setPositionAndRotation(position, rotation);
         // Read back: under a parent the stored local values round, and only a real change by
         // game code should count as a teleport.
         reg->writtenPosition = t.position();
         reg->writtenRotation = t.rotation();
+        drawn.record(object, before, {reg->writtenPosition, reg->writtenRotation});
     }
     // What these writes told the watchers is already known here: a body's own pose moves none
     // of its parts within it, and its riders are placed again every step anyway.

@@ -33,6 +33,7 @@ class RenderSettings : public Behaviour<RenderSettings> {
     float fogEnd = 260.0f;
     Backdrop backdrop = Backdrop::None;
     glm::vec3 backdropColor{0.45f, 0.55f, 0.50f};
+    float shadowDistance = 30.0f;  // the sun's shadows fall within this far of the camera
 };
 
 }  // namespace platform

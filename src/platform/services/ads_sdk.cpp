@@ -20,6 +20,8 @@ const char* adKindName(AdKind kind) {
             return "rewarded video";
         case AdKind::SecondNetwork:
             return "second network interstitial";
+        case AdKind::Native:
+            return "native ad";
     }
     return "ad";
 }

@@ -1,82 +1,111 @@
 #pragma once
-// Our own ads SDK: house ads that load after a configurable delay and fill a configurable share
-// of requests. What it shows is drawn as overlays by the desktop; headless, tests read its state.
+// Our own ads SDK: it serves the game's house ads (its levels, its bikes, the course mode) the
+// way an ad network serves paid ones. A load answers after a latency from the settings and fills
+// a share of requests drawn from a seeded source, so the same settings give the same run. A
+// banner shows itself once loaded; a full-screen ad stands until it is closed (headless, where
+// nobody sees it, it closes itself unwatched); a rewarded video pays only when watched to the
+// end; a tap on an ad opens its link outside the game. The second ad network is ours too, with
+// the same latency and fill.
+//
+// What is on screen is drawn by the desktop as overlays (platform/backend/ad_overlays.hpp);
+// headless, tests read it here.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/services/ads_sdk.hpp"
 
 namespace platform {
 
+/// One of the house ads the SDK serves.
+struct HouseAd {
+    std::string headline;
+    std::string body;
+    std::string advertiser;
+    std::string store;
+    std::string link;  // what a tap on the ad opens; empty: nothing
+};
+
 struct LocalAdsSettings {
     double loadDelaySeconds = 1.0;  // real time from a request to its loaded (or failed) event
     double fillRate = 1.0;          // share of requests that fill, 0 to 1
-    std::uint32_t seed = 1;         // for the fill draws: same settings, same answers
+    std::uint32_t seed = 1;         // for the fill and creative draws: same settings, same answers
     // Headless nobody can see a full-screen ad, let alone close it: it closes by itself at the
     // next update, unwatched (no reward). The desktop, which draws its close button, turns
     // this off.
     bool closeUnseen = true;
+    std::vector<HouseAd> houseAds;  // empty: a plain ad of the SDK's own
+    Reward reward{"coins", 100.0};  // what a rewarded video pays
+};
+
+/// An ad on the screen now.
+struct AdOnScreen {
+    AdKind kind = AdKind::Banner;
+    HouseAd creative;
+    bool testAd = false;  // the request named a test device: drawn marked as a test ad
+    AdSize size;          // banners
+    ScreenAnchor anchor = ScreenAnchor::Top;
+    double since = 0.0;  // unscaled time it came up
 };
 
 class LocalAdsSdk : public AdsSdk {
   public:
-    explicit LocalAdsSdk(LocalAdsSettings settings = {});
-
-    void setListener(Listener listener) override { listener_ = std::move(listener); }
-    void loadBanner() override;
-    void showBanner() override;
-    void hideBanner() override;
-    void loadRectangle(ScreenAnchor anchor) override;
-    void showRectangle() override;
-    void destroyRectangle() override;
-    void loadInterstitial() override;
-    bool interstitialLoaded() const override { return interstitial_.loaded; }
-    void showInterstitial() override;
-    void destroyInterstitial() override;
-    void loadRewarded() override;
-    bool rewardedLoaded() const override { return rewarded_.loaded; }
-    void showRewarded() override;
-    void cacheSecondNetworkInterstitial() override;
-    void showSecondNetworkInterstitial() override;
-    bool fullScreenAdUp() const override { return fullScreen_.has_value(); }
-    void update(double unscaledTime) override;
-
-    /// The player closes the ad on screen (the overlay's close button; tests). A finished
-    /// rewarded video pays its reward first.
-    void closeShownAd(bool watchedToTheEnd = true);
-
-    // What is on screen (the overlays draw this; tests read it).
-    bool bannerVisible() const { return banner_.loaded && bannerWanted_; }
-    bool rectangleVisible() const { return rectangle_.loaded && rectangleWanted_; }
-    ScreenAnchor rectangleAnchor() const { return rectangleAnchor_; }
-    std::optional<AdKind> fullScreenAd() const { return fullScreen_; }
-    int shownCount(AdKind kind) const { return shown_[static_cast<int>(kind)]; }
-
-    LocalAdsSettings settings;
+    /// Shared with the ads the SDK handed out, which outlive it harmlessly.
+    struct Core;
 
   private:
-    struct Slot {
-        bool loading = false;
-        bool loaded = false;
-        double readyAt = 0.0;
-        std::uint32_t generation = 0;  // a new request replaces an older one still loading
-    };
-    Slot& slot(AdKind kind);
-    void request(AdKind kind);
-    bool fills();
-    void emit(AdKind kind, AdEvent::Type type, std::string detail = {});
-    void showFullScreen(AdKind kind);
+    std::shared_ptr<Core> core_;  // first: `settings` lives in it
+    std::unique_ptr<SecondAdNetwork> secondNetwork_;
 
-    Listener listener_;
-    Slot banner_, rectangle_, interstitial_, rewarded_, second_;
-    bool bannerWanted_ = false;
-    bool rectangleWanted_ = false;
-    ScreenAnchor rectangleAnchor_ = ScreenAnchor::Bottom;
-    std::optional<AdKind> fullScreen_;
-    double now_ = 0.0;
-    std::uint32_t rng_;
-    int shown_[5] = {};
+  public:
+    static constexpr const char* kNoFill = "No fill";
+
+    explicit LocalAdsSdk(LocalAdsSettings settings = {});
+    ~LocalAdsSdk() override;
+
+    void setiOSAppPauseOnBackground(bool pause) override;
+    void initialize(const std::string& appId, std::function<void()> done = {}) override;
+    std::shared_ptr<BannerView> createBannerView(const std::string& adUnitId, AdSize size,
+                                                 ScreenAnchor anchor) override;
+    std::shared_ptr<InterstitialAd> createInterstitialAd(const std::string& adUnitId) override;
+    std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) override;
+    std::shared_ptr<AdLoader> createAdLoader(const std::string& adUnitId) override;
+    SecondAdNetwork& secondNetwork() override;
+    bool fullScreenAdUp() const override;
+    void update(double unscaledTime) override;
+
+    // --- the player, as the overlays (and tests) play him ---
+    /// Closes the full-screen ad on screen. A rewarded video watched to the end pays first.
+    void closeShownAd(bool watchedToTheEnd = true);
+    /// A tap on the full-screen ad itself (not its close button): its link opens outside.
+    void clickShownAd();
+    /// A tap on the top banner (Banner) or the medium rectangle (Rectangle).
+    void clickBanner(AdKind which);
+
+    // --- what is on screen (the overlays draw it; tests read it) ---
+    std::optional<AdOnScreen> bannerOnScreen() const;
+    std::optional<AdOnScreen> rectangleOnScreen() const;
+    std::optional<AdOnScreen> fullScreenOnScreen() const;
+    /// The native ads handed out that still exist (the desktop sends taps on their widgets).
+    std::vector<std::shared_ptr<UnifiedNativeAd>> nativeAds() const;
+
+    bool bannerVisible() const { return bannerOnScreen().has_value(); }
+    bool rectangleVisible() const { return rectangleOnScreen().has_value(); }
+    ScreenAnchor rectangleAnchor() const;
+    std::optional<AdKind> fullScreenAd() const;
+    /// Whether the newest interstitial (rewarded video) has loaded and not been shown.
+    bool interstitialLoaded() const;
+    bool rewardedLoaded() const;
+    int shownCount(AdKind kind) const;
+    bool initialized() const;
+    const std::string& applicationId() const;
+    bool pausesAppOnBackground() const;
+
+    /// The SDK's settings; change them before the loads they should apply to.
+    LocalAdsSettings& settings;
 };
 
 }  // namespace platform

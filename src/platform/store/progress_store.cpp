@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -86,22 +87,41 @@ void ProgressStore::Batch::setString(std::string_view key, std::string_view valu
     changes_.emplace_back(std::string(key), std::string(value));
 }
 
-std::int32_t ProgressStore::getInt(std::string_view key, std::int32_t fallback) const {
+const ProgressStore::Value* ProgressStore::find(std::string_view key) const {
+    if (scratch_) {
+        if (const auto it = scratch_->find(key); it != scratch_->end()) return &it->second;
+    }
     const auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (const auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+std::int32_t ProgressStore::getInt(std::string_view key, std::int32_t fallback) const {
+    const Value* value = find(key);
+    if (!value) return fallback;
+    if (const auto* v = std::get_if<std::int32_t>(value)) return *v;
     return fallback;
 }
 
 std::string ProgressStore::getString(std::string_view key, std::string_view fallback) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return std::string(fallback);
-    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+    const Value* value = find(key);
+    if (!value) return std::string(fallback);
+    if (const auto* v = std::get_if<std::string>(value)) return *v;
     return std::string(fallback);
 }
 
 bool ProgressStore::hasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
+    return find(key) != nullptr;
+}
+
+void ProgressStore::beginScratch() {
+    assert(!scratch_ && "scratch sessions do not nest");
+    scratch_.emplace();
+}
+
+void ProgressStore::endScratch() {
+    if (scratch_ && !scratch_->empty())
+        log::info("Store", "{} scratch change(s) thrown away", scratch_->size());
+    scratch_.reset();
 }
 
 bool ProgressStore::setInt(std::string_view key, std::int32_t value) {
@@ -127,6 +147,12 @@ void ProgressStore::apply(std::pair<std::string, Value> change) {
 }
 
 bool ProgressStore::commit(Batch batch) {
+    if (scratch_) {
+        // Seen by every read until the session ends, never saved: the values waiting to be
+        // saved from before stay as they were.
+        for (auto& change : batch.changes_) (*scratch_)[change.first] = std::move(change.second);
+        return true;
+    }
     for (auto& change : batch.changes_) apply(std::move(change));
     return save(static_cast<int>(kSaveWait.count()), true);
 }

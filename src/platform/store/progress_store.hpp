@@ -111,10 +111,19 @@ class ProgressStore {
     /// it is sound). The values are the rows that could be read.
     const std::string& damage() const { return damage_; }
 
+    /// A scratch session: from now on changes are seen by every read but never saved, and
+    /// endScratch() throws them away (a replay rides a run through the real game without
+    /// leaving a trace in the player's progress). Changes that waited to be saved before it
+    /// began are saved as usual, with the values they had.
+    void beginScratch();
+    void endScratch();
+    bool inScratch() const { return scratch_.has_value(); }
+
     /// The message for the player that progress cannot be saved, handed out once.
     std::optional<std::string> takeNotice();
 
-    /// Every key with its value, sorted by key (for "store dump" and tests).
+    /// Every key with its value, sorted by key (for "store dump" and tests); a scratch session's
+    /// changes are not among them.
     const Values& all() const { return values_; }
     const std::filesystem::path& path() const { return path_; }
 
@@ -134,6 +143,7 @@ class ProgressStore {
     std::filesystem::path moveAside();
     void stopSaving(const std::string& reason, const std::string& logLine);
     void apply(std::pair<std::string, Value> change);
+    const Value* find(std::string_view key) const;
     bool save(int busyMs, bool asked);
     std::string unsavedList() const;
 
@@ -148,6 +158,7 @@ class ProgressStore {
     bool noticeGiven_ = false;
     std::optional<std::string> notice_;
     std::string damage_;
+    std::optional<Values> scratch_;
 };
 
 }  // namespace platform

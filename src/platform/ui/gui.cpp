@@ -65,6 +65,25 @@ bool button(CanvasRect rect, std::string text, float fontSize) {
     return false;
 }
 
+bool pixelButton(PixelRect rect, std::string text, float fontPixels) {
+    const glm::vec2 screen =
+        Engine::exists() ? glm::vec2(engine().app().screenWidth, engine().app().screenHeight)
+                         : kReferenceCanvas;
+    const glm::vec2 k = kReferenceCanvas / glm::max(screen, glm::vec2(1.0f));
+    thisFrame().push_back({.kind = Command::Kind::Button,
+                           .rect = {rect.x * k.x, rect.y * k.y, rect.z * k.x, rect.w * k.y},
+                           .text = std::move(text),
+                           .fontSize = fontPixels * k.y,
+                           .pixelRect = rect,
+                           .pixelFontSize = fontPixels});
+    if (!Engine::exists()) return false;
+    for (const Touch& t : engine().input().touches()) {
+        const glm::vec2 topLeft{t.position.x, screen.y - t.position.y};
+        if (t.phase == TouchPhase::Ended && inside(rect, topLeft)) return true;
+    }
+    return false;
+}
+
 const std::vector<Command>& commands() {
     Recording& r = recording();
     if (r.frame != currentFrame()) r.commands.clear();

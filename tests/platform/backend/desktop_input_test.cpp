@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "platform/backend/ad_overlays.hpp"
 #include "platform/backend/desktop_input.hpp"
 #include "platform/backend/device_input.hpp"
@@ -10,6 +13,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/widgets.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -278,6 +282,63 @@ TEST_F(DesktopInputTest, TiltKeysStandInForAMissingAccelerometer) {
     EXPECT_NEAR(engine().input().acceleration().y, -0.8f, 1e-5f);
 }
 
+TEST_F(DesktopInputTest, RemappedKeysReachTheGameUnderTheNamesTheyAreBoundTo) {
+    platform::InputMapping& mapping = engine().input().mapping();
+    mapping.bindKey("up", "k");
+    mapping.bindKey("q", "z");
+    const platform::Input& in = engine().input();
+
+    pump({key(SDL_KEYDOWN, SDLK_k)});
+    EXPECT_TRUE(in.getKey("up"));
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 1.0f) << "k works the throttle";
+    EXPECT_EQ(in.rawKeyDown(), "k");
+    pump({key(SDL_KEYUP, SDLK_k), key(SDL_KEYDOWN, SDLK_UP)});
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 0.0f) << "Up's own name now works from k only";
+    EXPECT_EQ(in.rawKeyDown(), "up") << "the binding screen still hears it";
+    pump({key(SDL_KEYUP, SDLK_UP), key(SDL_KEYDOWN, SDLK_z)});
+    EXPECT_FLOAT_EQ(in.acceleration().x, -DeviceInput::kTilt) << "z tilts as q did";
+
+    // A binding changed while a key is held: it comes up under the name it went down under.
+    pump({key(SDL_KEYUP, SDLK_z), key(SDL_KEYDOWN, SDLK_k)});
+    mapping.bindKey("down", "k");
+    pump({key(SDL_KEYUP, SDLK_k)});
+    EXPECT_FALSE(in.getKey("up"));
+    EXPECT_FALSE(in.getKey("down"));
+}
+
+TEST_F(DesktopInputTest, RemappedPadButtonsAndTiltSensitivityReachTheGame) {
+    auto pad = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    platform::InputMapping& mapping = engine().input().mapping();
+    mapping.bindPad(platform::PadControl::Throttle, "rb");
+    mapping.bindPad(platform::PadControl::LeanBack, "x");
+    mapping.tiltSensitivity = 2.0f;
+    const platform::Input& in = engine().input();
+
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_FALSE(in.getJoystickButton(2)) << "A no longer works the throttle";
+    EXPECT_EQ(in.rawPadButtonDown(), "a");
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)});
+    EXPECT_TRUE(in.getJoystickButton(2));
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), -1.0f);
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+          pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X)});
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 0.0f) << "the pad's left was given to X";
+
+    pump({key(SDL_KEYDOWN, SDLK_e)});
+    EXPECT_FLOAT_EQ(in.acceleration().x, 2.0f * DeviceInput::kTilt);
+    SDL_Event sensor{};
+    sensor.type = SDL_SENSORUPDATE;
+    sensor.sensor.data[0] = 0.7f * SDL_STANDARD_GRAVITY;
+    pump({sensor});
+    EXPECT_FLOAT_EQ(in.acceleration().x, -1.0f) << "twice -0.7 g, held to the device's range";
+}
+
 TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
@@ -290,13 +351,12 @@ TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
 
 class AdsOverTheGame : public DesktopInputTest {
   protected:
-    std::vector<platform::AdEvent::Type> events;
     platform::LocalAdsSdk& sdk() { return dynamic_cast<platform::LocalAdsSdk&>(engine().ads()); }
+    testing_support::HeldAds held{sdk()};
     void SetUp() override {
         DesktopInputTest::SetUp();
         sdk().settings.loadDelaySeconds = 0.0;
         sdk().settings.closeUnseen = false;  // as the desktop has it: the player closes them
-        sdk().setListener([this](const platform::AdEvent& e) { events.push_back(e.type); });
     }
     glm::ivec2 closeButton() {
         const glm::vec4 r = ads().closeButton;
@@ -306,16 +366,13 @@ class AdsOverTheGame : public DesktopInputTest {
         pump({mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y)});
         pump({mouse(SDL_MOUSEBUTTONUP, at.x, at.y)});
     }
-    int rewards() {
-        return static_cast<int>(
-            std::count(events.begin(), events.end(), platform::AdEvent::Type::Rewarded));
-    }
+    int rewards() { return held.count("rewarded video reward"); }
 };
 
 TEST_F(AdsOverTheGame, FullScreenAdTakesEveryPointerUntilClosed) {
-    sdk().loadInterstitial();
+    held.loadInterstitial();
     frames(2);
-    sdk().showInterstitial();
+    held.showInterstitial();
     tap({kBrakeX, kBrakeY});
     EXPECT_EQ(counts["Brake"].press, 0) << "the game under the ad must not react";
     EXPECT_TRUE(touches().empty());
@@ -329,10 +386,10 @@ TEST_F(AdsOverTheGame, FullScreenAdTakesEveryPointerUntilClosed) {
 TEST_F(AdsOverTheGame, RewardedVideoPaysOnlyAfterItsCountdown) {
     for (bool waitItOut : {false, true}) {
         SCOPED_TRACE(waitItOut ? "watched to the end" : "closed early");
-        events.clear();
-        sdk().loadRewarded();
+        held.events.clear();
+        held.loadRewarded();
         frames(2);
-        sdk().showRewarded();
+        held.showRewarded();
         pump({});
         EXPECT_EQ(ads().rewardSecondsLeft, static_cast<int>(AdOverlays::kRewardedSeconds));
         if (waitItOut) seconds(AdOverlays::kRewardedSeconds + 0.1);
@@ -344,9 +401,8 @@ TEST_F(AdsOverTheGame, RewardedVideoPaysOnlyAfterItsCountdown) {
 }
 
 TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
-    sdk().loadBanner();
+    held.loadBanner();
     frames(2);
-    sdk().showBanner();
     pump({});
     ASSERT_TRUE(ads().banner);
     const glm::vec4 b = *ads().banner;
@@ -355,6 +411,32 @@ TEST_F(AdsOverTheGame, BannerTakesOnlyTheTapsOnIt) {
     pump({mouse(SDL_MOUSEBUTTONUP, static_cast<int>(b.x + 10), static_cast<int>(b.y + 10))});
     tap({kBrakeX, kBrakeY});
     EXPECT_EQ(counts["Brake"].click, 1) << "the banner must leave the riding buttons free";
+}
+
+// The medium rectangle is 300 pixels wide: a house ad's headline and body are broken into
+// lines that fit it, every word kept.
+TEST_F(AdsOverTheGame, RectangleBreaksItsTextIntoLinesThatFit) {
+    sdk().settings.houseAds = {{.headline = "Fifteen levels to master",
+                                .body = "Jumps, gaps and a clock that never waits.",
+                                .advertiser = "Stunt Trials"}};
+    auto rectangle = sdk().createBannerView("test/rectangle", platform::AdSize::mediumRectangle(),
+                                            platform::ScreenAnchor::BottomLeft);
+    rectangle->loadAd({});
+    frames(2);
+    pump({});
+    ASSERT_TRUE(ads().rectangle);
+    std::vector<std::string> texts;
+    for (const auto& c : devices->ads().drawList()) {
+        if (c.kind != platform::gui::Command::Kind::Label) continue;
+        std::string joined = c.text;
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        texts.push_back(joined);
+        std::istringstream lines(c.text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 28u) << "'" << line << "' runs out of the rectangle";
+    }
+    EXPECT_THAT(texts, testing::IsSupersetOf({"Fifteen levels to master",
+                                              "Jumps, gaps and a clock that never waits."}));
 }
 
 // --- the real menu under the mouse ------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/services/ads_sdk.hpp"
 #include "platform/ui/gui.hpp"
 #include "platform/ui/widgets.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -54,6 +55,9 @@ class RendererTest : public testing_support::EngineTest {
             camera->transform().setLocalPosition({0, 0, -10});
             look = &s.createObject("Look").addComponent<platform::RenderSettings>();
             look->skyColor = glm::vec3(0.0f);
+            look->skyTop = glm::vec3(0.0f);
+            look->cloudCover = 0.0f;
+            look->fogColor = glm::vec3(0.0f);  // the haze under the horizon too
             look->ambient = glm::vec3(0.2f);
             look->lightColor = glm::vec3(0.8f);
             look->lightDirection = {0, 0, 1};
@@ -156,11 +160,12 @@ TEST_F(RendererTest, CamerasDrawInOrderOfDepthAndOnlyWhenEnabled) {
     platform::Camera* later = nullptr;
     build([&](platform::Scene& s) {
         shape(s, Primitive::Box, {0, 0, 0}, {1, 0, 0, 1});
-        // A second camera, drawn after the first, looking away into the empty sky.
+        // A second camera, drawn after the first, looking away into the empty sky (to the
+        // side: behind lies the sun).
         GameObject& other = s.createObject("Sky Camera");
         later = &other.addComponent<platform::Camera>();
         later->depth = 1.0f;
-        other.transform().setEulerAngles({0, 180, 0});
+        other.transform().setEulerAngles({0, 90, 0});
         camera->getComponent<platform::Camera>()->depth = -1.0f;
     });
     EXPECT_THAT(frame().centre(), NearColour(glm::vec3(0)))
@@ -342,6 +347,7 @@ TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
     platform::Slider* slider = nullptr;
     platform::ParticleSystem* spray = nullptr;
     CornerBox* corner = nullptr;
+    testing_support::HeldAds held(platform::adsSdk());
     build([&](platform::Scene& s) {
         box = &shape(s, Primitive::Box, {0, 0, 0}, {1, 0, 0, 1});
         GameObject& canvas = s.createObject("Canvas");
@@ -396,8 +402,7 @@ TEST_F(RendererTest, AFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
         {"the notice times out", [&] { frames(6); }},
         {"a banner ad",
          [&] {
-             platform::adsSdk().loadBanner();
-             platform::adsSdk().showBanner();
+             held.loadBanner();
              for (int i = 0; i < 600 && !devices->ads().layout().banner; ++i) frames(1);
              ASSERT_TRUE(devices->ads().layout().banner);
          }},

@@ -11,6 +11,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
 #include "probe.hpp"
+#include "support/held_ads.hpp"
 
 namespace core_test {
 namespace {
@@ -45,7 +46,7 @@ class AdPause : public CoreTest {
             rider = &p;
         });
         frames(1);
-        sdk().loadInterstitial();
+        ads.loadInterstitial();
         frames(1);
         ASSERT_TRUE(sdk().interstitialLoaded());
     }
@@ -55,6 +56,7 @@ class AdPause : public CoreTest {
     }
     void reset() { fixedSteps = updates = 0, gameSeconds = 0.0; }
 
+    testing_support::HeldAds ads{sdk()};
     Probe* rider = nullptr;
     int fixedSteps = 0, updates = 0;
     double gameSeconds = 0.0;
@@ -69,7 +71,7 @@ TEST_F(AdPause, GameTimeInputAndSoundStandWhileAFullScreenAdIsUp) {
     ASSERT_TRUE(throttle);
     const double before = engine().time().time();
 
-    sdk().showInterstitial();
+    ads.showInterstitial();
     reset();
     seconds(60.0);
     EXPECT_TRUE(engine().gamePaused());
@@ -97,7 +99,7 @@ TEST_F(AdPause, GameTimeInputAndSoundStandWhileAFullScreenAdIsUp) {
 
 TEST_F(AdPause, APauseTheGameMadeItselfOutlastsTheAd) {
     engine().time().setTimeScale(0.0f);  // the game's own pause menu
-    sdk().showInterstitial();
+    ads.showInterstitial();
     seconds(2.0);
     sdk().closeShownAd();
     reset();
@@ -112,27 +114,22 @@ TEST_F(AdPause, APauseTheGameMadeItselfOutlastsTheAd) {
 TEST_F(AdPause, AnAdNobodyCanSeeClosesItselfWithoutStoppingTheGame) {
     // Headless nobody is there to close an ad: it goes at the next frame, unwatched.
     sdk().settings.closeUnseen = true;
-    int closed = 0, rewarded = 0;
-    sdk().setListener([&](const platform::AdEvent& e) {
-        if (e.type == platform::AdEvent::Type::Closed) ++closed;
-        if (e.type == platform::AdEvent::Type::Rewarded) ++rewarded;
-    });
-    sdk().loadRewarded();
+    ads.loadRewarded();
     frames(1);
     for (bool rewardedVideo : {false, true}) {
         SCOPED_TRACE(rewardedVideo ? "rewarded video" : "interstitial");
         if (rewardedVideo)
-            sdk().showRewarded();
+            ads.showRewarded();
         else
-            sdk().showInterstitial();
+            ads.showInterstitial();
         ASSERT_TRUE(sdk().fullScreenAd());
         reset();
         frames(2);
         EXPECT_FALSE(sdk().fullScreenAd());
         EXPECT_NEAR(gameSeconds, 2.0 / 60.0, 1e-6) << "not one frame paused";
     }
-    EXPECT_EQ(closed, 2);
-    EXPECT_EQ(rewarded, 0) << "nobody watched it";
+    EXPECT_EQ(ads.count("interstitial closed") + ads.count("rewarded video closed"), 2);
+    EXPECT_EQ(ads.count("rewarded video reward"), 0) << "nobody watched it";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/ui/widgets.hpp"
 #include "probe.hpp"
+#include "support/held_ads.hpp"
 
 namespace core_test {
 namespace {
@@ -161,12 +162,13 @@ TEST_F(FaultBoundary, MessageHandlerThatThrowsLogsOneError) {
 
 TEST_F(FaultBoundary, ServiceEventListenerThatThrowsCostsOneErrorAndTheGameGoesOn) {
     openScene("Menu", [&](Scene& s) { addProbe(s, "Menu", "menu"); });
-    auto& ads = dynamic_cast<platform::LocalAdsSdk&>(engine().ads());
-    ads.settings.loadDelaySeconds = 0.0;
-    ads.setListener([](const platform::AdEvent& e) {
-        if (e.kind == platform::AdKind::Banner) kFaults[0].raise();
-        note(std::string("listener:") + platform::adKindName(e.kind) + " loaded");
-    });
+    auto& sdk = dynamic_cast<platform::LocalAdsSdk&>(engine().ads());
+    sdk.settings.loadDelaySeconds = 0.0;
+    testing_support::HeldAds ads(sdk);
+    ads.onEvent = [](const std::string& e) {
+        if (e == "banner loaded") kFaults[0].raise();
+        note("listener:" + e);
+    };
     ads.loadBanner();
     ads.loadInterstitial();
     frames(3);

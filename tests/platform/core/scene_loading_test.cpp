@@ -227,5 +227,17 @@ TEST_F(SceneLoading, BuilderThatThrowsRefusesTheSceneAndTheOldOneStays) {
     }
 }
 
+TEST_F(SceneLoading, CancelledLoadsNeverSwitchAndTheirOperationsReportFailed) {
+    openMenu();
+    auto async = scenes().loadSceneAsync("Level1");
+    frames(1);  // built and under way
+    scenes().loadScene("Splash");
+    scenes().cancelPendingLoads();
+    EXPECT_TRUE(async->isDone());
+    EXPECT_TRUE(async->failed());
+    frames(5);
+    expectMenuStillRuns();
+}
+
 }  // namespace
 }  // namespace core_test

@@ -123,5 +123,45 @@ TEST_F(GameTime, TimeScaleOutlivesASceneLoad) {
     EXPECT_NEAR(engine().time().deltaTime(), 0.25 / 60, 1e-7);
 }
 
+TEST_F(GameTime, AScriptedFrameTakesItsOwnDeltaAndStepsWhateverTheScaleAndTheClockSays) {
+    openClock();
+    Time& time = engine().time();
+    frames(1);  // a sixtieth of a second left in the accumulator, short of a step
+    const double before = time.time();
+    time.setTimeScale(0.0f);  // a paused game: scripted frames still run their steps
+    struct Case {
+        platform::ScriptedFrame frame;
+        double real;
+    };
+    const Case cases[] = {
+        {{.gameDelta = 0.05, .fixedSteps = 3}, 1.0 / 60},
+        {{.gameDelta = 0.0, .fixedSteps = 0}, 0.5},
+        {{.gameDelta = 1.0 / 144, .fixedSteps = 1}, 0.0},
+    };
+    double expected = before;
+    for (const Case& c : cases) {
+        stepsPerFrame.clear();
+        time.scriptNextFrame(c.frame);
+        engine().frame(c.real);
+        expected += c.frame.gameDelta;
+        EXPECT_THAT(stepsPerFrame, testing::ElementsAre(c.frame.fixedSteps));
+        EXPECT_EQ(time.frameGameDelta(), c.frame.gameDelta);
+        EXPECT_EQ(time.frameFixedSteps(), c.frame.fixedSteps);
+        EXPECT_EQ(time.deltaTime(), static_cast<float>(c.frame.gameDelta));
+        EXPECT_EQ(time.time(), expected) << "game time moves by exactly the scripted delta";
+    }
+    time.scriptNextFrame({.gameDelta = 0.02, .fixedSteps = 1, .gameTimeAfter = 42.5});
+    frames(1);
+    EXPECT_EQ(time.time(), 42.5) << "a replay's first frame puts the clock where it was";
+
+    // The script over, the measured clock goes on from where it left the accumulator.
+    time.setTimeScale(1.0f);
+    stepsPerFrame.clear();
+    frames(2);
+    EXPECT_THAT(stepsPerFrame, testing::ElementsAre(1, 1))
+        << "the sixtieth left over, and two more, make a step in each frame";
+    EXPECT_EQ(time.frameGameDelta(), 1.0 / 60);
+}
+
 }  // namespace
 }  // namespace core_test

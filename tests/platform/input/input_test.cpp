@@ -89,3 +89,65 @@ TEST(Input, HeldGameReadsIdleWhileFeedingGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using platform::InputMapping;
+
+TEST(InputMapping, ABoundKeyWorksItsNameAndTheNamesOwnKeyNoLonger) {
+    InputMapping m;
+    EXPECT_EQ(m.gameKeyOf("up"), "up") << "without bindings every key is itself";
+    EXPECT_EQ(m.physicalKeyOf("up"), "up");
+
+    m.bindKey("up", "k");
+    struct Case {
+        const char* physical;
+        const char* reaches;
+    };
+    for (const Case& c :
+         {Case{"k", "up"}, Case{"up", ""}, Case{"w", "w"}, Case{"escape", "escape"}})
+        EXPECT_EQ(m.gameKeyOf(c.physical), c.reaches) << c.physical;
+    EXPECT_EQ(m.physicalKeyOf("up"), "k");
+    EXPECT_EQ(m.physicalKeyOf("k"), "") << "the key k was taken by up";
+}
+
+TEST(InputMapping, TakingAnotherNamesKeyLeavesThatNameWithoutOne) {
+    InputMapping m;
+    m.bindKey("up", "w");  // the throttle's first key moves onto the second's
+    EXPECT_EQ(m.gameKeyOf("w"), "up");
+    EXPECT_EQ(m.physicalKeyOf("w"), "") << "w's own name lost its key";
+    m.bindKey("w", "up");  // and the second onto the first: a swap
+    EXPECT_EQ(m.gameKeyOf("up"), "w");
+    EXPECT_EQ(m.gameKeyOf("w"), "up");
+
+    m.bindKey("left", "up");  // taken from "w", which is left with none
+    EXPECT_EQ(m.gameKeyOf("up"), "left");
+    EXPECT_EQ(m.physicalKeyOf("w"), "");
+    EXPECT_EQ(m.gameKeyOf("left"), "") << "left's own key does nothing now";
+}
+
+TEST(InputMapping, PadControlsHaveTheirDefaultsUntilBound) {
+    InputMapping m;
+    EXPECT_EQ(m.padButtonOf(platform::PadControl::Throttle), "a");
+    EXPECT_EQ(m.padButtonOf(platform::PadControl::Brake), "b");
+    m.bindPad(platform::PadControl::Throttle, "rb");
+    EXPECT_EQ(m.padButtonOf(platform::PadControl::Throttle), "rb");
+    EXPECT_EQ(m.padButtonOf(platform::PadControl::LeanBack), "dpleft");
+}
+
+TEST(Input, AReplayHoldsTheReadingsIdleWhileTheRawKeysStillArrive) {
+    Input input;
+    input.setKey("up", true);
+    input.noteRawKeyDown("k");
+    input.setReplaying(true);
+    input.beginFrame();
+    EXPECT_FALSE(input.getKey("up"));
+    EXPECT_FLOAT_EQ(input.getAxisRaw("Vertical"), 0.0f);
+    EXPECT_EQ(input.rawKeyDown(), "k") << "the binding screen still hears a key";
+    input.setReplaying(false);
+    EXPECT_TRUE(input.getKey("up"));
+    input.beginFrame();
+    EXPECT_EQ(input.rawKeyDown(), "") << "a raw key lasts one frame";
+}
+
+}  // namespace

@@ -1,67 +1,63 @@
 // Our own ads SDK: a request loads after its delay and fills as the settings say (the same
-// answers for the same seed), a full-screen ad shows once and stands until it is closed, a
-// video pays only when watched, and with an engine its events wait for the start of a frame.
+// answers for the same seed), a banner shows itself once loaded, a full-screen ad shows once and
+// stands until it is closed, a video pays only when watched, a tap on an ad opens its link, a
+// native ad comes as parts with pictures and counts its impression once, and with an engine every
+// event waits for the start of a frame.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/core/game_object.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
 
-using platform::AdEvent;
 using platform::AdKind;
 using platform::LocalAdsSdk;
 using platform::LocalAdsSettings;
+using testing_support::HeldAds;
 
-/// The SDK with its listener writing every event down.
-struct Recorded {
-    explicit Recorded(LocalAdsSettings settings) : sdk(settings) {
-        sdk.setListener([this](const AdEvent& e) { events.push_back(e); });
-    }
+/// The SDK and the ads a test holds, without an engine: events arrive at once.
+struct Standalone {
+    explicit Standalone(LocalAdsSettings settings) : sdk(std::move(settings)), ads(sdk) {}
     LocalAdsSdk sdk;
-    std::vector<AdEvent> events;
-    bool saw(AdKind kind, AdEvent::Type type) const {
-        for (const AdEvent& e : events)
-            if (e.kind == kind && e.type == type) return true;
-        return false;
-    }
+    HeldAds ads;
 };
 
 TEST(LocalAdsSdk, RequestLoadsAfterItsDelayAndFillsAsConfigured) {
     struct Case {
         double fillRate;
-        AdEvent::Type outcome;
+        const char* outcome;
+        bool loaded;
     };
-    for (const Case c :
-         {Case{1.0, AdEvent::Type::Loaded}, Case{0.0, AdEvent::Type::FailedToLoad}}) {
+    for (const Case c : {Case{1.0, "interstitial loaded", true},
+                         Case{0.0, "interstitial failed: No fill", false}}) {
         SCOPED_TRACE(c.fillRate);
-        Recorded ads({.loadDelaySeconds = 2.0, .fillRate = c.fillRate});
-        ads.sdk.update(10.0);
-        ads.sdk.loadInterstitial();
-        ads.sdk.update(11.9);
-        EXPECT_TRUE(ads.events.empty()) << "still loading";
-        ads.sdk.update(12.0);
-        ASSERT_EQ(ads.events.size(), 1u);
-        EXPECT_EQ(ads.events[0].kind, AdKind::Interstitial);
-        EXPECT_EQ(ads.events[0].type, c.outcome);
-        EXPECT_EQ(ads.sdk.interstitialLoaded(), c.outcome == AdEvent::Type::Loaded);
-        ads.sdk.update(20.0);
-        EXPECT_EQ(ads.events.size(), 1u) << "one request, one answer";
+        Standalone s({.loadDelaySeconds = 2.0, .fillRate = c.fillRate});
+        s.sdk.update(10.0);
+        s.ads.loadInterstitial();
+        s.sdk.update(11.9);
+        EXPECT_TRUE(s.ads.events.empty()) << "still loading";
+        s.sdk.update(12.0);
+        EXPECT_EQ(s.ads.events, std::vector<std::string>{c.outcome});
+        EXPECT_EQ(s.ads.interstitial->isLoaded(), c.loaded);
+        s.sdk.update(20.0);
+        EXPECT_EQ(s.ads.events.size(), 1u) << "one request, one answer";
     }
 }
 
 TEST(LocalAdsSdk, SameSeedGivesTheSameFillsAndAnotherSeedOthers) {
     auto fills = [](std::uint32_t seed) {
-        Recorded ads({.loadDelaySeconds = 0.0, .fillRate = 0.5, .seed = seed});
+        Standalone s({.loadDelaySeconds = 0.0, .fillRate = 0.5, .seed = seed});
         std::vector<bool> answers;
         for (int i = 0; i < 32; ++i) {
-            ads.events.clear();
-            ads.sdk.loadBanner();
-            ads.sdk.update(i);
-            answers.push_back(ads.saw(AdKind::Banner, AdEvent::Type::Loaded));
+            s.ads.events.clear();
+            s.ads.loadBanner();
+            s.sdk.update(i);
+            answers.push_back(s.ads.count("banner loaded") == 1);
         }
         return answers;
     };
@@ -69,23 +65,52 @@ TEST(LocalAdsSdk, SameSeedGivesTheSameFillsAndAnotherSeedOthers) {
     EXPECT_NE(fills(7), fills(8));
 }
 
+TEST(LocalAdsSdk, BannerShowsItselfOnceLoadedUntilHiddenOrDestroyed) {
+    Standalone s({.loadDelaySeconds = 0.0});
+    s.ads.loadBanner();
+    EXPECT_FALSE(s.sdk.bannerVisible()) << "nothing to show before it loads";
+    s.sdk.update(1.0);
+    ASSERT_TRUE(s.sdk.bannerVisible());
+    EXPECT_EQ(s.sdk.bannerOnScreen()->size, platform::AdSize::banner());
+    EXPECT_EQ(s.sdk.bannerOnScreen()->anchor, platform::ScreenAnchor::TopRight);
+    s.ads.banner->hide();
+    EXPECT_FALSE(s.sdk.bannerVisible());
+    s.ads.banner->show();
+    EXPECT_TRUE(s.sdk.bannerVisible()) << "a hidden banner stays loaded";
+    s.ads.banner->destroy();
+    s.ads.banner->show();
+    EXPECT_FALSE(s.sdk.bannerVisible()) << "a destroyed banner is gone for good";
+}
+
+TEST(LocalAdsSdk, RequestsForATestDeviceGetTestAdsAndAMissingUnitFails) {
+    Standalone s({.loadDelaySeconds = 0.0});
+    s.ads.loadBanner(platform::AdRequest::Builder().addTestDevice("ABC").build());
+    s.sdk.update(1.0);
+    ASSERT_TRUE(s.sdk.bannerVisible());
+    EXPECT_TRUE(s.sdk.bannerOnScreen()->testAd);
+
+    s.ads.loadBanner({}, "");
+    s.sdk.update(2.0);
+    EXPECT_EQ(s.ads.events.back(), "banner failed: Invalid ad unit id: the ad unit id is empty");
+}
+
 TEST(LocalAdsSdk, FullScreenAdShowsOnceAndStandsUntilClosed) {
-    Recorded ads({.loadDelaySeconds = 0.0, .closeUnseen = false});
-    ads.sdk.showInterstitial();
-    EXPECT_FALSE(ads.sdk.fullScreenAdUp()) << "nothing loaded, nothing shown";
-    ads.sdk.loadInterstitial();
-    ads.sdk.update(1.0);
-    ads.sdk.showInterstitial();
-    EXPECT_TRUE(ads.sdk.fullScreenAdUp());
-    EXPECT_TRUE(ads.saw(AdKind::Interstitial, AdEvent::Type::Opened));
-    ads.sdk.update(30.0);
-    EXPECT_TRUE(ads.sdk.fullScreenAdUp()) << "it waits for the player, however long";
-    ads.sdk.closeShownAd();
-    EXPECT_FALSE(ads.sdk.fullScreenAdUp());
-    EXPECT_TRUE(ads.saw(AdKind::Interstitial, AdEvent::Type::Closed));
-    ads.sdk.showInterstitial();
-    EXPECT_FALSE(ads.sdk.fullScreenAdUp()) << "an interstitial shows once per load";
-    EXPECT_EQ(ads.sdk.shownCount(AdKind::Interstitial), 1);
+    Standalone s({.loadDelaySeconds = 0.0, .closeUnseen = false});
+    s.ads.loadInterstitial();
+    s.ads.showInterstitial();
+    EXPECT_FALSE(s.sdk.fullScreenAdUp()) << "nothing loaded, nothing shown";
+    s.sdk.update(1.0);
+    s.ads.showInterstitial();
+    EXPECT_TRUE(s.sdk.fullScreenAdUp());
+    EXPECT_EQ(s.ads.count("interstitial opened"), 1);
+    s.sdk.update(30.0);
+    EXPECT_TRUE(s.sdk.fullScreenAdUp()) << "it waits for the player, however long";
+    s.sdk.closeShownAd();
+    EXPECT_FALSE(s.sdk.fullScreenAdUp());
+    EXPECT_EQ(s.ads.count("interstitial closed"), 1);
+    s.ads.showInterstitial();
+    EXPECT_FALSE(s.sdk.fullScreenAdUp()) << "an interstitial shows once per load";
+    EXPECT_EQ(s.sdk.shownCount(AdKind::Interstitial), 1);
 }
 
 TEST(LocalAdsSdk, VideoPaysOnlyWhenWatchedAndAnUnseenOneClosesUnpaid) {
@@ -102,31 +127,154 @@ TEST(LocalAdsSdk, VideoPaysOnlyWhenWatchedAndAnUnseenOneClosesUnpaid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Recorded ads({.loadDelaySeconds = 0.0, .closeUnseen = c.closeUnseen});
-        ads.sdk.loadRewarded();
-        ads.sdk.update(1.0);
-        ads.sdk.showRewarded();
+        Standalone s({.loadDelaySeconds = 0.0, .closeUnseen = c.closeUnseen});
+        s.ads.loadRewarded();
+        s.sdk.update(1.0);
+        s.ads.showRewarded();
         if (c.closeUnseen)
-            ads.sdk.update(1.1);
+            s.sdk.update(1.1);
         else
-            ads.sdk.closeShownAd(c.watched);
-        EXPECT_FALSE(ads.sdk.fullScreenAdUp());
-        EXPECT_EQ(ads.saw(AdKind::Rewarded, AdEvent::Type::Rewarded), c.paid);
-        EXPECT_TRUE(ads.saw(AdKind::Rewarded, AdEvent::Type::Closed));
+            s.sdk.closeShownAd(c.watched);
+        EXPECT_FALSE(s.sdk.fullScreenAdUp());
+        EXPECT_EQ(s.ads.count("rewarded video reward"), c.paid ? 1 : 0);
+        EXPECT_EQ(s.ads.count("rewarded video closed"), 1);
     }
 }
 
-class LocalAdsSdkInTheGame : public testing_support::EngineTest {};
+TEST(LocalAdsSdk, AVideoThatCannotShowSaysWhy) {
+    struct Case {
+        const char* what;
+        bool load, showFirst, interstitialUp;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not loaded", false, false, false, "The ad is not ready to be shown"},
+        {"shown already", true, true, false, "The ad has already been shown"},
+        {"another ad up", true, false, true, "Another full-screen ad is showing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Standalone s({.loadDelaySeconds = 0.0, .closeUnseen = false});
+        s.ads.loadRewarded();
+        s.ads.loadInterstitial();
+        if (c.load) s.sdk.update(1.0);
+        if (c.showFirst) {
+            s.ads.showRewarded();
+            s.sdk.closeShownAd();
+        }
+        if (c.interstitialUp) s.ads.showInterstitial();
+        s.ads.events.clear();
+        s.ads.showRewarded();
+        EXPECT_EQ(s.ads.count(std::string("rewarded video failed to show: ") + c.message), 1);
+        EXPECT_EQ(s.sdk.fullScreenAd() == AdKind::Rewarded, false);
+    }
+}
+
+TEST(LocalAdsSdk, AnAdLetGoOfRaisesNothingMore) {
+    Standalone s({.loadDelaySeconds = 1.0});
+    s.ads.loadInterstitial();
+    s.ads.interstitial.reset();
+    s.sdk.update(5.0);
+    EXPECT_TRUE(s.ads.events.empty());
+}
+
+TEST(LocalAdsSdk, NativeAdComesAsPartsAndCountsOneImpressionWhenShown) {
+    LocalAdsSdk sdk({.loadDelaySeconds = 0.0,
+                     .houseAds = {{"Fifteen levels", "Ride them all", "Stunt Trials", "", ""}}});
+    std::shared_ptr<platform::UnifiedNativeAd> got;
+    {
+        auto loader = sdk.createAdLoader("unit/native");
+        loader->onUnifiedNativeAdLoaded = [&](auto ad) { got = std::move(ad); };
+        loader->loadAd({});
+    }  // whoever made the loader need not keep it
+    sdk.update(1.0);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->getHeadlineText(), "Fifteen levels");
+    EXPECT_EQ(got->getAdvertiserText(), "Stunt Trials");
+    EXPECT_EQ(got->getStore(), "") << "what the ad has, empty or not";
+    ASSERT_TRUE(got->getIconTexture());
+    EXPECT_TRUE(got->getIconTexture()->valid());
+    EXPECT_TRUE(got->getAdChoicesLogoTexture()->valid());
+}
+
+class LocalAdsSdkInTheGame : public testing_support::EngineTest {
+  protected:
+    LocalAdsSdk& sdk() { return dynamic_cast<LocalAdsSdk&>(engine().ads()); }
+};
 
 TEST_F(LocalAdsSdkInTheGame, EventsWaitForTheStartOfTheNextFrame) {
-    Recorded ads({.loadDelaySeconds = 0.0});
-    ads.sdk.loadBanner();
-    ads.sdk.update(engine().time().unscaledTime());
+    HeldAds ads(sdk());
+    sdk().settings.loadDelaySeconds = 0.0;
+    ads.loadBanner();
+    sdk().update(engine().time().unscaledTime());
     EXPECT_TRUE(ads.events.empty()) << "never from inside the SDK's own call";
     EXPECT_EQ(engine().serviceEvents().waiting(), 1u);
     frames(1);
-    ASSERT_EQ(ads.events.size(), 1u);
-    EXPECT_EQ(ads.events[0].type, AdEvent::Type::Loaded);
+    EXPECT_EQ(ads.events, std::vector<std::string>{"banner loaded"});
+}
+
+TEST_F(LocalAdsSdkInTheGame, ATapOnAnAdOpensItsLinkOutsideTheGame) {
+    sdk().settings = {.loadDelaySeconds = 0.0,
+                      .closeUnseen = false,
+                      .houseAds = {{"Ride", "More", "Stunt Trials", "", "https://example.com/ad"}}};
+    openScene("Empty", [](platform::Scene&) {});
+    HeldAds ads(sdk());
+    ads.loadBanner();
+    ads.loadInterstitial();
+    frames(2);
+    sdk().clickBanner(AdKind::Banner);
+    ads.showInterstitial();
+    sdk().clickShownAd();
+    frames(1);
+    EXPECT_EQ(ads.events, (std::vector<std::string>{"banner loaded", "interstitial loaded",
+                                                    "banner opened", "banner left the application",
+                                                    "banner closed", "interstitial opened",
+                                                    "interstitial left the application"}));
+    EXPECT_EQ(engine().app().openedLinks(),
+              (std::vector<std::string>{"https://example.com/ad", "https://example.com/ad"}));
+    EXPECT_TRUE(sdk().fullScreenAdUp()) << "the ad stays up until closed";
+}
+
+TEST_F(LocalAdsSdkInTheGame, NativeAdImpressionCountsOnceItsWidgetIsShown) {
+    sdk().settings.loadDelaySeconds = 0.0;
+    platform::GameObject* widget = nullptr;
+    openScene("Panel", [&](platform::Scene& s) {
+        widget = &s.createObject("Headline");
+        widget->setActive(false);
+    });
+    std::shared_ptr<platform::UnifiedNativeAd> ad;
+    {
+        auto loader = sdk().createAdLoader("unit/native");
+        loader->onUnifiedNativeAdLoaded = [&](auto a) { ad = std::move(a); };
+        loader->loadAd({});
+    }  // the SDK keeps the loader until its answer has been delivered
+    frames(2);
+    ASSERT_TRUE(ad);
+    ASSERT_TRUE(ad->registerHeadlineTextGameObject(*widget));
+    frames(3);
+    EXPECT_EQ(ad->impressions(), 0) << "not on screen yet";
+    widget->setActive(true);
+    frames(3);
+    EXPECT_EQ(ad->impressions(), 1);
+    EXPECT_EQ(log_.count("native ad impression"), 1);
+}
+
+TEST_F(LocalAdsSdkInTheGame, SecondNetworkShowsWhatItCachedAndKeepsTheGameOutOfIt) {
+    sdk().settings.loadDelaySeconds = 0.0;
+    sdk().settings.closeUnseen = false;
+    auto& network = sdk().secondNetwork();
+    network.showInterstitial("Default");
+    EXPECT_TRUE(log_.contains("Ads", "second network: no interstitial cached at Default to show"));
+    network.cacheInterstitial("Default");
+    frames(1);
+    EXPECT_TRUE(log_.contains("Ads", "second network: interstitial cached at Default"));
+    network.showInterstitial("Default");
+    EXPECT_EQ(sdk().fullScreenAd(), AdKind::SecondNetwork);
+    frames(1);
+    EXPECT_TRUE(engine().gamePaused());
+    sdk().closeShownAd();
+    frames(1);
+    EXPECT_FALSE(engine().gamePaused());
 }
 
 }  // namespace

@@ -605,3 +605,39 @@ TEST_F(ProgressStoreTest, EverySaveThatReturnedSurvivesAKilledProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgressStoreTest, AScratchSessionIsReadButNeverSavedAndGoesWhenItEnds) {
+    const fs::path file = dir_ / "progress.db";
+    {
+        ProgressStore store(file);
+        store.setInt("Coins", 10);
+        store.beginScratch();
+        EXPECT_TRUE(store.inScratch());
+        store.setInt("Coins", 99);
+        store.transaction([](ProgressStore::Batch& b) {
+            b.setString("GameOver", "Crash");
+            b.setInt("CheckPoint", 2);
+        });
+        EXPECT_EQ(store.getInt("Coins"), 99) << "reads see the scratch change at once";
+        EXPECT_EQ(store.getString("GameOver"), "Crash");
+        EXPECT_TRUE(store.hasKey("CheckPoint"));
+        EXPECT_EQ(store.unsavedCount(), 0u);
+        {
+            ProgressStore other(file, platform::StoreAccess::ReadOnly);
+            EXPECT_EQ(other.getInt("Coins"), 10) << "nothing of the session reaches the file";
+            EXPECT_FALSE(other.hasKey("GameOver"));
+        }
+        store.endScratch();
+        EXPECT_FALSE(store.inScratch());
+        EXPECT_EQ(store.getInt("Coins"), 10);
+        EXPECT_FALSE(store.hasKey("CheckPoint"));
+        store.setInt("Coins", 11);  // saving goes on as before
+    }
+    ProgressStore reopened(file);
+    EXPECT_EQ(reopened.getInt("Coins"), 11);
+    EXPECT_FALSE(reopened.hasKey("GameOver"));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// What a riding frame costs to draw at 1280x720, and what each costly part of the drawing adds.
+// In a real window when DISPLAY is set (run it under xvfb-run, as the game's own budgets are
+// measured), off screen through SDL's offscreen driver otherwise.
+//
+//   BM_RideFrame/samples/shadowMap   Level 1 ridden by the autopilot, past its countdown: one
+//                                    engine frame and its drawing a turn, finished (glFinish),
+//                                    with that many samples a pixel and a shadow map of that
+//                                    many texels a side (0: no shadows)
+//
+// The machine may be shared: compare the cases of one run, and take the minimum of the
+// repetitions rather than the mean. all_threads_ms is the CPU time of every thread a frame (the
+// rasteriser's as well), which a busy machine disturbs far less than the wall clock.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/engine_wiring.hpp"
+#include "platform/backend/desktop.hpp"
+#include "platform/backend/device_input.hpp"
+#include "platform/base/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/store/progress_store.hpp"
+#include "riding/autopilot.hpp"
+#include "scenes/scene_list.hpp"
+
+namespace {
+
+/// CPU seconds this process has used, on all its threads (the rasteriser's too).
+double processCpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+}
+
+std::filesystem::path storePath() {
+    return std::filesystem::temp_directory_path() /
+           ("stunt-bench-render-" + std::to_string(getpid()) + ".db");
+}
+
+void BM_RideFrame(benchmark::State& state) {
+    platform::log::setConsoleLevel(spdlog::level::err);
+    setenv("STUNT_MSAA", std::to_string(state.range(0)).c_str(), 1);
+    setenv("STUNT_SHADOW_MAP", std::to_string(state.range(1)).c_str(), 1);
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("STUNT_TRIALS_DATA", STUNT_DATA_DIR, 0);
+    std::filesystem::remove(storePath());
+    auto engine = std::make_unique<platform::Engine>(game::gameEngineConfig(storePath()));
+    game::registerScenes(engine->scenes());
+    engine->store().setInt("Vehicle", 1);
+    engine->store().setInt("Level", 1);
+    engine->scenes().switchNow("Level1");
+    platform::backend::DeviceInput devices(*engine);
+    auto desktop = platform::backend::openDesktop(*engine, devices,
+                                                  {.width = 1280, .height = 720, .mute = true});
+    if (!desktop) {
+        state.SkipWithError("no window and no off-screen drawing here");
+        return;
+    }
+    auto frame = [&] {
+        desktop->pumpEvents();
+        devices.finishPump();
+        engine->frame(platform::Engine::kHeadlessFrame);
+        game::Autopilot::attachToOpenScene();
+        desktop->present();
+        glFinish();
+    };
+    for (int i = 0; i < 7 * 60; ++i) frame();  // past the countdown, riding
+    const double cpuStart = processCpuSeconds();
+    for (auto _ : state) frame();
+    // The work of a frame on every thread: steadier than the wall clock on a busy machine,
+    // where the rasteriser's threads wait their turn.
+    state.counters["all_threads_ms"] =
+        (processCpuSeconds() - cpuStart) * 1e3 / static_cast<double>(state.iterations());
+    desktop.reset();
+    std::filesystem::remove(storePath());
+}
+BENCHMARK(BM_RideFrame)
+    ->ArgNames({"samples", "shadowMap"})
+    ->Args({1, 0})
+    ->Args({1, 1024})
+    ->Args({2, 1024})
+    ->Args({4, 1024})
+    ->Args({4, 2048})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240);
+
+}  // namespace

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshots (docs/*.png) from the release build in a 1280x720 window
+# under Xvfb: the splash, the main menu, the garage, five levels mid-ride (ridden by the
+# autopilot) and the three results panels. Each shot starts from a fresh progress store.
+#   scripts/screenshots.sh [BUILD_DIR]     (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game="${1:-build/release}/stunt-trials"
+[[ -x "$game" ]] || { echo "no game at $game: build the release preset first" >&2; exit 1; }
+out=docs
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export ALSOFT_DRIVERS=null
+
+# shot NAME [store-command ...] -- game arguments...
+shot() {
+    local name="$1"
+    shift
+    local store="$work/$name.db"
+    while [[ $# -gt 0 && "$1" != "--" ]]; do
+        read -r -a cmd <<<"$1"
+        "$game" --store "$store" store "${cmd[@]}" >/dev/null
+        shift
+    done
+    shift
+    echo "== $name"
+    xvfb-run -a -s "-screen 0 1280x720x24" "$game" --store "$store" --res 1280x720 \
+        --screenshot "$out/$name.png" "$@" >"$work/$name.log" 2>&1 ||
+        { cat "$work/$name.log" >&2; exit 1; }
+}
+
+printf '5 click GarageButton\n' >"$work/garage.input"
+shot splash -- --seconds 1.5
+shot menu -- --seconds 9
+shot garage -- --seconds 10.5 --input "$work/garage.input"
+for level in 1 3 5 8 12; do
+    shot "ride-level$level" -- --scene "Level$level" --autopilot --seconds 12
+done
+for ending in LevelComplete Crash TimeUp; do
+    earning=0
+    [[ "$ending" == LevelComplete ]] && earning=150  # only a finished level pays
+    shot "results-$ending" "set-int Level 2" "set-int Earning $earning" "set-int Time 37" \
+        "set-int TotalEarning 1200" "set-text GameOver $ending" -- --scene "Game Over" --seconds 2
+done
+echo "screenshots in $out/"

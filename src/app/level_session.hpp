@@ -1,0 +1,80 @@
+#pragma once
+// One headless ride of a level file, for the level tools (check, plan): a fresh engine whose
+// store keeps everything in memory, the game's scenes with the file's own riding scene among
+// them, the first bike, the level's start, and the devices' event stream the window and input
+// files feed. A frame is run with the riding keys held (the planner) or with the due events of
+// an input file (a proof), exactly as the game runs it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/device_input.hpp"
+#include "platform/core/engine.hpp"
+#include "riding/autopilot_policy.hpp"
+
+namespace game {
+
+class InputScript;
+
+/// A key of the riding keys going down or up before a frame of the level (0: its first).
+struct KeyEvent {
+    int frame = 0;
+    std::uint8_t key = 0;  // see keyName
+    bool down = false;
+};
+
+/// The name of riding key `key` in input files: "up", "down", "left", "right", "q".
+const char* keyName(std::uint8_t key);
+
+/// How a ride stands after a frame.
+enum class RideState { Riding, Finished, Crashed, Over };
+
+class LevelSession {
+  public:
+    /// The level of `file` at its start, on the first bike, before its first frame. Throws
+    /// platform::SceneDataError when the file is refused.
+    explicit LevelSession(const std::filesystem::path& file);
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    platform::Engine& engine() { return *engine_; }
+    /// Frames the level has run.
+    int frame() const;
+    /// One frame with `keys` held; the key changes are kept in events().
+    void step(const RidingKeys& keys);
+    /// One frame with the due events of `script` (times from the level's first frame).
+    void step(InputScript& script);
+    /// Frames with nothing held until the level has run `frames`.
+    void idleUntil(int frames);
+    const std::vector<KeyEvent>& events() const { return events_; }
+    /// The riding keys held now.
+    const RidingKeys& held() const { return held_; }
+
+    RideState state() const;
+    /// The frame the finish was reached on (0: not yet).
+    int finishFrame() const { return finishFrame_; }
+    /// What the rider sees of his bike (zero when the level has none riding).
+    RideView view() const;
+    float timeLimit() const { return timeLimit_; }
+
+  private:
+    void afterFrame();
+
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::backend::DeviceInput> devices_;
+    std::string scene_;
+    float timeLimit_ = 0.0f;
+    RidingKeys held_;
+    std::vector<KeyEvent> events_;
+    int finishFrame_ = 0;
+};
+
+/// The seconds an input file's frame `frame` starts at, written so that it is played before
+/// exactly that frame ("12.3166"): a little under the frame's own time, never past it.
+std::string frameTime(int frame);
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "app/level_watch.hpp"
+
+#include <charconv>
+#include <system_error>
+
+#include "platform/base/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/data/json_file.hpp"
+#include "scenes/level_data.hpp"
+
+namespace game {
+
+namespace {
+
+std::optional<std::filesystem::file_time_type> stampOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+int levelOfScene(const std::string& scene) {
+    constexpr std::string_view kPrefix = "Level";
+    if (!scene.starts_with(kPrefix) || scene.size() == kPrefix.size()) return 0;
+    int n = 0;
+    const char* first = scene.data() + kPrefix.size();
+    const char* last = scene.data() + scene.size();
+    const auto [end, ec] = std::from_chars(first, last, n);
+    return ec == std::errc{} && end == last && n > 0 ? n : 0;
+}
+
+void LevelWatch::poll(platform::Engine& engine) {
+    if (++frames_ < kEveryFrames) return;
+    frames_ = 0;
+    const std::string scene = engine.scenes().activeName();
+    const int level = levelOfScene(scene);
+    if (level == 0) {
+        scene_.clear();
+        return;
+    }
+    if (scene != scene_) {  // a level opened: its file as it is now
+        scene_ = scene;
+        file_ = platform::dataDirectory() / levelFileName(level);
+        stamp_ = stampOf(file_);
+        return;
+    }
+    const auto now = stampOf(file_);
+    if (now == stamp_) return;
+    stamp_ = now;
+    platform::log::info("App", "Level file {} changed: opening {} again", file_.string(), scene);
+    engine.scenes().loadScene(scene);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "scenes/course_records.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
+#include "records/run_ledger.hpp"
+#include "scenes/records_panels.hpp"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Ref;
+using platform::Scene;
+
+namespace {
+
+std::optional<RunKey> courseKey(int number) {
+    if (number < 1 || number > keys::kLevelCount) return std::nullopt;
+    return RunKey{RunKey::Kind::Course, number};
+}
+
+}  // namespace
+
+void addCourseRunRecords(Scene& scene, HudCameraScript& manager) {
+    GameObject& object = scene.createObject("RunRecords");
+    auto& ledger = object.addComponent<RunLedger>();
+    ledger.key = courseKey(platform::engine().store().getInt(keys::kLevel));
+    Ref<HudCameraScript> m(manager);
+    ledger.ridingTime = [m] { return m ? m->ridingTime() : 0.0; };
+    ledger.firstEnding = [m] { return m ? m->firstEnding() : std::string(); };
+    ledger.fromStart = [m] { return m && m->startCheckPoint() == 0; };
+}
+
+std::optional<MedalThresholds> courseMedalsOf(const CourseData& course) {
+    if (!course.medals) return std::nullopt;
+    return MedalThresholds{course.medals->gold, course.medals->silver, course.medals->bronze};
+}
+
+std::optional<MedalThresholds> courseMedals(int number) {
+    if (!courseKey(number)) return std::nullopt;
+    try {
+        return courseMedalsOf(loadCourseData(number));
+    } catch (const std::exception&) {
+        return std::nullopt;  // the course scene says what is wrong with its file
+    }
+}
+
+void addCourseResultsRecords(Scene& scene, GameObject& canvas) {
+    const int number = platform::engine().store().getInt(keys::kLevel);
+    addRunSummary(scene, canvas, {RunKey::Kind::Course, number}, courseMedals(number));
+}
+
+}  // namespace game

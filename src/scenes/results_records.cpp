@@ -1,0 +1,63 @@
+// The results' record of the run (its time, a new best or the best to beat, the medal and the
+// next one) and WATCH REPLAY, over the result panels without touching them.
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
+#include "records/run_summary.hpp"
+#include "scenes/level_data.hpp"
+#include "scenes/records_panels.hpp"
+#include "scenes/ui_builder.hpp"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Ref;
+using platform::Scene;
+
+namespace {
+const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+}
+
+std::optional<MedalThresholds> medalsOf(const LevelData& level) {
+    if (!level.medals) return std::nullopt;
+    return MedalThresholds{level.medals->gold, level.medals->silver, level.medals->bronze};
+}
+
+std::optional<MedalThresholds> levelMedals(int number) {
+    if (number < 1 || number > keys::kLevelCount) return std::nullopt;
+    try {
+        return medalsOf(loadLevelData(number));
+    } catch (const std::exception&) {
+        return std::nullopt;  // the level's own scene says what is wrong with its file
+    }
+}
+
+void addRunSummary(Scene& scene, GameObject& canvas, const RunKey& key,
+                   const std::optional<MedalThresholds>& medals) {
+    GameObject& holder = scene.createObject("RunSummary", &canvas);
+    auto& summary = holder.addComponent<RunSummary>();
+    summary.key = key;
+    summary.medals = medals;
+    auto line = [&](const char* name, float y, float size) {
+        return Ref<platform::Text>(
+            ui::label(scene, &holder, name, {.offset = {0, y}, .size = {680, 44}}, "", size));
+    };
+    summary.timeText = line("RunTimeText", -75, 34.0f);
+    summary.bestText = line("RunBestText", -30, 34.0f);
+    summary.bestText->color = kGold;
+    summary.medalText = line("RunMedalText", 15, 28.0f);
+}
+
+void addResultsRecords(Scene& scene, GameObject& canvas) {
+    const int level = platform::engine().store().getInt(keys::kLevel);
+    addRunSummary(scene, canvas, {RunKey::Kind::Level, level}, levelMedals(level));
+    auto& watch = ui::button(scene, &canvas, "WatchReplayButton",
+                             {.anchor = {0.0f, 0.0f}, .offset = {150, 40}, .size = {250, 60}},
+                             "WATCH REPLAY");
+    auto& replay = watch.gameObject().addComponent<WatchReplay>();
+    watch.onClick.add(Ref<WatchReplay>(replay), "watch", &WatchReplay::watch);
+}
+
+}  // namespace game

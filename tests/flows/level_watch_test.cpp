@@ -1,0 +1,80 @@
+// --watch: a level whose file changes while it is ridden opens again from the file as it is now;
+// a file broken by the edit shows the level's fault screen, and the save that mends it brings the
+// level back. Other scenes are left alone.
+
+#include <gmock/gmock.h>
+
+#include "app/level_watch.hpp"
+#include "platform/store/progress_store.hpp"
+#include "scenes/data_folder_fixture.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+class LevelWatching : public data_testing::DataFolderTest {
+  protected:
+    LevelWatching() {
+        registerGameScenes();
+        store().setInt("Level", 1);
+        store().setInt("Vehicle", 1);
+    }
+    /// A second of frames, the watch looking after each.
+    void second() {
+        for (int i = 0; i < 60; ++i) {
+            engine().frame();
+            watch_.poll(engine());
+        }
+    }
+    /// Saves level 1 as `text`, a moment later than its last save.
+    void save(const std::string& text) {
+        const auto file = folder() / "levels/level01.json";
+        const auto before = std::filesystem::last_write_time(file);
+        write("levels/level01.json", text);
+        std::filesystem::last_write_time(file, before + std::chrono::seconds(2));
+    }
+    std::string titled(const char* title) {
+        json level = original("levels/level01.json");
+        level["title"] = title;
+        return level.dump(1);
+    }
+
+    game::LevelWatch watch_;
+};
+
+TEST_F(LevelWatching, AnEditedLevelOpensAgainFromItsFile) {
+    ASSERT_TRUE(engine().scenes().switchNow("Level1"));
+    second();
+    EXPECT_EQ(log_.count("Scene 'Level1' loaded"), 1) << "nothing changed yet";
+
+    save(titled("Level 1: Edited"));
+    second();
+    EXPECT_EQ(log_.count("Scene 'Level1' loaded"), 2);
+    EXPECT_TRUE(log_.contains("changed: opening Level1 again"));
+
+    save("{ \"title\": ");
+    second();
+    EXPECT_TRUE(log_.contains("Scene 'Level1' refused")) << "a broken save shows what is wrong";
+    EXPECT_EQ(engine().find("GameManager"), nullptr);
+
+    save(titled("Level 1: Mended"));
+    second();
+    EXPECT_EQ(log_.count("Scene 'Level1' refused"), 1);
+    EXPECT_EQ(engine().scenes().activeName(), "Level1");
+    EXPECT_NE(engine().find("GameManager"), nullptr) << "the mended file rides again";
+}
+
+TEST_F(LevelWatching, OtherScenesAreLeftAlone) {
+    ASSERT_TRUE(engine().scenes().switchNow("Mainmenu"));
+    second();
+    save(titled("Level 1: Edited"));
+    second();
+    EXPECT_EQ(engine().scenes().activeName(), "Mainmenu");
+    EXPECT_FALSE(log_.contains("changed: opening"));
+    EXPECT_EQ(game::levelOfScene("Level12"), 12);
+    EXPECT_EQ(game::levelOfScene("Level"), 0);
+    EXPECT_EQ(game::levelOfScene("Level1x"), 0);
+    EXPECT_EQ(game::levelOfScene("Game Over"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Our own social game service: the player signs in, achievements and scores are kept in a file of
+// their own across launches, only the game's own identifiers are known, nothing is sent before
+// sign-in, progress only grows and unlocks once, identifiers reach SQL as values, a damaged file
+// is moved aside and a folder that cannot hold the file fails the sign-in.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/services/local_social_service.hpp"
+#include "platform/services/outside_services.hpp"
+#include "support/test_engine.hpp"
+
+namespace {
+
+using platform::LocalSocialService;
+using platform::LocalSocialSettings;
+
+LocalSocialSettings settingsIn(const std::filesystem::path& folder) {
+    return {.file = folder / "social.db",
+            .achievements = {{"ach_level", "First Level"}, {"ach_car", "New Wheels"}},
+            .leaderboards = {{"board_score", "Score"}}};
+}
+
+/// The answer a call gave (without an engine, answers come at once).
+struct Answer {
+    std::optional<bool> got;
+    platform::SocialCallback callback() {
+        return [this](bool ok) { got = ok; };
+    }
+};
+
+bool signIn(LocalSocialService& social) {
+    Answer a;
+    social.authenticate(a.callback());
+    return a.got.value_or(false);
+}
+
+TEST(LocalSocialService, AchievementsAndScoresOutlastTheLaunch) {
+    testing_support::TempDir dir;
+    {
+        LocalSocialService social(settingsIn(dir.path()));
+        ASSERT_TRUE(signIn(social));
+        Answer a, b, c, d;
+        social.reportProgress("ach_level", 100.0, a.callback());
+        social.reportProgress("ach_car", 40.0, b.callback());
+        social.reportScore(500, "board_score", c.callback());
+        social.reportScore(1200, "board_score", d.callback());
+        EXPECT_TRUE(a.got.value() && b.got.value() && c.got.value() && d.got.value());
+    }
+    LocalSocialService again(settingsIn(dir.path()));
+    ASSERT_TRUE(signIn(again));
+    const auto achievements = again.achievements();
+    ASSERT_EQ(achievements.size(), 2u);
+    EXPECT_TRUE(achievements[0].unlocked);
+    EXPECT_GT(achievements[0].unlockedAt, 0);
+    EXPECT_FALSE(achievements[1].unlocked);
+    EXPECT_DOUBLE_EQ(achievements[1].progress, 40.0);
+    const auto boards = again.leaderboards();
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].posts, 2);
+    ASSERT_EQ(boards[0].best.size(), 2u);
+    EXPECT_EQ(boards[0].best[0].score, 1200) << "best first";
+}
+
+TEST(LocalSocialService, RefusesReportsItCannotTake) {
+    struct Case {
+        const char* what;
+        bool signedIn;
+        bool achievement;  // else a score
+        const char* id;
+    };
+    const Case cases[] = {
+        {"achievement before sign-in", false, true, "ach_level"},
+        {"score before sign-in", false, false, "board_score"},
+        {"unknown achievement", true, true, "ach_other"},
+        {"unknown leaderboard", true, false, "board_other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        LocalSocialService social(settingsIn(dir.path()));
+        if (c.signedIn) ASSERT_TRUE(signIn(social));
+        Answer a;
+        if (c.achievement)
+            social.reportProgress(c.id, 100.0, a.callback());
+        else
+            social.reportScore(7, c.id, a.callback());
+        EXPECT_EQ(a.got, std::optional<bool>(false));
+        signIn(social);
+        EXPECT_FALSE(social.achievements()[0].unlocked);
+        EXPECT_EQ(social.leaderboards()[0].posts, 0);
+    }
+}
+
+TEST(LocalSocialService, IdentifiersReachTheDatabaseAsPlainValues) {
+    testing_support::TempDir dir;
+    LocalSocialSettings s = settingsIn(dir.path());
+    const std::string odd = "x'); DROP TABLE scores; --";
+    s.leaderboards.push_back({odd, "Odd"});
+    LocalSocialService social(s);
+    ASSERT_TRUE(signIn(social));
+    Answer a, b;
+    social.reportScore(1, odd, a.callback());
+    social.reportScore(2, "board_score", b.callback());
+    EXPECT_TRUE(a.got.value() && b.got.value());
+    const auto boards = social.leaderboards();
+    EXPECT_EQ(boards[0].posts, 1);
+    EXPECT_EQ(boards[1].posts, 1) << "the scores table is still there";
+}
+
+TEST(LocalSocialService, ADamagedFileIsMovedAsideAndAFolderThatCannotHoldOneFailsTheSignIn) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "social.db") << "this is not a database at all, not even close...";
+    platform::log::LogCapture log;
+    LocalSocialService social(settingsIn(dir.path()));
+    EXPECT_TRUE(signIn(social));
+    bool movedAside = false;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+        movedAside |= f.path().filename().string().rfind("social.db.corrupt-", 0) == 0;
+    EXPECT_TRUE(movedAside);
+    EXPECT_TRUE(log.contains("Social", "was not a readable database; moved aside"));
+
+    std::ofstream(dir.path() / "afile") << "x";
+    LocalSocialService nowhere(settingsIn(dir.path() / "afile"));
+    EXPECT_FALSE(signIn(nowhere));
+    EXPECT_FALSE(nowhere.authenticated());
+}
+
+class LocalSocialInTheGame : public testing_support::EngineTest {};
+
+TEST_F(LocalSocialInTheGame, ProgressOnlyGrowsAndAnAchievementUnlocksOnce) {
+    openScene("Empty", [](platform::Scene&) {});
+    LocalSocialService social(settingsIn(dir_.path() / "own"));
+    int signedIn = 0;
+    social.authenticate([&](bool ok) { signedIn += ok; });
+    EXPECT_EQ(signedIn, 0) << "answers come at the next frame";
+    frames(1);
+    EXPECT_EQ(signedIn, 1);
+    for (double p : {60.0, 30.0}) social.reportProgress("ach_car", p, nullptr);
+    EXPECT_DOUBLE_EQ(social.achievements()[1].progress, 60.0);
+    social.reportProgress("ach_car", 100.0, nullptr);
+    const std::int64_t at = social.achievements()[1].unlockedAt;
+    social.reportProgress("ach_car", 100.0, nullptr);
+    EXPECT_EQ(social.achievements()[1].unlockedAt, at);
+    int notices = 0;
+    for (const auto& n : engine().app().notices())
+        notices += n.text == "Achievement unlocked: New Wheels";
+    EXPECT_EQ(notices, 1) << "told once, when it unlocks";
+}
+
+TEST_F(LocalSocialInTheGame, ItsScreensNeedAPlayerAndHoldTheGameWhileUp) {
+    openScene("Empty", [](platform::Scene&) {});
+    auto* social = dynamic_cast<LocalSocialService*>(&platform::outsideServices()->social());
+    ASSERT_NE(social, nullptr);
+    social->showAchievementsUI();
+    EXPECT_EQ(social->screen(), platform::SocialScreen::None);
+    EXPECT_TRUE(log_.contains("Social", "the achievements screen needs a signed-in player"));
+    social->authenticate(nullptr);
+    social->showLeaderboardUI();
+    frames(1);
+    EXPECT_EQ(social->screen(), platform::SocialScreen::Leaderboards);
+    EXPECT_TRUE(engine().gamePaused());
+    social->closeScreen();
+    frames(1);
+    EXPECT_FALSE(engine().gamePaused());
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The ghost of a level's best run: the autopilot rides Level 1 twice the same way, and the
+// second time the ghost rides exactly where the bike does and shows a zero gap at each
+// checkpoint and at the finish. No ghost rides a run from a checkpoint, or with it switched off.
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/time.hpp"
+#include "platform/store/progress_store.hpp"
+#include "platform/ui/widgets.hpp"
+#include "records/ghost.hpp"
+#include "records/replay_recorder.hpp"
+#include "records/ride_state.hpp"
+#include "riding/autopilot.hpp"
+#include "riding/motorcycle_controller.hpp"
+#include "settings/settings_service.hpp"
+#include "support/test_engine.hpp"
+
+namespace {
+
+using game::GhostRider;
+
+/// Frames of one fixed step each: every ride meets the same steps at the same frames, so the
+/// autopilot rides the same run each time (frames of 1/60 s would start each ride at another
+/// point of the step clock, and the autopilot decides once a frame).
+constexpr double kStep = platform::Time::kFixedDeltaTime;
+
+class GhostRide : public testing_support::EngineTest {
+  protected:
+    GhostRide() {
+        registerGameScenes();
+        store().setInt("Vehicle", 1);
+        store().setInt("Level", 1);
+    }
+    /// Level 1 opened from `checkPoint`; its ghost, if it has one.
+    GhostRider* open(int checkPoint = 0) {
+        store().setInt("CheckPoint", checkPoint);
+        EXPECT_TRUE(engine().scenes().switchNow("Level1"));
+        engine().frame(kStep);
+        platform::GameObject* ghost = engine().scenes().active().find("Ghost");
+        return ghost ? ghost->getComponent<GhostRider>() : nullptr;
+    }
+    /// The autopilot rides the open level to the results; `eachFrame` runs after every frame
+    /// while the level is open.
+    void ride(const std::function<void()>& eachFrame = {}) {
+        for (int f = 0; f < 50 * 90 && engine().scenes().activeName() != "Game Over"; ++f) {
+            engine().frame(kStep);
+            game::Autopilot::attachToOpenScene();
+            if (eachFrame && engine().scenes().activeName() == "Level1") eachFrame();
+        }
+        ASSERT_EQ(store().getString("GameOver"), "LevelComplete");
+    }
+};
+
+TEST_F(GhostRide, TheBestRunRidesBesideTheBikeAndShowsTheGapAtEachCheckpoint) {
+    EXPECT_EQ(open(), nullptr) << "no best run yet";
+    ride();
+    const int best = store().getInt("BestTime1");
+    ASSERT_GT(best, 0);
+
+    GhostRider* ghost = open();
+    ASSERT_NE(ghost, nullptr);
+    platform::GameObject& ghostObject = ghost->gameObject();
+    ASSERT_GT(ghost->partCount(), 5u) << "the bike's and the rider's bodies";
+    // Every second step's poses are kept; between them the ghost glides from one to the next.
+    float furthest = 0.0f;  // the ghost's part furthest from the bike's same part
+    int compared = 0, exact = 0;
+    std::set<std::string> gaps;
+    ride([&] {
+        if (platform::GameObject* gap = engine().scenes().active().find("GhostGapText"))
+            gaps.insert(gap->getComponent<platform::Text>()->text);
+        game::Motorcycle_Controller* bike = game::Motorcycle_Controller::instance.get();
+        if (!bike || !bike->isControllable) return;
+        const game::BodyRefs bodies = game::bikeBodies(bike->gameObject());
+        const auto& parts = ghostObject.transform().children();
+        ASSERT_EQ(parts.size(), bodies.size());
+        // Up to the best run's last kept poses (it ends at the finish).
+        const platform::GameObject* records = engine().scenes().active().find("RunRecords");
+        const auto* recorder = records ? records->getComponent<game::ReplayRecorder>() : nullptr;
+        const std::size_t kept = ghost->track.sampleCount() * ghost->track.stepsPerSample;
+        if (!recorder || recorder->steps() + ghost->track.stepsPerSample >= kept) return;
+        ++compared;
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            worst = std::max(
+                worst, glm::distance(parts[i]->position(), bodies[i]->transform().position()));
+        furthest = std::max(furthest, worst);
+        if (worst < 1e-4f) ++exact;
+    });
+    ASSERT_GT(compared, 300);
+    EXPECT_GE(exact, compared * 2 / 5) << "the same ride: on each kept step the ghost covers the "
+                                          "bike exactly (a step early or late, it never would)";
+    EXPECT_LT(furthest, 0.1f) << "between kept steps it stays within a hand's width";
+    EXPECT_THAT(gaps, testing::IsSupersetOf({"CHECKPOINT 1  +0.00", "FINISH  +0.00"}));
+    EXPECT_EQ(store().getInt("BestTime1"), best);
+}
+
+TEST_F(GhostRide, NoGhostRidesFromACheckpointOrWhenItIsSwitchedOff) {
+    open();
+    ride();
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(open(1), nullptr) << "a run from a checkpoint races nobody";
+    game::PlayerSettings s = game::SettingsService::get().current();
+    s.ghost = false;
+    game::SettingsService::get().apply(s);
+    EXPECT_EQ(open(), nullptr);
+}
+
+}  // namespace
