@@ -48,13 +48,13 @@ GameObject& buildStatsPanel(Scene& scene, GameObject& canvas) {
 }  // namespace
 
 void buildMenuRecords(Scene& scene, MenuObjects& menu) {
-    // On the left, where the main panel has room; they go with it.
+    // On the left, above the services' column; they go with the main panel.
     auto& settingsButton =
         ui::button(scene, menu.mainPanel, "SettingsButton",
-                   {.anchor = {0.0f, 0.5f}, .offset = {130, 0}, .size = {210, 60}}, "SETTINGS");
+                   {.anchor = {0.0f, 0.5f}, .offset = {110, -160}, .size = {170, 60}}, "SETTINGS");
     auto& statsButton =
         ui::button(scene, menu.mainPanel, "StatsButton",
-                   {.anchor = {0.0f, 0.5f}, .offset = {130, 80}, .size = {210, 60}}, "STATISTICS");
+                   {.anchor = {0.0f, 0.5f}, .offset = {110, -80}, .size = {170, 60}}, "STATISTICS");
     GameObject& settings = buildSettingsPanel(scene, menu.canvas);
     GameObject& stats = buildStatsPanel(scene, *menu.canvas);
     showsOnClick(settingsButton, settings);

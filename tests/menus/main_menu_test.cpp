@@ -4,6 +4,7 @@
 
 #include "menu_fixture.hpp"
 #include "platform/input/input.hpp"
+#include "platform/ui/widgets.hpp"
 #include "progress/deployment_settings.hpp"
 #include "progress/keys.hpp"
 #include "services/ads_plugin_script.hpp"
@@ -200,6 +201,33 @@ TEST_F(MainMenuTest, PlayDialogGoesWithTheMainPanelAndTheGarageStaysUsable) {
     EXPECT_TRUE(shown("ExitDialog")) << "the back key works again on the main menu";
     engine().input().setKey("escape", false);
     EXPECT_EQ(log_.errors(), 0);
+}
+
+// The main panel gathers buttons from several builders (the menu, the records, the services):
+// none may sit on another, in either garage's menu, once PLAY has come up.
+TEST_F(MainMenuTest, NoTwoButtonsOfTheMainPanelOverlap) {
+    for (auto variant : {game::GarageVariant::Full, game::GarageVariant::Compact}) {
+        openMenu(variant);
+        seconds(4.5);
+        std::vector<const platform::Button*> buttons;
+        std::vector<platform::Transform*> open{&engine().find("MainMenuPanel")->transform()};
+        while (!open.empty()) {
+            platform::Transform* t = open.back();
+            open.pop_back();
+            if (!t->gameObject().activeInHierarchy()) continue;
+            if (auto* b = t->gameObject().getComponent<platform::Button>()) buttons.push_back(b);
+            for (platform::Transform* c : t->children()) open.push_back(c);
+        }
+        ASSERT_GE(buttons.size(), 8u);
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                const glm::vec4 a = buttons[i]->canvasRect(), b = buttons[j]->canvasRect();
+                const bool apart =
+                    a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
+                EXPECT_TRUE(apart) << buttons[i]->gameObject().name << " overlaps "
+                                   << buttons[j]->gameObject().name;
+            }
+    }
 }
 
 }  // namespace
