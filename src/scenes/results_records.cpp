@@ -44,10 +44,11 @@ void addRunSummary(Scene& scene, GameObject& canvas, const RunKey& key,
         return Ref<platform::Text>(
             ui::label(scene, &holder, name, {.offset = {0, y}, .size = {680, 44}}, "", size));
     };
-    summary.timeText = line("RunTimeText", -75, 34.0f);
-    summary.bestText = line("RunBestText", -30, 34.0f);
+    // Under the panel's figures, above its buttons.
+    summary.timeText = line("RunTimeText", 42, 30.0f);
+    summary.bestText = line("RunBestText", 76, 30.0f);
     summary.bestText->color = kGold;
-    summary.medalText = line("RunMedalText", 15, 28.0f);
+    summary.medalText = line("RunMedalText", 108, 24.0f);
 }
 
 void addResultsRecords(Scene& scene, GameObject& canvas) {
