@@ -12,6 +12,7 @@
 #include "riding/body_trigger.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_model.hpp"
+#include "scenes/crash_sparks.hpp"
 #include "scenes/engine_voice.hpp"
 #include "scenes/landing_effects.hpp"
 
@@ -360,6 +361,7 @@ void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayer
             s.size = {0.3f, 0.54f, 0.36f};
             s.isTrigger = true;
         }
+        addCrashSparks(scene, sensor);
         if (fittings.crashSensor) {
             fittings.crashSensor(sensor);
             continue;

@@ -13,6 +13,7 @@
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
+#include "scenes/loading_caption.hpp"
 #include "scenes/main_menu_services.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/records_panels.hpp"
@@ -192,6 +193,7 @@ void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     buildMenuRecords(scene, menu);
     CourseObjects courses = buildCourseSelection(scene, menu);
     buildLoading(scene, menu);
+    addLoadingCaption(scene, *menu.loading, screens.levels);
 
     wireMainMenu(screens, menu, garage, levels);
     wireLevelSelection(screens, menu, garage, levels);

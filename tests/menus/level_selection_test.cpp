@@ -3,7 +3,12 @@
 // gets the lock dialog and loads nothing.
 
 #include "menu_fixture.hpp"
+
+#include <set>
+#include <string>
+
 #include "progress/keys.hpp"
+#include "scenes/loading_caption.hpp"
 
 namespace {
 
@@ -55,6 +60,42 @@ TEST_F(LevelSelectionTest, LevelButtonStoresTheLevelAndLoadsItsSceneBehindTheBar
     }
     EXPECT_EQ(engine().scenes().activeName(), "Level7");
     EXPECT_GT(lastBar, 0.0f) << "the bar follows the load";
+}
+
+TEST_F(LevelSelectionTest, LoadingPanelNamesTheChosenLevelWithItsTip) {
+    struct Case {
+        int level;
+        const char* title;
+    };
+    std::set<std::string> tips;
+    for (const Case& c : {Case{1, "Level 1: First Ride"}, Case{7, "Level 7: Bridge Run"},
+                          Case{8, "Level 8: Log Pile"}, Case{15, "Level 15: Final Trial"}}) {
+        SCOPED_TRACE(c.level);
+        relaunch(true);
+        openMenu();
+        goToLevels();
+        EXPECT_EQ(text("LoadingLevelName"), "") << "nothing is loading yet";
+        press("Level" + std::to_string(c.level) + "Button");
+        frames(1);
+        ASSERT_TRUE(shown("Loading"));
+        EXPECT_TRUE(shown("LoadingLevelName"));
+        EXPECT_EQ(text("LoadingLevelName"), c.title);
+        EXPECT_EQ(text("LoadingText"), "LOADING...");
+        EXPECT_EQ(text("LoadingTip"), game::ridingTip(c.level));
+        EXPECT_FALSE(text("LoadingTip").empty());
+        tips.insert(text("LoadingTip"));
+    }
+    EXPECT_GT(tips.size(), 1u) << "the tip changes with the level";
+}
+
+TEST_F(LevelSelectionTest, LoadingPanelNamesNoLevelOnTheWayBackToTheMenu) {
+    openMenu();
+    goToLevels();
+    press("LevelBackButton");
+    frames(1);
+    ASSERT_TRUE(shown("Loading"));
+    EXPECT_EQ(text("LoadingLevelName"), "");
+    EXPECT_EQ(text("LoadingTip"), "");
 }
 
 TEST_F(LevelSelectionTest, LockedLevelShowsTheDialogAndLoadsNothing) {

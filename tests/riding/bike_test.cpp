@@ -244,6 +244,42 @@ TEST_F(Bike, HeadOnTheGroundCrashesAndLetsTheRiderGo) {
     }
 }
 
+TEST_F(Bike, ACrashThrowsSparksWhereTheRiderHitsButRidingOnDoesNot) {
+    struct Case {
+        const char* what;
+        float height, roll;
+        int throttle;
+        bool crashes;
+    };
+    for (const Case c : {Case{"riding on", 0.02f, 0.0f, 1, false},
+                         Case{"landing on his head", 2.2f, 180.0f, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        build({.bikeHeight = c.height, .roll = c.roll});
+        Motorcycle_Controller::CheckSpeed = c.throttle;
+        std::size_t sparks = 0;
+        float sparksFromHead = 1e9f;
+        for (int i = 0; i < 180; ++i) {
+            frames(1);
+            for (const char* sensor : {"HeadSensor", "TorsoSensor"}) {
+                auto* spray = engine().scenes().active().findIncludingInactive(std::string(sensor) +
+                                                                               "Sparks");
+                ASSERT_TRUE(spray) << sensor;
+                const auto& live = spray->getComponent<platform::ParticleSystem>()->particles();
+                sparks += live.size();
+                const glm::vec3 head = engine().find("HeadSensor")->transform().position();
+                for (const auto& p : live)
+                    sparksFromHead = std::min(sparksFromHead, glm::length(p.position - head));
+            }
+        }
+        EXPECT_EQ(Motorcycle_Controller::crash, c.crashes);
+        EXPECT_EQ(sparks > 0, c.crashes);
+        if (c.crashes) {
+            EXPECT_LT(sparksFromHead, 0.5f) << "the sparks fly from where he hit";
+        }
+    }
+}
+
 TEST_F(Bike, RReloadsOnlyAfterACrashAndCOnlyWithACheckpointPassed) {
     int builds = 0;
     engine().scenes().registerScene("Counter", [&](platform::Scene&) { ++builds; });
