@@ -26,8 +26,7 @@ using game::ReplayPlayer;
 using game::RunKey;
 using testing::HasSubstr;
 
-class CourseReplay : public testing_support::EngineTest,
-                     public ::testing::WithParamInterface<int> {
+class CourseReplay : public testing_support::EngineTest, public ::testing::WithParamInterface<int> {
   protected:
     /// The course autopilot rides course `level` from its start to the results.
     void rideCourse(int level) {
@@ -105,8 +104,8 @@ TEST_F(CourseReplay, ACourseReplayNeedsItsCourseAndItsOk) {
     const Case refused[] = {
         {"no course", [](Replay& r) { r.level = 0; }, "course level 0"},
         {"a course this game lacks", [](Replay& r) { r.level = 16; }, "course level 16"},
-        {"an OK past the tape",
-         [](Replay& r) { r.okFrame = static_cast<int>(r.frames.size()); }, "after its last frame"},
+        {"an OK past the tape", [](Replay& r) { r.okFrame = static_cast<int>(r.frames.size()); },
+         "after its last frame"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
