@@ -119,16 +119,18 @@ void writeHeader(Writer& w, const Replay& r) {
     w.f64(r.startTime);
     w.text(r.ending);
     w.i32(r.ridingHundredths);
+    w.i32(r.level);
+    w.i32(r.okFrame);
 }
 
 void readHeader(Reader& in, Replay& r) {
     for (char c : kMagic)
         if (in.u8() != static_cast<std::uint8_t>(c)) throw ReplayError("this is not a replay file");
     const std::uint32_t format = in.u32();
-    if (format != Replay::kFormat)
+    if (format < Replay::kOldestFormat || format > Replay::kFormat)
         throw ReplayError(fmt::format(
-            "this replay is of format {}, and this version of the game plays format {} only",
-            format, Replay::kFormat));
+            "this replay is of format {}, and this version of the game plays formats {} to {} only",
+            format, Replay::kOldestFormat, Replay::kFormat));
     r.gameVersion = in.text();
     if (r.gameVersion != kGameVersion)
         throw ReplayError("this replay was recorded with Stunt Trials " + r.gameVersion +
@@ -141,6 +143,9 @@ void readHeader(Reader& in, Replay& r) {
     r.startTime = in.f64();
     r.ending = in.text();
     r.ridingHundredths = in.i32();
+    if (format < 2) return;  // a numbered level's or the test track's: no course, no OK
+    r.level = in.i32();
+    r.okFrame = in.i32();
 }
 
 void writeTape(Writer& w, const Replay& r) {

@@ -61,13 +61,18 @@ struct PoseTrack {
 };
 
 struct Replay {
-    static constexpr std::uint32_t kFormat = 1;
+    /// Format 2 adds the course level and the OK on the course's objective panel; files of
+    /// format 1 (numbered levels and the test track) still play.
+    static constexpr std::uint32_t kFormat = 2;
+    static constexpr std::uint32_t kOldestFormat = 1;
     static constexpr std::uint32_t kStepsPerCheck = 25;
 
     std::string gameVersion;
-    std::string scene;  // the riding scene: "Level3", "TestTrack"
+    std::string scene;  // the riding scene: "Level3", "TestTrack", "Gameplay"
     int vehicle = 1;
     int checkPoint = 0;  // where the run started: 0 = the level's start
+    int level = 0;       // the course level a "Gameplay" run rode ("Level"); 0 for other scenes
+    int okFrame = -1;    // the tape frame in which the course's objective got its OK; -1: none
     std::uint64_t seed = 0;
     std::uint64_t dataFingerprint = 0;
     double startTime = 0.0;    // game time when the run's first frame ran

@@ -7,6 +7,7 @@
 #include "platform/input/input.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
+#include "progress/scene_names.hpp"
 #include "records/replay_hud.hpp"
 #include "records/ride_data.hpp"
 #include "riding/motorcycle_controller.hpp"
@@ -49,6 +50,11 @@ void checkAgainstThisGame(platform::Engine& engine, const Replay& replay) {
         throw ReplayError(
             fmt::format("the replay rides bike {}, which this game does not have", replay.vehicle));
     if (replay.frames.empty()) throw ReplayError("the replay holds no ride");
+    if (replay.scene == scenes::kGameplay && (replay.level < 1 || replay.level > keys::kLevelCount))
+        throw ReplayError(fmt::format(
+            "the replay rides course level {}, which this game does not have", replay.level));
+    if (replay.okFrame >= static_cast<long long>(replay.frames.size()))
+        throw ReplayError("the replay's OK on the objective comes after its last frame");
 }
 
 }  // namespace
@@ -92,22 +98,28 @@ void ReplayPlayer::prepareRun() {
     auto& store = engine_.store();
     if (store.inScratch()) store.endScratch();
     store.beginScratch();
-    if (const int level = levelNumberOf(replay_.scene)) store.setInt(keys::kLevel, level);
+    // A course run is set up as the course selection sets it up before it opens "Gameplay".
+    if (replay_.scene == scenes::kGameplay)
+        store.setInt(keys::kLevel, replay_.level);
+    else if (const int level = levelNumberOf(replay_.scene))
+        store.setInt(keys::kLevel, level);
     store.setInt(keys::kVehicle, replay_.vehicle);
     store.setInt(keys::kCheckPoint, replay_.checkPoint);
     next_ = nextStep_ = nextCheck_ = 0;
     stepsLeft_ = 0;
     frameInputLeft_ = inTapeFrame_ = opened_ = false;
     lastFrameInput_ = {};
+    answerObjective_ = {};
     bodies_.clear();
     clock_ = played_ = 0.0;
     ended_ = false;
     failure_.clear();
 }
 
-void ReplayPlayer::sceneOpened(platform::Scene& scene) {
+void ReplayPlayer::sceneOpened(platform::Scene& scene, std::function<void()> answerObjective) {
     if (!inTapeFrame_ || next_ != 0 || scene.name() != replay_.scene) return;
     opened_ = true;
+    answerObjective_ = std::move(answerObjective);
     // The recording started the random source from its seed at this very point.
     engine_.random().reseed(replay_.seed);
     buildReplayHud(scene);
@@ -153,6 +165,12 @@ bool ReplayPlayer::playNextFrame() {
 void ReplayPlayer::playTapeFrame() {
     const ReplayFrame& f = replay_.frames[next_];
     if (next_ == 0) engine_.scenes().loadScene(replay_.scene);  // opens at this frame's step 2
+    // The course stands frozen behind its objective until OK: the press goes in where the
+    // rider's did, ahead of that frame's updates.
+    if (replay_.okFrame >= 0 && next_ == static_cast<std::size_t>(replay_.okFrame)) {
+        if (!answerObjective_) return fail("the replay answers an objective this scene lacks");
+        answerObjective_();
+    }
     engine_.time().scriptNextFrame(
         {.gameDelta = f.gameDelta,
          .fixedSteps = f.fixedSteps,

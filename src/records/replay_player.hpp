@@ -14,6 +14,7 @@
 // Engine::frame.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +80,8 @@ class ReplayPlayer final : public RideInputTap {
     std::uint64_t stateHash() const;
 
     /// The riding scene's recorder calls this as the scene wakes: the playback's scene is open.
-    void sceneOpened(platform::Scene& scene);
+    /// `answerObjective` gives a course's objective panel its OK, as the rider did.
+    void sceneOpened(platform::Scene& scene, std::function<void()> answerObjective = {});
 
     void frame(FrameRideInput& input) override;
     void step(StepRideInput& input) override;
@@ -106,6 +108,7 @@ class ReplayPlayer final : public RideInputTap {
     bool inTapeFrame_ = false;
     bool opened_ = false;  // the level's scene woke in this run
     FrameRideInput lastFrameInput_;
+    std::function<void()> answerObjective_;  // the open course's OK, for the tape's okFrame
     BodyRefs bodies_;
     double clock_ = 0.0;   // the playback's clock, in game seconds of the tape
     double played_ = 0.0;  // game seconds of the tape played

@@ -15,7 +15,7 @@ using platform::engine;
 
 void ReplayRecorder::awake() {
     if (ReplayPlayer* player = ReplayPlayer::current()) {
-        player->sceneOpened(gameObject().scene());  // the player rides this run
+        player->sceneOpened(gameObject().scene(), answerObjective);  // the player rides this run
         return;
     }
     auto& store = engine().store();
@@ -24,6 +24,7 @@ void ReplayRecorder::awake() {
     replay_.dataFingerprint = dataFingerprint;
     replay_.vehicle = store.getInt(keys::kVehicle);
     replay_.checkPoint = store.getInt(keys::kCheckPoint);
+    replay_.level = level;
     lastCheckPoint_ = replay_.checkPoint;
     // A seed of the run's own, drawn from the source as it stands: the playback starts it there.
     replay_.seed = engine().random().next();
@@ -85,14 +86,24 @@ void ReplayRecorder::step(StepRideInput& input) {
     if (f.stepInputs < 255) ++f.stepInputs;
 }
 
+void ReplayRecorder::noteObjective() {
+    if (!recording_ || !heldByObjective || replay_.okFrame >= 0) return;
+    if (heldByObjective())
+        sawObjective_ = true;
+    else if (sawObjective_)
+        replay_.okFrame = static_cast<int>(replay_.frames.size()) - 1;
+}
+
 void ReplayRecorder::update() {
     // Every frame is on the tape, those in which the bike reads nothing too (after the finish),
     // before the frame's sequences may end the run.
     noteFrame();
+    noteObjective();
 }
 
 void ReplayRecorder::lateUpdate() {
     noteFrame();
+    noteObjective();
     // Once the bike no longer reads its rider (the run has ended), the scene may go at any
     // frame, and its bodies with it: the state at the end of each frame is kept for the replay's
     // last word. While it rides this costs nothing.

@@ -9,6 +9,7 @@
 // While a replay plays back it stays out of the way: the player reads the bike then.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideIn
     /// Filled by the builder: the riding scene and a fingerprint of the data it rides on.
     std::string scene;
     std::uint64_t dataFingerprint = 0;
+    /// Filled by the course's builder: the course level ridden, whether the run still stands
+    /// frozen behind the objective panel, and how a playback gives that panel its OK (in the
+    /// tape frame in which the rider gave it).
+    int level = 0;
+    std::function<bool()> heldByObjective;
+    std::function<void()> answerObjective;
 
     void awake() override;
     void update() override;
@@ -53,6 +60,7 @@ class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideIn
     void noteFrame();
     void resolveBike();
     void noteSplits();
+    void noteObjective();
 
     Replay replay_;
     bool recording_ = false;
@@ -61,6 +69,7 @@ class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideIn
     BodyRefs bodies_;             // the ridden bike's, taken at its first step
     std::uint64_t lastHash_ = 0;  // the bike's state at the end of the last frame, once it ended
     bool haveLastHash_ = false;
+    bool sawObjective_ = false;  // the run has stood behind its objective panel
 };
 
 }  // namespace game

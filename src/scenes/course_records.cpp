@@ -4,7 +4,9 @@
 #include "platform/core/game_object.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
+#include "records/replay_recorder.hpp"
 #include "records/run_ledger.hpp"
+#include "scenes/level_records.hpp"
 #include "scenes/records_panels.hpp"
 
 namespace game {
@@ -24,12 +26,26 @@ std::optional<RunKey> courseKey(int number) {
 
 void addCourseRunRecords(Scene& scene, HudCameraScript& manager) {
     GameObject& object = scene.createObject("RunRecords");
+    // The ledger before the recorder: as the scene goes, the ledger still finds its recorder.
     auto& ledger = object.addComponent<RunLedger>();
-    ledger.key = courseKey(platform::engine().store().getInt(keys::kLevel));
+    auto& recorder = object.addComponent<ReplayRecorder>();
+    const int level = platform::engine().store().getInt(keys::kLevel);
+    ledger.key = courseKey(level);
     Ref<HudCameraScript> m(manager);
     ledger.ridingTime = [m] { return m ? m->ridingTime() : 0.0; };
     ledger.firstEnding = [m] { return m ? m->firstEnding() : std::string(); };
     ledger.fromStart = [m] { return m && m->startCheckPoint() == 0; };
+    recorder.scene = scene.name();
+    recorder.dataFingerprint = ridingSceneFingerprint(scene.name()).value_or(0);
+    recorder.level = level;
+    recorder.heldByObjective = [m] {
+        const GameObject* objective = m ? m->objective.get() : nullptr;
+        return objective && objective->activeSelf();
+    };
+    recorder.answerObjective = [m] {
+        if (HudCameraScript* manager = m.get()) manager->ok();
+    };
+    ledger.recorder = recorder;
 }
 
 std::optional<MedalThresholds> courseMedalsOf(const CourseData& course) {

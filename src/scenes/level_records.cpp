@@ -11,6 +11,7 @@
 #include "records/replay_recorder.hpp"
 #include "records/ride_data.hpp"
 #include "records/run_ledger.hpp"
+#include "scenes/course_data.hpp"
 #include "settings/settings_service.hpp"
 
 namespace game {
@@ -76,6 +77,13 @@ void addRunRecords(Scene& scene, const LevelData& level, FreeModeGameManager& ma
 std::optional<std::uint64_t> ridingSceneFingerprint(const std::string& scene) {
     if (scene == scenes::kTestTrack)
         return fingerprintDataFiles({"levels/testtrack.json", kBikesFile});
+    if (scene == scenes::kGameplay) {
+        // The course scene reads every course level's file as it opens.
+        std::vector<std::string> files;
+        for (int n = 1; n <= keys::kLevelCount; ++n) files.push_back(courseFileName(n));
+        files.push_back(kBikesFile);
+        return fingerprintDataFiles(files);
+    }
     for (int n = 1; n <= keys::kLevelCount; ++n)
         if (scene == scenes::level(n)) return fingerprintDataFiles({levelFileName(n), kBikesFile});
     return std::nullopt;

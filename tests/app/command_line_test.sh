@@ -60,6 +60,14 @@ check "--scene Gameplay chooses a bicycle" grep -qx 'Vehicle=1' <<<"$dump"
 check "a course run is marked" grep -qx 'CourseRun=1' <<<"$dump"
 check "autopilot completes course 1" grep -qx 'GameOver=LevelComplete' <<<"$dump"
 check "a course pays 300" grep -qx 'Earning=300' <<<"$dump"
+# The course run's replay plays back headless, on another store, to the state it was recorded
+# with (the playback refuses to end anywhere else).
+"$game" --headless --replay "$dir/replays/last-1.replay" --store "$dir/watch.db" \
+    >"$dir/out" 2>"$dir/log"
+check "course replay exits 0" test $? -eq 0
+check "course replay rides to its end" grep -q 'Replay of Gameplay played to its end' "$dir/out"
+check "course replay logs no error" bash -c "! grep -q '\[error\]' '$dir/log'"
+check "the course's best run is kept" test -f "$dir/replays/best-course01.replay"
 printf '0.5 click NextButton\n' >"$dir/results.input"
 "$game" --headless --scene "Game Over" --input "$dir/results.input" --seconds 3 \
     --store "$store" 2>"$dir/log"

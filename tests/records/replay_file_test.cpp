@@ -27,6 +27,8 @@ Replay sampleReplay() {
     r.startTime = 31.0166666666667;
     r.ending = "LevelComplete";
     r.ridingHundredths = 3725;
+    r.level = 4;
+    r.okFrame = 1;
     r.frames = {
         {.gameDelta = 1.0 / 60, .fixedSteps = 0, .hasFrameInput = true},
         {.gameDelta = 1.0 / 60,
@@ -58,6 +60,8 @@ TEST(ReplayFile, WhatIsWrittenComesBackExactly) {
     EXPECT_EQ(back.startTime, r.startTime) << "the clock comes back to the bit";
     EXPECT_EQ(back.ending, "LevelComplete");
     EXPECT_EQ(back.ridingHundredths, 3725);
+    EXPECT_EQ(back.level, 4);
+    EXPECT_EQ(back.okFrame, 1);
     EXPECT_EQ(back.frames, r.frames);
     EXPECT_EQ(back.steps, r.steps);
     EXPECT_EQ(back.checks, r.checks);
