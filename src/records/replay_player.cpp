@@ -191,7 +191,7 @@ void ReplayPlayer::playTapeFrame() {
 void ReplayPlayer::holdFrame(double realDelta) {
     // No game time, no step: the ride stands where it is while the window goes on (its buttons,
     // its picture).
-    engine_.time().scriptNextFrame({.gameDelta = 0.0, .fixedSteps = 0});
+    engine_.time().scriptNextFrame({.gameDelta = 0.0, .fixedSteps = 0, .gameTimeAfter = {}});
     engine_.frame(realDelta);
 }
 

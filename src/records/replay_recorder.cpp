@@ -42,9 +42,9 @@ void ReplayRecorder::noteFrame() {
     if (!recording_ || (lastFrame_ == time.frameCount() && !replay_.frames.empty())) return;
     if (replay_.frames.empty()) replay_.startTime = time.time();
     lastFrame_ = time.frameCount();
-    replay_.frames.push_back(
-        {.gameDelta = time.frameGameDelta(),
-         .fixedSteps = static_cast<std::uint8_t>(std::min(time.frameFixedSteps(), 255))});
+    ReplayFrame& f = replay_.frames.emplace_back();
+    f.gameDelta = time.frameGameDelta();
+    f.fixedSteps = static_cast<std::uint8_t>(std::min(time.frameFixedSteps(), 255));
 }
 
 void ReplayRecorder::frame(FrameRideInput& input) {

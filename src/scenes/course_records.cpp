@@ -43,7 +43,7 @@ void addCourseRunRecords(Scene& scene, HudCameraScript& manager) {
         return objective && objective->activeSelf();
     };
     recorder.answerObjective = [m] {
-        if (HudCameraScript* manager = m.get()) manager->ok();
+        if (HudCameraScript* open = m.get()) open->ok();
     };
     ledger.recorder = recorder;
 }

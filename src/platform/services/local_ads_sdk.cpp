@@ -161,9 +161,9 @@ class LocalBanner final : public BannerView,
                           public LocalAd,
                           public std::enable_shared_from_this<LocalBanner> {
   public:
-    LocalBanner(std::weak_ptr<Core> core, std::string unit, AdSize s, ScreenAnchor a)
+    LocalBanner(std::weak_ptr<Core> core, std::string adUnit, AdSize s, ScreenAnchor a)
         : LocalAd(s == AdSize::mediumRectangle() ? AdKind::Rectangle : AdKind::Banner,
-                  std::move(unit)),
+                  std::move(adUnit)),
           size(s),
           anchor(a),
           core_(std::move(core)) {}
@@ -204,8 +204,8 @@ class LocalInterstitial final : public InterstitialAd,
                                 public LocalAd,
                                 public std::enable_shared_from_this<LocalInterstitial> {
   public:
-    LocalInterstitial(std::weak_ptr<Core> core, std::string unit)
-        : LocalAd(AdKind::Interstitial, std::move(unit)), core_(std::move(core)) {}
+    LocalInterstitial(std::weak_ptr<Core> core, std::string adUnit)
+        : LocalAd(AdKind::Interstitial, std::move(adUnit)), core_(std::move(core)) {}
 
     void loadAd(const AdRequest& request) override {
         if (auto c = core_.lock()) c->startLoad(*this, request);
@@ -243,8 +243,8 @@ class LocalRewarded final : public RewardedAd,
                             public LocalAd,
                             public std::enable_shared_from_this<LocalRewarded> {
   public:
-    LocalRewarded(std::weak_ptr<Core> core, std::string unit)
-        : LocalAd(AdKind::Rewarded, std::move(unit)), core_(std::move(core)) {}
+    LocalRewarded(std::weak_ptr<Core> core, std::string adUnit)
+        : LocalAd(AdKind::Rewarded, std::move(adUnit)), core_(std::move(core)) {}
 
     void loadAd(const AdRequest& request) override {
         if (auto c = core_.lock()) c->startLoad(*this, request);
@@ -319,8 +319,8 @@ class LocalAdLoader final : public AdLoader,
                             public LocalAd,
                             public std::enable_shared_from_this<LocalAdLoader> {
   public:
-    LocalAdLoader(std::weak_ptr<Core> core, std::string unit)
-        : LocalAd(AdKind::Native, std::move(unit)), core_(std::move(core)) {}
+    LocalAdLoader(std::weak_ptr<Core> core, std::string adUnit)
+        : LocalAd(AdKind::Native, std::move(adUnit)), core_(std::move(core)) {}
 
     void loadAd(const AdRequest& request) override {
         auto c = core_.lock();

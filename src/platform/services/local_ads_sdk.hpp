@@ -37,8 +37,8 @@ struct LocalAdsSettings {
     // next update, unwatched (no reward). The desktop, which draws its close button, turns
     // this off.
     bool closeUnseen = true;
-    std::vector<HouseAd> houseAds;  // empty: a plain ad of the SDK's own
-    Reward reward{"coins", 100.0};  // what a rewarded video pays
+    std::vector<HouseAd> houseAds{};  // empty: a plain ad of the SDK's own
+    Reward reward{"coins", 100.0};    // what a rewarded video pays
 };
 
 /// An ad on the screen now.

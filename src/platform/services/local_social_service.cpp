@@ -333,7 +333,7 @@ std::vector<LeaderboardState> LocalSocialService::leaderboards() const {
     std::vector<LeaderboardState> out;
     if (!db_) return out;
     for (const SocialEntry& e : settings_.leaderboards) {
-        LeaderboardState board{e};
+        LeaderboardState board{.entry = e, .best = {}, .posts = 0};
         try {
             Statement best(db_->handle,
                            "SELECT score, posted_at FROM scores WHERE leaderboard = ?1 "

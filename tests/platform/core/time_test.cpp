@@ -134,9 +134,9 @@ TEST_F(GameTime, AScriptedFrameTakesItsOwnDeltaAndStepsWhateverTheScaleAndTheClo
         double real;
     };
     const Case cases[] = {
-        {{.gameDelta = 0.05, .fixedSteps = 3}, 1.0 / 60},
-        {{.gameDelta = 0.0, .fixedSteps = 0}, 0.5},
-        {{.gameDelta = 1.0 / 144, .fixedSteps = 1}, 0.0},
+        {{.gameDelta = 0.05, .fixedSteps = 3, .gameTimeAfter = {}}, 1.0 / 60},
+        {{.gameDelta = 0.0, .fixedSteps = 0, .gameTimeAfter = {}}, 0.5},
+        {{.gameDelta = 1.0 / 144, .fixedSteps = 1, .gameTimeAfter = {}}, 0.0},
     };
     double expected = before;
     for (const Case& c : cases) {
