@@ -117,11 +117,11 @@ GameObject& buildControls(Scene& scene, GameObject& canvas, HudCameraScript& man
         ui::panel(scene, &canvas, "Controls", {.size = {1280, 720}}, kClear, false);
     buildRidingButtons(scene, controls);
     ui::button(scene, &controls, "PauseButton",
-               {.anchor = {1.0f, 0.0f}, .offset = {-60, 50}, .size = {80, 64}}, "II")
+               {.anchor = {1.0f, 0.0f}, .offset = {-60, 110}, .size = {80, 64}}, "II")
         .onClick.add(m, "PauseButton", &HudCameraScript::PauseButton);
     auto& skipButton =
         ui::button(scene, &controls, "SkipButton",
-                   {.anchor = {1.0f, 0.0f}, .offset = {-170, 50}, .size = {110, 64}}, "SKIP");
+                   {.anchor = {1.0f, 0.0f}, .offset = {-170, 110}, .size = {110, 64}}, "SKIP");
     skipButton.onClick.add(Ref<CourseSkipOffer>(skip), "offerSkip", &CourseSkipOffer::offerSkip);
     skip.skipButton = skipButton.gameObject();
     manager.controlls = controls;

@@ -129,7 +129,7 @@ void buildHud(Scene& scene, const LevelData& level, FreeModeGameManager& manager
     GameObject& canvas = scene.createObject("Canvas");
     buildTimeBar(scene, canvas, manager);
     ui::button(scene, &canvas, "PauseButton",
-               {.anchor = {1.0f, 0.0f}, .offset = {-60, 50}, .size = {80, 64}}, "II")
+               {.anchor = {1.0f, 0.0f}, .offset = {-60, 110}, .size = {80, 64}}, "II")
         .onClick.add(Ref<FreeModeGameManager>(manager), "pauseFunction",
                      &FreeModeGameManager::pauseFunction);
     // The riding buttons, hidden until the countdown is over.
