@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Checks that every C++ source of the tree (new files not yet added too) is formatted as the committed .clang-format says.
+# Checks that every C++ source of the tree, new files not yet added included, is formatted as
+# the committed .clang-format says.
 # Lists the files that differ and exits 1; `scripts/check-format.sh --fix` formats them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- 'src/*.cpp' 'src/*.hpp' 'tests/*.cpp' 'tests/*.hpp' \
-                                       'bench/*.cpp' 'bench/*.hpp')
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
+      'src/*.cpp' 'src/*.hpp' 'tests/*.cpp' 'tests/*.hpp' 'bench/*.cpp' 'bench/*.hpp')
 else  # an unpacked copy without git
   mapfile -t files < <(find src tests bench -name '*.cpp' -o -name '*.hpp' | sort)
 fi
