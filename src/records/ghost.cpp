@@ -91,10 +91,23 @@ PartPose GhostRider::poseAt(std::size_t part, double step) const {
     return {glm::mix(a.position, b.position, t), glm::slerp(a.rotation, b.rotation, t)};
 }
 
+double GhostRider::runStep() {
+    // While the live bike reads its rider, its steps are the run's clock; once it stops (the
+    // finish, a crash) the ghost rides on by the physics steps, to its own end.
+    const ReplayRecorder* r = live.get();
+    const std::uint32_t liveSteps = r ? r->steps() : steps_;
+    if (liveSteps != liveSeen_) {
+        liveSeen_ = liveSteps;
+        stepsAtLive_ = steps_;
+    }
+    return static_cast<double>(liveSeen_) + static_cast<double>(steps_ - stepsAtLive_);
+}
+
 void GhostRider::update() {
+    const double step = runStep();
     for (std::size_t i = 0; i < parts_.size(); ++i)
         if (platform::GameObject* p = parts_[i].get()) {
-            const PartPose pose = poseAt(i, steps_);
+            const PartPose pose = poseAt(i, step);
             p->transform().setPositionAndRotation(pose.position, pose.rotation);
         }
     followGaps();

@@ -65,6 +65,7 @@ void ReplayRecorder::resolveBike() {
 
 void ReplayRecorder::noteSplits() {
     const int reached = engine().store().getInt(keys::kCheckPoint);
+    if (reached > checkpointsAlongTheWay) return;
     while (lastCheckPoint_ < reached) {
         ++lastCheckPoint_;
         replay_.splits.push_back(steps());

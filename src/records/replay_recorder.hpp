@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideIn
     int level = 0;
     std::function<bool()> heldByObjective;
     std::function<void()> answerObjective;
+    /// The checkpoints along the way, the ones a split is noted at; reaching one above them (a
+    /// course's secret checkpoint, off the way) notes none.
+    int checkpointsAlongTheWay = std::numeric_limits<int>::max();
 
     void awake() override;
     void update() override;

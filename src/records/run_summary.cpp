@@ -3,6 +3,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
+#include "progress/run_result.hpp"
 #include "progress/scene_names.hpp"
 #include "records/replay_library.hpp"
 #include "records/replay_player.hpp"
@@ -47,9 +49,13 @@ void RunSummary::start() {
 }
 
 void WatchReplay::start() {
+    // A skipped course was not ridden to its result; and its results, opened again after the
+    // playback, would pass the skip on once more.
+    const auto& store = engine().store();
+    const bool ridden = store.getString(keys::kGameOver) != gameover::kLevelSkipped;
     std::error_code ec;
-    const auto file = ReplayLibrary::beside(engine().store()).lastRun();
-    gameObject().setActive(std::filesystem::exists(file, ec));
+    const auto file = ReplayLibrary::beside(store).lastRun();
+    gameObject().setActive(ridden && std::filesystem::exists(file, ec));
 }
 
 void WatchReplay::watch() {

@@ -34,7 +34,8 @@ class RunSummary : public platform::Behaviour<RunSummary> {
 /// The results' WATCH REPLAY: plays the newest run's replay, and comes back to "Game Over".
 class WatchReplay : public platform::Behaviour<WatchReplay> {
   public:
-    /// Shown only when there is a replay to watch.
+    /// Shown only when there is a replay to watch, and the stored result was ridden to (not a
+    /// skipped course).
     void start() override;
     void watch();
 };

@@ -5,9 +5,8 @@
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "records/replay_recorder.hpp"
-#include "records/run_ledger.hpp"
-#include "scenes/level_records.hpp"
 #include "scenes/records_panels.hpp"
+#include "scenes/run_records.hpp"
 
 namespace game {
 
@@ -25,19 +24,14 @@ std::optional<RunKey> courseKey(int number) {
 }  // namespace
 
 void addCourseRunRecords(Scene& scene, HudCameraScript& manager) {
-    GameObject& object = scene.createObject("RunRecords");
-    // The ledger before the recorder: as the scene goes, the ledger still finds its recorder.
-    auto& ledger = object.addComponent<RunLedger>();
-    auto& recorder = object.addComponent<ReplayRecorder>();
     const int level = platform::engine().store().getInt(keys::kLevel);
-    ledger.key = courseKey(level);
-    Ref<HudCameraScript> m(manager);
-    ledger.ridingTime = [m] { return m ? m->ridingTime() : 0.0; };
-    ledger.firstEnding = [m] { return m ? m->firstEnding() : std::string(); };
-    ledger.fromStart = [m] { return m && m->startCheckPoint() == 0; };
-    recorder.scene = scene.name();
-    recorder.dataFingerprint = ridingSceneFingerprint(scene.name()).value_or(0);
+    const RunHooks hooks = RunHooks::of(manager);
+    ReplayRecorder& recorder = addRunLedger(scene, courseKey(level), hooks);
     recorder.level = level;
+    // Course checkpoints 1 to 3 lie along the way, each with its spawn pose; a secret one off
+    // the way makes no split.
+    recorder.checkpointsAlongTheWay = static_cast<int>(manager.Spawnpoints.size()) - 1;
+    Ref<HudCameraScript> m(manager);
     recorder.heldByObjective = [m] {
         const GameObject* objective = m ? m->objective.get() : nullptr;
         return objective && objective->activeSelf();
@@ -45,7 +39,8 @@ void addCourseRunRecords(Scene& scene, HudCameraScript& manager) {
     recorder.answerObjective = [m] {
         if (HudCameraScript* open = m.get()) open->ok();
     };
-    ledger.recorder = recorder;
+    if (const auto key = courseKey(level))
+        addBestRunGhost(scene, *key, manager.BicycleList, hooks, recorder);
 }
 
 std::optional<MedalThresholds> courseMedalsOf(const CourseData& course) {
@@ -65,6 +60,7 @@ std::optional<MedalThresholds> courseMedals(int number) {
 void addCourseResultsRecords(Scene& scene, GameObject& canvas) {
     const int number = platform::engine().store().getInt(keys::kLevel);
     addRunSummary(scene, canvas, {RunKey::Kind::Course, number}, courseMedals(number));
+    addWatchReplay(scene, canvas);
 }
 
 }  // namespace game

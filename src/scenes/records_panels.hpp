@@ -34,6 +34,8 @@ void buildMenuRecords(platform::Scene& scene, menu_parts::MenuObjects& menu);
 void addLevelBestTimes(platform::Scene& scene, menu_parts::LevelObjects& levels);
 /// The results' record of the run and WATCH REPLAY, on the results canvas.
 void addResultsRecords(platform::Scene& scene, platform::GameObject& canvas);
+/// WATCH REPLAY ("WatchReplayButton") in the results canvas's top left corner.
+void addWatchReplay(platform::Scene& scene, platform::GameObject& canvas);
 /// The record of the stored run ("RunTimeText", "RunBestText", "RunMedalText") for `key`.
 void addRunSummary(platform::Scene& scene, platform::GameObject& canvas, const RunKey& key,
                    const std::optional<MedalThresholds>& medals);

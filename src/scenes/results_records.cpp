@@ -51,14 +51,19 @@ void addRunSummary(Scene& scene, GameObject& canvas, const RunKey& key,
     summary.medalText = line("RunMedalText", 108, 24.0f);
 }
 
-void addResultsRecords(Scene& scene, GameObject& canvas) {
-    const int level = platform::engine().store().getInt(keys::kLevel);
-    addRunSummary(scene, canvas, {RunKey::Kind::Level, level}, levelMedals(level));
+void addWatchReplay(Scene& scene, GameObject& canvas) {
+    // Top left: clear of the panels' buttons below and of the banner in the top right corner.
     auto& watch = ui::button(scene, &canvas, "WatchReplayButton",
                              {.anchor = {0.0f, 0.0f}, .offset = {150, 40}, .size = {250, 60}},
                              "WATCH REPLAY");
     auto& replay = watch.gameObject().addComponent<WatchReplay>();
     watch.onClick.add(Ref<WatchReplay>(replay), "watch", &WatchReplay::watch);
+}
+
+void addResultsRecords(Scene& scene, GameObject& canvas) {
+    const int level = platform::engine().store().getInt(keys::kLevel);
+    addRunSummary(scene, canvas, {RunKey::Kind::Level, level}, levelMedals(level));
+    addWatchReplay(scene, canvas);
 }
 
 }  // namespace game

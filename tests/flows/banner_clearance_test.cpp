@@ -1,8 +1,10 @@
 // The menu's top banner stays on screen in every scene after it, in the top right corner, and
 // takes the taps that land on it. No button of a ridden level, of a course or of the results
 // may sit under it, in the reference window or in a smaller one (where the banner, a fixed size
-// in window pixels, covers more of the canvas).
+// in window pixels, covers more of the canvas). Nor may two buttons of one screen overlap.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/services/ads_sdk.hpp"
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "records/replay_library.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -37,6 +40,22 @@ class BannerClearance : public testing_support::EngineTest {
         }
         return covered;
     }
+
+    /// "A / B" for each two active buttons of the open scene whose rects overlap.
+    std::vector<std::string> overlappingButtons() {
+        std::vector<std::pair<std::string, glm::vec4>> buttons;
+        for (const auto& o : engine().scenes().active().objects())
+            if (const auto* b = o->getComponent<platform::Button>(); b && o->activeInHierarchy())
+                buttons.emplace_back(o->name, b->canvasRect());
+        std::vector<std::string> overlaps;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                const glm::vec4 a = buttons[i].second, b = buttons[j].second;
+                if (a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w)
+                    overlaps.push_back(buttons[i].first + " / " + buttons[j].first);
+            }
+        return overlaps;
+    }
 };
 
 TEST_F(BannerClearance, NoButtonOfTheRidingScenesOrTheResultsSitsUnderTheBanner) {
@@ -47,10 +66,16 @@ TEST_F(BannerClearance, NoButtonOfTheRidingScenesOrTheResultsSitsUnderTheBanner)
         double seconds;  // into the scene: past the countdown, the riding buttons shown
         const char* ok;  // the objective's button to press first, if any
     };
-    for (const Case& c : {Case{"Level1", "", 0, 5.0, nullptr}, Case{"Gameplay", "", 1, 1.0, "OK"},
-                          Case{"Game Over", "LevelComplete", 0, 1.0, nullptr},
-                          Case{"Game Over", "LevelComplete", 1, 1.0, nullptr},
-                          Case{"Game Over", "Crash", 0, 1.0, nullptr}}) {
+    // A kept run: the results show WATCH REPLAY.
+    const auto kept = game::ReplayLibrary::beside(store()).lastRun();
+    std::filesystem::create_directories(kept.parent_path());
+    std::ofstream(kept) << "run";
+    for (const Case& c :
+         {Case{"Level1", "", 0, 5.0, nullptr}, Case{"Gameplay", "", 1, 1.0, "OK"},
+          Case{"Game Over", "LevelComplete", 0, 1.0, nullptr},
+          Case{"Game Over", "LevelComplete", 1, 1.0, nullptr},
+          Case{"Game Over", "Crash", 0, 1.0, nullptr}, Case{"Game Over", "Crash", 1, 1.0, nullptr},
+          Case{"Game Over", "TimeUp", 1, 1.0, nullptr}}) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.ending + " course run " +
                      std::to_string(c.courseRun));
         store().setInt("Level", 1);
@@ -65,6 +90,10 @@ TEST_F(BannerClearance, NoButtonOfTheRidingScenesOrTheResultsSitsUnderTheBanner)
         for (glm::vec2 window : {glm::vec2{1280, 720}, glm::vec2{960, 540}}) {
             SCOPED_TRACE(window.x);
             EXPECT_EQ(coveredButtons(window), std::vector<std::string>{});
+        }
+        EXPECT_EQ(overlappingButtons(), std::vector<std::string>{});
+        if (std::string(c.scene) == "Game Over") {
+            EXPECT_NE(engine().find("WatchReplayButton"), nullptr);
         }
     }
     EXPECT_EQ(log_.errors(), 0);
