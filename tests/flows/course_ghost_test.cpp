@@ -65,8 +65,8 @@ class CourseGhost : public testing_support::EngineTest {
         if (parts.size() != bodies.size()) return -1.0f;
         float worst = 0.0f;
         for (std::size_t i = 0; i < parts.size(); ++i)
-            worst = std::max(worst,
-                             glm::distance(parts[i]->position(), bodies[i]->transform().position()));
+            worst = std::max(
+                worst, glm::distance(parts[i]->position(), bodies[i]->transform().position()));
         return worst;
     }
 };
@@ -103,9 +103,9 @@ TEST_F(CourseGhost, TheBestRunRidesBesideTheBicycleWithTheGapAtEachCheckpoint) {
     // frame or two more or less than the steps before the OK.
     const std::string finish =
         "FINISH  " + game::formatGap(store().getInt("LastRidingTime") - best);
-    EXPECT_THAT(gaps, testing::IsSupersetOf(std::vector<std::string>{
-                          "CHECKPOINT 1  +0.00", "CHECKPOINT 2  +0.00", "CHECKPOINT 3  +0.00",
-                          finish}));
+    EXPECT_THAT(gaps,
+                testing::IsSupersetOf(std::vector<std::string>{
+                    "CHECKPOINT 1  +0.00", "CHECKPOINT 2  +0.00", "CHECKPOINT 3  +0.00", finish}));
 
     // Translucent copies of the bicycle's look, casting no shadow.
     ghost = open();
