@@ -9,6 +9,7 @@
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/course_records.hpp"
+#include "scenes/results_figures.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace game {
@@ -24,16 +25,6 @@ const glm::vec4 kPanel{0.05f, 0.07f, 0.12f, 0.92f};
 const glm::vec4 kCompleteColor{0.10f, 0.35f, 0.15f, 0.95f};
 const glm::vec4 kCrashColor{0.40f, 0.08f, 0.08f, 0.95f};
 const glm::vec4 kSkipColor{0.10f, 0.20f, 0.40f, 0.95f};
-
-/// Shows the stored total; the results screen itself never writes it.
-class CourseTotalLabel : public platform::Behaviour<CourseTotalLabel> {
-  public:
-    void update() override {
-        if (auto* text = gameObject().getComponent<platform::Text>())
-            text->text =
-                "TOTAL $ " + std::to_string(platform::engine().store().getInt(keys::kTotalEarning));
-    }
-};
 
 /// There is no course after the fifteenth: its way on is hidden.
 class HiddenOnLastLevel : public platform::Behaviour<HiddenOnLastLevel> {
@@ -76,21 +67,13 @@ GameObject& resultPanel(Scene& scene, GameObject& canvas, const char* name, cons
     return panel;
 }
 
+/// The run's figures on the shown panel, each under its caption, as on the numbered levels'.
 GameObject& buildRunNumbers(Scene& scene, GameObject& canvas, FinalGameOver1& screen) {
     GameObject& numbers = scene.createObject("RunNumbers", &canvas);
-    screen.timeTxt =
-        ui::label(scene, &numbers, "TimeText",
-                  {.anchor = {0.5f, 0.0f}, .offset = {-200, 75}, .size = {320, 60}}, "", 40.0f)
-            .gameObject();
-    screen.earningTxt =
-        ui::label(scene, &numbers, "EarningText",
-                  {.anchor = {0.5f, 0.0f}, .offset = {200, 75}, .size = {320, 60}}, "", 40.0f)
-            .gameObject();
-    auto& total =
-        ui::label(scene, &numbers, "TotalEarningText",
-                  {.anchor = {1.0f, 0.0f}, .offset = {-180, 40}, .size = {320, 50}}, "", 30.0f);
-    total.gameObject().addComponent<CourseTotalLabel>();
-    screen.totalEarningTxt = total.gameObject();
+    const ResultFigures figures = buildResultFigures(scene, numbers);
+    screen.timeTxt = *figures.time;
+    screen.earningTxt = *figures.earning;
+    screen.totalEarningTxt = *figures.total;
     return numbers;
 }
 

@@ -9,6 +9,7 @@
 #include "scenes/common_objects.hpp"
 #include "scenes/course_results.hpp"
 #include "scenes/records_panels.hpp"
+#include "scenes/results_figures.hpp"
 #include "scenes/ui_builder.hpp"
 
 // Object names a player (or an --input file) presses:
@@ -30,16 +31,6 @@ const glm::vec4 kBackdrop{0.04f, 0.05f, 0.09f, 1.0f};
 const glm::vec4 kPanel{0.05f, 0.07f, 0.12f, 0.92f};
 const glm::vec4 kCompleteColor{0.10f, 0.35f, 0.15f, 0.95f};
 const glm::vec4 kCrashColor{0.40f, 0.08f, 0.08f, 0.95f};
-
-/// Shows the stored total; the results screen itself never writes it.
-class TotalEarningLabel : public platform::Behaviour<TotalEarningLabel> {
-  public:
-    void update() override {
-        if (auto* text = gameObject().getComponent<platform::Text>())
-            text->text =
-                "$ " + std::to_string(platform::engine().store().getInt(keys::kTotalEarning));
-    }
-};
 
 /// On the last level's results: the end of the game, said in so many words.
 class LastLevelNote : public platform::Behaviour<LastLevelNote> {
@@ -77,31 +68,12 @@ GameObject& resultPanel(Scene& scene, GameObject& canvas, const char* name, cons
     return panel;
 }
 
-/// The run's figures on the shown panel, each under its caption: time left, earned, savings.
+/// The run's figures on the shown panel, each under its caption.
 void buildFigures(Scene& scene, GameObject& canvas, FinalGameOver& screen) {
-    struct Figure {
-        const char* caption;
-        const char* name;
-        float x;
-    };
-    const Figure figures[] = {{"TIME LEFT", "TimeText", -230.0f},
-                              {"EARNED", "EarningText", 0.0f},
-                              {"SAVINGS", "TotalEarningText", 230.0f}};
-    const glm::vec4 captionColor{0.8f, 0.85f, 0.9f, 1.0f};
-    GameObject* shown[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const Figure& f = figures[i];
-        ui::label(scene, &canvas, std::string(f.name) + "Caption",
-                  {.offset = {f.x, -45}, .size = {220, 36}}, f.caption, 24.0f)
-            .color = captionColor;
-        shown[i] = &ui::label(scene, &canvas, f.name, {.offset = {f.x, 5}, .size = {220, 56}}, "",
-                              i == 2 ? 30.0f : 40.0f)
-                        .gameObject();
-    }
-    screen.timeTxt = *shown[0];
-    screen.earningTxt = *shown[1];
-    shown[2]->addComponent<TotalEarningLabel>();
-    screen.totalEarningTxt = *shown[2];
+    const ResultFigures figures = buildResultFigures(scene, canvas);
+    screen.timeTxt = *figures.time;
+    screen.earningTxt = *figures.earning;
+    screen.totalEarningTxt = *figures.total;
 }
 
 }  // namespace
@@ -128,7 +100,7 @@ void buildGameOverScene(Scene& scene) {
     screen.levelComplete = resultPanel(scene, canvas, "LevelCompletePanel", "LEVEL COMPLETE",
                                        kCompleteColor, screen, true);
     ui::label(scene, screen.levelComplete.get(), "LastLevelText",
-              {.anchor = {0.5f, 0.0f}, .offset = {0, 140}, .size = {680, 40}}, "", 26.0f)
+              {.anchor = {0.5f, 0.0f}, .offset = {0, 108}, .size = {680, 40}}, "", 26.0f)
         .gameObject()
         .addComponent<LastLevelNote>();
     screen.crash = resultPanel(scene, canvas, "CrashPanel", "CRASHED", kCrashColor, screen, false);

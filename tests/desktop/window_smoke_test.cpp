@@ -162,10 +162,10 @@ class VirtualDisplay {
 // --- the runs the checks read -------------------------------------------------------------------
 
 struct WindowRun {
-    std::string name;                    // also the name of its files
-    std::vector<std::string> args;       // besides --screenshot and --store
-    std::vector<std::string> storeSets;  // "set-int KEY N" / "set-text KEY TEXT" before the run
-    const char* input = nullptr;         // an input file's text, or nullptr
+    std::string name;                      // also the name of its files
+    std::vector<std::string> args{};       // besides --screenshot and --store
+    std::vector<std::string> storeSets{};  // "set-int KEY N" / "set-text KEY TEXT" before the run
+    const char* input = nullptr;           // an input file's text, or nullptr
 };
 
 // The level runs last long enough for the six seconds of countdown after a slow first frame (the
@@ -498,8 +498,8 @@ TEST(ResultsInItsWindow, ShowTheHeadlineAndTheLabelledFigures) {
     EXPECT_GT(panel.g, panel.r * 1.5f) << "the level-complete panel is green";
     EXPECT_GT(brightShare(s.region(400, 165, 880, 215)), 0.15f) << "the headline";
     for (float x : {410.0f, 640.0f, 870.0f}) {
-        EXPECT_GT(brightShare(s.region(x - 70, 302, x + 70, 328)), 0.04f) << "a caption at " << x;
-        EXPECT_GT(brightShare(s.region(x - 70, 345, x + 70, 385)), 0.04f) << "a figure at " << x;
+        EXPECT_GT(brightShare(s.region(x - 70, 267, x + 70, 293)), 0.04f) << "a caption at " << x;
+        EXPECT_GT(brightShare(s.region(x - 70, 310, x + 70, 350)), 0.04f) << "a figure at " << x;
     }
 }
 
