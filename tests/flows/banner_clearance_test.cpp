@@ -24,7 +24,7 @@ class BannerClearance : public testing_support::EngineTest {
     /// that size.
     std::vector<std::string> coveredButtons(glm::vec2 window) {
         const glm::vec4 banner = platform::backend::bannerBox(platform::ScreenAnchor::TopRight,
-                                                     platform::AdSize::banner(), window);
+                                                              platform::AdSize::banner(), window);
         std::vector<std::string> covered;
         for (const auto& o : engine().scenes().active().objects()) {
             if (!o->activeInHierarchy()) continue;
@@ -44,11 +44,10 @@ TEST_F(BannerClearance, NoButtonOfTheRidingScenesOrTheResultsSitsUnderTheBanner)
         const char* scene;
         const char* ending;  // "GameOver" for the results screen
         int courseRun;
-        double seconds;      // into the scene: past the countdown, the riding buttons shown
-        const char* ok;      // the objective's button to press first, if any
+        double seconds;  // into the scene: past the countdown, the riding buttons shown
+        const char* ok;  // the objective's button to press first, if any
     };
-    for (const Case& c : {Case{"Level1", "", 0, 5.0, nullptr},
-                          Case{"Gameplay", "", 1, 1.0, "OK"},
+    for (const Case& c : {Case{"Level1", "", 0, 5.0, nullptr}, Case{"Gameplay", "", 1, 1.0, "OK"},
                           Case{"Game Over", "LevelComplete", 0, 1.0, nullptr},
                           Case{"Game Over", "LevelComplete", 1, 1.0, nullptr},
                           Case{"Game Over", "Crash", 0, 1.0, nullptr}}) {
