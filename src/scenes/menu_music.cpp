@@ -37,17 +37,32 @@ constexpr std::array<Chord, 4> kChords{{
 constexpr std::array<int, 8> kArpeggio{0, 1, 2, 3, 2, 1, 0, 1};
 
 void addBar(std::vector<LoopNote>& notes, const Chord& chord, float at) {
-    notes.push_back({.start = at, .hold = kBar - 0.4f, .frequency = frequencyOf(chord.bass),
-                     .gain = 0.22f, .attack = 0.06f, .release = 0.7f, .decay = 2.5f,
+    notes.push_back({.start = at,
+                     .hold = kBar - 0.4f,
+                     .frequency = frequencyOf(chord.bass),
+                     .gain = 0.22f,
+                     .attack = 0.06f,
+                     .release = 0.7f,
+                     .decay = 2.5f,
                      .overtone = 0.25f});
     for (int tone : chord.tones)
-        notes.push_back({.start = at, .hold = kBar - 0.3f, .frequency = frequencyOf(tone),
-                         .gain = 0.07f, .attack = 0.8f, .release = 1.2f, .overtone = 0.12f,
+        notes.push_back({.start = at,
+                         .hold = kBar - 0.3f,
+                         .frequency = frequencyOf(tone),
+                         .gain = 0.07f,
+                         .attack = 0.8f,
+                         .release = 1.2f,
+                         .overtone = 0.12f,
                          .detune = 0.003f});
     for (std::size_t i = 0; i < kArpeggio.size(); ++i)
-        notes.push_back({.start = at + static_cast<float>(i) * kEighth, .hold = 0.08f,
-                         .frequency = frequencyOf(chord.tones[kArpeggio[i]] + 12), .gain = 0.08f,
-                         .attack = 0.005f, .release = 0.6f, .decay = 0.35f, .overtone = 0.3f});
+        notes.push_back({.start = at + static_cast<float>(i) * kEighth,
+                         .hold = 0.08f,
+                         .frequency = frequencyOf(chord.tones[kArpeggio[i]] + 12),
+                         .gain = 0.08f,
+                         .attack = 0.005f,
+                         .release = 0.6f,
+                         .decay = 0.35f,
+                         .overtone = 0.3f});
 }
 
 }  // namespace

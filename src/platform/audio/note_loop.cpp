@@ -54,8 +54,8 @@ void addNote(std::vector<double>& mix, const LoopNote& note, int rate) {
 
 }  // namespace
 
-ClipRef noteLoop(std::string name, float seconds, const std::vector<LoopNote>& notes,
-                 float volume, int sampleRate) {
+ClipRef noteLoop(std::string name, float seconds, const std::vector<LoopNote>& notes, float volume,
+                 int sampleRate) {
     const auto n = static_cast<std::size_t>(std::max(1.0f, std::round(seconds * sampleRate)));
     std::vector<double> mix(n, 0.0);
     for (const LoopNote& note : notes) addNote(mix, note, sampleRate);

@@ -26,7 +26,7 @@ struct LoopNote {
 /// is `volume`. A note's tail that runs past the end comes round to the start, and every note
 /// rises from and falls back to silence, so the end joins the start as smoothly as any two
 /// samples inside. The same notes give the same samples.
-ClipRef noteLoop(std::string name, float seconds, const std::vector<LoopNote>& notes,
-                 float volume, int sampleRate = 22050);
+ClipRef noteLoop(std::string name, float seconds, const std::vector<LoopNote>& notes, float volume,
+                 int sampleRate = 22050);
 
 }  // namespace platform::synth

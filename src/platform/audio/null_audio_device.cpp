@@ -18,7 +18,7 @@ void NullAudioDevice::play(const AudioSource& source) {
         ++plays_[source.clip->name];
         starts_.push_back({source.clip->name, source.channel, gainOf(source), source.loop});
     }
-    playing_[source.handle().serial] = source.loop;
+    playing_[source.handle().serial] = {source.loop, source.channel};
 }
 
 void NullAudioDevice::stop(const AudioSource& source) {
@@ -27,11 +27,17 @@ void NullAudioDevice::stop(const AudioSource& source) {
 
 bool NullAudioDevice::isPlaying(const AudioSource& source) const {
     auto it = playing_.find(source.handle().serial);
-    return it != playing_.end() && it->second;
+    return it != playing_.end() && it->second.loop;
 }
 
 float NullAudioDevice::gainOf(const AudioSource& source) const {
     return std::clamp(source.volume, 0.0f, 1.0f) * volumeScale(source.channel);
+}
+
+int NullAudioDevice::loopsPlaying(AudioChannel channel) const {
+    return static_cast<int>(std::count_if(playing_.begin(), playing_.end(), [&](const auto& p) {
+        return p.second.loop && p.second.channel == channel;
+    }));
 }
 
 int NullAudioDevice::plays(const std::string& clipName) const {

@@ -31,8 +31,10 @@ class NullAudioDevice : public AudioDevice {
     int plays(const std::string& clipName) const;
     /// Every start since the last reset, oldest first.
     const std::vector<Start>& starts() const { return starts_; }
-    /// What a looping source sounds at now: its volume under the channel's and master volume.
+    /// What a source sounds at now: its volume under its channel's and the master volume.
     float gainOf(const AudioSource& source) const;
+    /// How many looping sources play on `channel` now.
+    int loopsPlaying(AudioChannel channel) const;
     void reset() {
         plays_.clear();
         starts_.clear();
@@ -41,7 +43,11 @@ class NullAudioDevice : public AudioDevice {
   private:
     std::map<std::string, int> plays_;
     std::vector<Start> starts_;
-    std::map<std::uint64_t, bool> playing_;  // by the source's handle serial: looping or not
+    struct Playing {
+        bool loop;
+        AudioChannel channel;
+    };
+    std::map<std::uint64_t, Playing> playing_;  // by the source's handle serial
 };
 
 }  // namespace platform
