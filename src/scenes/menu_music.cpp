@@ -67,13 +67,15 @@ void addBar(std::vector<LoopNote>& notes, const Chord& chord, float at) {
 
 }  // namespace
 
+platform::ClipRef makeMenuMusic() {
+    std::vector<LoopNote> notes;
+    for (std::size_t bar = 0; bar < kChords.size(); ++bar)
+        addBar(notes, kChords[bar], static_cast<float>(bar) * kBar);
+    return platform::synth::noteLoop("menu music", kBar * kChords.size(), notes, 0.35f);
+}
+
 platform::ClipRef menuMusicClip() {
-    static const platform::ClipRef clip = [] {
-        std::vector<LoopNote> notes;
-        for (std::size_t bar = 0; bar < kChords.size(); ++bar)
-            addBar(notes, kChords[bar], static_cast<float>(bar) * kBar);
-        return platform::synth::noteLoop("menu music", kBar * kChords.size(), notes, 0.35f);
-    }();
+    static const platform::ClipRef clip = makeMenuMusic();
     return clip;
 }
 

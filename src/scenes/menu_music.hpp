@@ -7,8 +7,10 @@
 
 namespace game {
 
-/// The loop; the same samples every launch.
+/// The loop, made the first time it is asked for; the same samples every launch.
 platform::ClipRef menuMusicClip();
+/// Makes the loop afresh (what menuMusicClip keeps; the benchmark times it).
+platform::ClipRef makeMenuMusic();
 
 /// "MenuMusic": a quiet source on the music channel that plays the loop while its scene is
 /// open (it stops with the scene, so riding and the results are left in peace).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "progress/scene_names.hpp"
+#include "scenes/menu_music.hpp"
 #include "settings/settings_service.hpp"
 #include "support/test_engine.hpp"
 
@@ -41,7 +44,11 @@ class GameSound : public testing_support::EngineTest {
         return {device().plays("click"), device().plays("button")};
     }
     platform::Button& button(const char* name) {
-        return *engine().scenes().active().findIncludingInactive(name)->getComponent<platform::Button>();
+        return *engine()
+                    .scenes()
+                    .active()
+                    .findIncludingInactive(name)
+                    ->getComponent<platform::Button>();
     }
 };
 
@@ -53,9 +60,9 @@ TEST_F(GameSound, EveryPressClicksOnce) {
     };
     // In order: each press leaves the screen where the next one is.
     const Case cases[] = {
-        {game::scenes::kMainmenu, "GarageButton", 1, 0},   // the menu's own click
-        {game::scenes::kMainmenu, "SettingsButton", 0, 1}, // a panel without one
-        {"Level1", "OK", 0, 1},                            // the objective, no click of its own
+        {game::scenes::kMainmenu, "GarageButton", 1, 0},    // the menu's own click
+        {game::scenes::kMainmenu, "SettingsButton", 0, 1},  // a panel without one
+        {"Level1", "OK", 0, 1},                             // the objective, no click of its own
         {"Level1", "PauseButton", 1, 0},
         {"Level1", "Resume", 0, 1},
     };
@@ -132,6 +139,20 @@ TEST_F(GameSound, EachSoundFollowsItsChannelsVolume) {
         EXPECT_NEAR(start.gain, it->second.gain, 1e-5f);
     }
     for (const auto& [clip, e] : expected) EXPECT_GT(heard[clip], 0) << clip;
+}
+
+TEST(MenuMusic, LoopsWithoutAJumpAndIsTheSameEveryLaunch) {
+    const platform::ClipRef clip = game::makeMenuMusic();
+    const std::vector<float>& s = *clip->samples;
+    ASSERT_GT(clip->length(), 8.0f);
+    float inside = 0.0f, peak = 0.0f;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        inside = std::max(inside, std::abs(s[i] - s[i - 1]));
+        peak = std::max(peak, std::abs(s[i]));
+    }
+    EXPECT_LE(std::abs(s.front() - s.back()), inside) << "the seam";
+    EXPECT_LE(peak, 0.35f + 1e-5f) << "quiet";
+    EXPECT_EQ(*game::makeMenuMusic()->samples, s);
 }
 
 }  // namespace

@@ -10,45 +10,59 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-/// A raised cosine from 0 (at x = 0) to 1 (at x = 1): no corner at either end.
-double smoothRise(double x) {
-    return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0));
-}
-
-double envelope(const LoopNote& note, double t) {
-    const double attack = std::max(1e-4, static_cast<double>(note.attack));
-    double level = smoothRise(t / attack);
-    if (note.decay > 0.0f) level *= std::exp(-t / note.decay);
-    if (t > note.hold) level *= 1.0 - smoothRise((t - note.hold) / std::max(1e-4f, note.release));
-    return level;
-}
-
 /// A sine turned sample by sample (a rotation, no sin call per sample): cheap enough that the
 /// whole piece is made at load.
 struct Oscillator {
     double c = 1.0, s = 0.0, stepC, stepS;
-    explicit Oscillator(double frequency, int rate)
-        : stepC(std::cos(kTwoPi * frequency / rate)), stepS(std::sin(kTwoPi * frequency / rate)) {}
-    double next() {
-        const double out = s;
+    explicit Oscillator(double radiansPerSample)
+        : stepC(std::cos(radiansPerSample)), stepS(std::sin(radiansPerSample)) {}
+    void turn() {
         const double nc = c * stepC - s * stepS;
         s = s * stepC + c * stepS;
         c = nc;
+    }
+    double next() {
+        const double out = s;
+        turn();
+        return out;
+    }
+};
+
+/// A raised cosine from 0 to 1 over `samples`: no corner at either end. Turned like an
+/// oscillator, half a cycle over the ramp.
+struct Ramp {
+    Oscillator phase;
+    std::size_t left;
+    explicit Ramp(std::size_t samples)
+        : phase(std::numbers::pi / static_cast<double>(std::max<std::size_t>(1, samples))),
+          left(std::max<std::size_t>(1, samples)) {}
+    double next() {
+        if (left == 0) return 1.0;
+        const double out = 0.5 - 0.5 * phase.c;
+        phase.turn();
+        --left;
         return out;
     }
 };
 
 void addNote(std::vector<double>& mix, const LoopNote& note, int rate) {
     const std::size_t n = mix.size();
-    const auto first = static_cast<std::size_t>(std::max(0.0f, note.start) * rate);
-    const auto length = static_cast<std::size_t>((note.hold + note.release) * rate);
-    Oscillator root(note.frequency, rate), octave(2.0 * note.frequency, rate),
-        beat(note.frequency * (1.0 + note.detune), rate);
-    const double voices = note.detune > 0.0f ? 0.5 : 1.0;
+    auto samples = [rate](float seconds) {
+        return static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate));
+    };
+    const std::size_t first = samples(note.start), hold = samples(note.hold);
+    const std::size_t length = hold + samples(note.release);
+    const double w = kTwoPi * note.frequency / rate;
+    Oscillator root(w), octave(2.0 * w), beat(w * (1.0 + note.detune));
+    Ramp rise(samples(note.attack)), fall(samples(note.release));
+    const double decayStep = note.decay > 0.0f ? std::exp(-1.0 / (note.decay * rate)) : 1.0;
+    double decay = 1.0;
     for (std::size_t k = 0; k < length; ++k) {
         double v = root.next() + note.overtone * octave.next();
-        v = note.detune > 0.0f ? (v + beat.next()) * voices : v;
-        mix[(first + k) % n] += note.gain * envelope(note, static_cast<double>(k) / rate) * v;
+        if (note.detune > 0.0f) v = 0.5 * (v + beat.next());
+        const double level = rise.next() * decay * (k < hold ? 1.0 : 1.0 - fall.next());
+        decay *= decayStep;
+        mix[(first + k) % n] += note.gain * level * v;
     }
 }
 

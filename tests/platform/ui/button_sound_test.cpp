@@ -30,7 +30,8 @@ class ButtonSoundTest : public testing_support::EngineTest {
     static void addSound(Scene& s, const std::string& clipName) {
         GameObject& o = s.createObject("ButtonSound");
         o.addComponent<platform::AudioSource>();
-        o.addComponent<platform::ButtonSound>().click = platform::synth::tone(clipName, 1500, 0.03f);
+        o.addComponent<platform::ButtonSound>().click =
+            platform::synth::tone(clipName, 1500, 0.03f);
     }
     /// A screen object with its own source, so an operation can play a sound of its own.
     static GameObject& screen(Scene& s) {
@@ -53,7 +54,8 @@ TEST_F(ButtonSoundTest, ClicksOnceUnlessTheOperationMadeAnInterfaceSoundOfItsOwn
          [](Button& b, platform::AudioSource&) { b.onClick.add("quiet", [] {}); }, true, 1},
         {"an operation with its own click",
          [&](Button& b, platform::AudioSource& s) {
-             b.onClick.add("clicks", [&s, &own] { s.playOneShot(own, 1, AudioChannel::Interface); });
+             b.onClick.add("clicks",
+                           [&s, &own] { s.playOneShot(own, 1, AudioChannel::Interface); });
          },
          true, 0},
         {"an operation with a crash, not a click",
@@ -83,7 +85,10 @@ TEST_F(ButtonSoundTest, ClicksOnceUnlessTheOperationMadeAnInterfaceSoundOfItsOwn
         device().reset();
         button->click();
         EXPECT_EQ(device().plays("button"), c.clicks);
-        if (c.clicks > 0) EXPECT_EQ(device().starts().back().channel, AudioChannel::Interface);
+        for (const auto& start : device().starts()) {
+            if (start.clip != "button") continue;
+            EXPECT_EQ(start.channel, AudioChannel::Interface);
+        }
     }
     EXPECT_EQ(log_.errors(), 0);
 }
