@@ -1,6 +1,7 @@
 // What the engine's frame and scene loads cost headless: the frame overhead with nothing in the
 // scene, a frame with a thousand objects moving themselves, and loading a level directly or
-// asynchronously (through to done, frame by frame).
+// asynchronously (through to done, frame by frame); and making the menu's music, which the first
+// menu load pays for once.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "platform/core/scene_manager.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
+#include "scenes/menu_music.hpp"
 #include "scenes/scene_list.hpp"
 
 namespace {
@@ -131,5 +133,10 @@ void BM_LoadLevelAsync(benchmark::State& state) {
     state.counters["frames/load"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadLevelAsync)->Unit(benchmark::kMillisecond);
+
+void BM_MakeMenuMusic(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(game::makeMenuMusic());
+}
+BENCHMARK(BM_MakeMenuMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace

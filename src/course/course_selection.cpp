@@ -14,7 +14,7 @@ using platform::engine;
 using platform::Sequence;
 
 void CourseModeEntry::CourseModeBtn() {
-    platform::playOneShotOn(*this, click);
+    platform::playOneShotOn(*this, click, platform::AudioChannel::Interface);
     Loading->setActive(true);
     startSequence(toCourseSelection());
 }
@@ -44,7 +44,7 @@ int CourseSelection::vehicle() const {
 }
 
 void CourseSelection::playClickSound() {
-    platform::playOneShotOn(*this, click);
+    platform::playOneShotOn(*this, click, platform::AudioChannel::Interface);
 }
 
 void CourseSelection::ChooseCourse(int level) {

@@ -110,10 +110,10 @@ void HudCameraScript::TimeOver() {
 }
 
 void HudCameraScript::playClickSound() {
-    platform::playOneShotOn(*this, click);
+    platform::playOneShotOn(*this, click, platform::AudioChannel::Interface);
 }
 void HudCameraScript::playCrashSound() {
-    platform::playOneShotOn(*this, CrashClip);
+    platform::playOneShotOn(*this, CrashClip, platform::AudioChannel::Effects);
 }
 
 void HudCameraScript::ok() {

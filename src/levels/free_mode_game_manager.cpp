@@ -91,10 +91,10 @@ std::string FreeModeGameManager::timerText(float seconds) {
 }
 
 void FreeModeGameManager::playClickSound() {
-    platform::playOneShotOn(*this, click);
+    platform::playOneShotOn(*this, click, platform::AudioChannel::Interface);
 }
 void FreeModeGameManager::playCrashSound() {
-    platform::playOneShotOn(*this, CrashClip);
+    platform::playOneShotOn(*this, CrashClip, platform::AudioChannel::Effects);
 }
 
 void FreeModeGameManager::pauseFunction() {

@@ -27,10 +27,10 @@ void FinalGameOver::start() {
 }
 
 void FinalGameOver::playCrashSound() {
-    platform::playOneShotOn(*this, CrashClip);
+    platform::playOneShotOn(*this, CrashClip, platform::AudioChannel::Effects);
 }
 void FinalGameOver::playCompleteSound() {
-    platform::playOneShotOn(*this, levelCompleteClip);
+    platform::playOneShotOn(*this, levelCompleteClip, platform::AudioChannel::Effects);
 }
 
 void FinalGameOver::Next() {

@@ -38,10 +38,10 @@ void FinalGameOver1::start() {
 }
 
 void FinalGameOver1::playCrashSound() {
-    platform::playOneShotOn(*this, CrashClip);
+    platform::playOneShotOn(*this, CrashClip, platform::AudioChannel::Effects);
 }
 void FinalGameOver1::playCompleteSound() {
-    platform::playOneShotOn(*this, levelCompleteClip);
+    platform::playOneShotOn(*this, levelCompleteClip, platform::AudioChannel::Effects);
 }
 
 void FinalGameOver1::Next() {

@@ -44,7 +44,7 @@ void Levelselection::unlockLevels(int num) {
 }
 
 void Levelselection::playClickSound() {
-    platform::playOneShotOn(*this, click);
+    platform::playOneShotOn(*this, click, platform::AudioChannel::Interface);
 }
 
 void Levelselection::LoadLevel(const std::string& levelName) {

@@ -62,7 +62,7 @@ Sequence MainMenu::BtnPlayWait() {
 }
 
 void MainMenu::playClickSound() {
-    platform::playOneShotOn(*this, click);
+    platform::playOneShotOn(*this, click, platform::AudioChannel::Interface);
 }
 
 void MainMenu::ShowRateDialog() {

@@ -167,10 +167,10 @@ void GarageScreen::GiveReward() {
 }
 
 void GarageScreen::playClickSound() {
-    platform::playOneShotOn(*this, click);
+    platform::playOneShotOn(*this, click, platform::AudioChannel::Interface);
 }
 void GarageScreen::SettingsClickSound() {
-    platform::playOneShotOn(*this, SettingsClick);
+    platform::playOneShotOn(*this, SettingsClick, platform::AudioChannel::Interface);
 }
 
 void GarageScreen::hideModelsUpToShown() {

@@ -36,6 +36,7 @@ platform::Ref<platform::AudioSource> BodyTrigger::addSource(const platform::Clip
     source.playOnAwake = false;
     source.spatial = true;  // linear roll-off with distance
     source.clip = clip;
+    source.channel = platform::AudioChannel::Effects;
     return source;
 }
 

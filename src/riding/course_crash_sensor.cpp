@@ -24,6 +24,7 @@ platform::Ref<platform::AudioSource> CourseCrashSensor::addSource(const platform
     source.playOnAwake = false;
     source.spatial = true;
     source.clip = clip;
+    source.channel = platform::AudioChannel::Effects;
     return source;
 }
 

@@ -1,14 +1,27 @@
 #include "scenes/common_objects.hpp"
 
+#include "platform/audio/audio_source.hpp"
+#include "platform/audio/synth.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/button_sound.hpp"
 #include "services/ads_plugin_script.hpp"
 #include "services/dialog_binding.hpp"
 
 namespace game {
 
-void addAdsFacade(platform::Scene& scene) {
+platform::ClipRef buttonClickClip() {
+    static const platform::ClipRef clip = platform::synth::tone("button", 1500.0f, 0.03f, 0.3f);
+    return clip;
+}
+
+void addCommonObjects(platform::Scene& scene) {
     // The dialog binding first: the facade's toast goes through it, so it starts first.
     scene.createObject(kDialogBindingObject).addComponent<AndroidDialogAndToastBinding>();
     scene.createObject("AdsPlugin").addComponent<AdsPluginScript>();
+
+    platform::GameObject& sound = scene.createObject("ButtonSound");
+    sound.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Interface;
+    sound.addComponent<platform::ButtonSound>().click = buttonClickClip();
 }
 
 }  // namespace game

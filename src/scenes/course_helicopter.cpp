@@ -80,6 +80,7 @@ GameObject& buildAirframe(Scene& scene, GameObject& group, glm::vec3 at) {
     auto& sound = heli.addComponent<platform::AudioSource>();
     sound.clip = platform::synth::noiseBurst("rotor", 1.0f, 2.0f, 3);
     sound.loop = true;
+    sound.channel = platform::AudioChannel::Effects;
     sound.playOnAwake = true;
     sound.spatial = true;
     sound.volume = 0.5f;

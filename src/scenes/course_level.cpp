@@ -115,6 +115,7 @@ void courseCheckpoint(Scene& scene, GameObject& group, const CourseData& c, floa
     auto& sound = volumeObject.addComponent<platform::AudioSource>();
     static const platform::ClipRef chime = platform::synth::tone("checkpoint", 1320.0f, 0.35f);
     sound.clip = chime;
+    sound.channel = platform::AudioChannel::Effects;
     auto& checkpoint = volumeObject.addComponent<Checkpoint>();
     // A flag beside the track, red until the checkpoint is passed.
     const float side = kTrackWidth * 0.5f + 0.3f;

@@ -120,7 +120,7 @@ void buildSkippedDialog(Scene& scene, GameObject& canvas, FinalGameOver1& screen
 
 FinalGameOver1& buildCourseResults(Scene& scene, GameObject& canvas, ResultsOpen open) {
     GameObject& screenObject = scene.createObject("CourseResults");
-    screenObject.addComponent<platform::AudioSource>();
+    screenObject.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
     auto& screen = screenObject.addComponent<FinalGameOver1>();
     screen.levelCompleteClip = platform::synth::tone("level complete", 880.0f, 0.8f);
     screen.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);
@@ -152,7 +152,7 @@ FinalGameOver1& buildCourseResults(Scene& scene, GameObject& canvas, ResultsOpen
 }
 
 void buildCourseGameOverScene(Scene& scene) {
-    addAdsFacade(scene);
+    addCommonObjects(scene);
     GameObject& canvas = scene.createObject("Canvas");
     ui::panel(scene, &canvas, "Backdrop", {.size = {1280, 720}}, kBackdrop);
     buildCourseResults(scene, canvas, ResultsOpen::AtOnce);

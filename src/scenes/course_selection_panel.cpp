@@ -92,7 +92,8 @@ CourseObjects buildCourseSelection(Scene& scene, MenuObjects& menu) {
     ui::button(scene, objects.panel, "CourseBackButton",
                {.anchor = {0.0f, 1.0f}, .offset = {120, -60}, .size = {200, 70}}, "BACK");
     objects.script = &scene.createObject("CourseSelectionScript");
-    objects.script->addComponent<platform::AudioSource>();
+    objects.script->addComponent<platform::AudioSource>().channel =
+        platform::AudioChannel::Interface;
     objects.script->setActive(false);
     for (const VehicleDef& b : vehicleCatalogue().bicycles) objects.bicycleNames.push_back(b.name);
     return objects;

@@ -54,7 +54,7 @@ std::string forThePlayer(std::string what) {
 
 void buildDataFaultScreen(platform::Scene& scene, const std::string& title, const std::string& what,
                           FaultExit exit) {
-    addAdsFacade(scene);
+    addCommonObjects(scene);
     platform::GameObject& canvas = scene.createObject("Canvas");
     ui::panel(scene, &canvas, "Backdrop", {.size = {1280, 720}}, kBackdrop);
     platform::GameObject& panel =

@@ -84,7 +84,7 @@ void buildGameOverScene(Scene& scene) {
         buildCourseGameOverScene(scene);
         return;
     }
-    addAdsFacade(scene);
+    addCommonObjects(scene);
     GameObject& canvas = scene.createObject("Canvas");
     ui::panel(scene, &canvas, "Backdrop", {.size = {1280, 720}}, kBackdrop);
 
@@ -92,7 +92,7 @@ void buildGameOverScene(Scene& scene) {
     // panels so their buttons can bind to it; it wakes when the scene goes live, once every
     // field below is filled.
     GameObject& screenObject = scene.createObject("GameOverScreen");
-    screenObject.addComponent<platform::AudioSource>();
+    screenObject.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
     auto& screen = screenObject.addComponent<FinalGameOver>();
     screen.levelCompleteClip = platform::synth::tone("level complete", 880.0f, 0.8f);
     screen.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);

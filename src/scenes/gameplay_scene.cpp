@@ -24,7 +24,7 @@ using namespace gameplay_parts;
 namespace {
 
 void buildCourse(platform::Scene& scene, const std::vector<CourseData>& courses) {
-    addAdsFacade(scene);
+    addCommonObjects(scene);
     SharedWorld world;
     HudCameraScript& manager = buildManager(scene);
     world.manager = &manager;

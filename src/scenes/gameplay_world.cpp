@@ -241,7 +241,8 @@ GameObject& volume(Scene& scene, GameObject& parent, const std::string& name,
 
 HudCameraScript& buildManager(Scene& scene) {
     GameObject& object = scene.createObject("GameManager");
-    object.addComponent<platform::AudioSource>();
+    // Its own channel is the crash's; the manager's click names the interface channel.
+    object.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
     auto& manager = object.addComponent<HudCameraScript>();
     manager.click = platform::synth::tone("click", 1200.0f, 0.05f);
     manager.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);

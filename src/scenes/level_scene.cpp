@@ -21,7 +21,7 @@ namespace game {
 namespace {
 
 void buildRiding(platform::Scene& scene, const LevelData& level) {
-    addAdsFacade(scene);
+    addCommonObjects(scene);
     buildTrack(scene, level.track, level.theme);
     buildObstacles(scene, level.obstacles, levelProfile(level), level.theme);
     FreeModeGameManager& manager = level_parts::buildWorld(scene, level);

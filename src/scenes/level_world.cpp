@@ -27,7 +27,8 @@ namespace {
 
 FreeModeGameManager& buildManager(Scene& scene, const LevelData& level) {
     GameObject& managerObject = scene.createObject("GameManager");
-    managerObject.addComponent<platform::AudioSource>();
+    // Its own channel is the crash's; the manager's click names the interface channel.
+    managerObject.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
     auto& manager = managerObject.addComponent<FreeModeGameManager>();
     manager.totalTime = level.timeLimit;
     manager.click = platform::synth::tone("click", 1200.0f, 0.05f);

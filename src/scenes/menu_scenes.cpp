@@ -15,6 +15,7 @@
 #include "scenes/data_fault_screen.hpp"
 #include "scenes/loading_caption.hpp"
 #include "scenes/main_menu_services.hpp"
+#include "scenes/menu_music.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/records_panels.hpp"
 #include "scenes/vehicle_data.hpp"
@@ -42,7 +43,7 @@ GameObject& buildCamera(Scene& scene) {
 
 GameObject& scriptObject(Scene& scene, std::string name, bool active) {
     GameObject& o = scene.createObject(std::move(name));
-    o.addComponent<platform::AudioSource>();
+    o.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Interface;
     o.setActive(active);
     return o;
 }
@@ -173,7 +174,8 @@ void wireCompactGarage(Scene& scene, vehicleselection1& compact) {
 void buildMainmenuScene(Scene& scene, GarageVariant variant) {
     // Without its bikes the menu cannot be built: a screen says why and lets the player quit.
     if (!readSceneData(scene, FaultExit::Quit, [] { vehicleCatalogue(); })) return;
-    addAdsFacade(scene);
+    addCommonObjects(scene);
+    addMenuMusic(scene);
     const int slots = variant == GarageVariant::Full ? keys::kVehicleCount : 5;
 
     GameObject& camera = buildCamera(scene);

@@ -27,7 +27,7 @@ const glm::vec4 kPanel{0.10f, 0.12f, 0.20f, 1.0f};
 
 /// The facade and the dialog binding, a canvas and a plain backdrop.
 GameObject& testCanvas(Scene& scene) {
-    addAdsFacade(scene);
+    addCommonObjects(scene);
     GameObject& canvas = scene.createObject("Canvas");
     ui::panel(scene, &canvas, "Backdrop", {.size = {1280, 720}}, kBackdrop);
     return canvas;

@@ -12,7 +12,7 @@ namespace game {
 
 void buildSplashScene(platform::Scene& scene) {
     using menu_parts::kAccent;
-    addAdsFacade(scene);
+    addCommonObjects(scene);
     platform::GameObject& canvas = scene.createObject("Canvas");
     platform::GameObject& card = ui::panel(scene, &canvas, "SplashPanel", {.size = {1280, 720}},
                                            {0.03f, 0.04f, 0.08f, 1.0f});

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -17,7 +18,10 @@ class AudioSource;
 
 class AudioDevice : public FrameAudio {
   public:
-    virtual void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) = 0;
+    /// Plays `clip` once from `source`'s place, scaled by `channel`'s volume (a source may play
+    /// one-shots of another channel than its own: a screen's click beside its crash sound).
+    virtual void playOneShot(const AudioSource& source, const AudioClip& clip, float volume,
+                             AudioChannel channel) = 0;
     virtual void play(const AudioSource& source) = 0;
     virtual void stop(const AudioSource& source) = 0;
     /// A paused source still counts as playing: it goes on from where it stood.
@@ -42,10 +46,18 @@ class AudioDevice : public FrameAudio {
     /// What a source's own volume is multiplied by.
     float volumeScale(AudioChannel channel) const { return master_ * channelVolume(channel); }
 
+    /// How many sounds were started on `channel` since launch (plays and one-shots alike): the
+    /// button click asks it whether the button's own operation made a sound of its own.
+    std::uint64_t started(AudioChannel channel) const {
+        return started_[static_cast<std::size_t>(channel)];
+    }
+    void noteStarted(AudioChannel channel) { ++started_[static_cast<std::size_t>(channel)]; }
+
   protected:
     bool paused_ = false;
     float master_ = 1.0f;
     std::array<float, kAudioChannels> channels_{1.0f, 1.0f, 1.0f, 1.0f};
+    std::array<std::uint64_t, kAudioChannels> started_{};
 };
 
 /// The engine's sound device. The engine must have been wired with an AudioDevice; any other

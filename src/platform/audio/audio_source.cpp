@@ -14,7 +14,9 @@ AudioDevice& audioDevice() {
 
 void AudioSource::play() {
     if (!clip) return;
-    audioDevice().play(*this);
+    AudioDevice& device = audioDevice();
+    device.noteStarted(channel);
+    device.play(*this);
 }
 
 void AudioSource::stop() {
@@ -25,18 +27,22 @@ bool AudioSource::isPlaying() const {
     return audioDevice().isPlaying(*this);
 }
 
-void AudioSource::playOneShot(const ClipRef& one, float volumeScale) {
+void AudioSource::playOneShot(const ClipRef& one, float volumeScale,
+                              std::optional<AudioChannel> oneChannel) {
     if (!one) {
         log::warn("Audio", "{}: playOneShot without a clip", gameObject().name);
         return;
     }
-    audioDevice().playOneShot(*this, *one, volume * volumeScale);
+    const AudioChannel on = oneChannel.value_or(channel);
+    AudioDevice& device = audioDevice();
+    device.noteStarted(on);
+    device.playOneShot(*this, *one, volume * volumeScale, on);
 }
 
-void playOneShotOn(const Component& owner, const ClipRef& clip) {
+void playOneShotOn(const Component& owner, const ClipRef& clip, AudioChannel channel) {
     auto* source = owner.gameObject().getComponent<AudioSource>();
     if (!source) throw MissingReferenceError(owner.className() + " has no AudioSource");
-    source->playOneShot(clip);
+    source->playOneShot(clip, 1.0f, channel);
 }
 
 void AudioSource::awake() {

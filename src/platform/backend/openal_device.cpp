@@ -187,15 +187,15 @@ void OpenAlDevice::play(const AudioSource& source) {
     alSourceStop(v.source);  // a buffer can only change on a stopped source; play starts over
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     v.samples = source.clip->samples.get();
-    alSourcef(v.source, AL_GAIN, gainOf(source, source.volume));
+    alSourcef(v.source, AL_GAIN, gainOf(source.channel, source.volume));
     alSourcef(v.source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
     alSourcei(v.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
     place(v.source, source);
     start(v.source);
 }
 
-float OpenAlDevice::gainOf(const AudioSource& source, float volume) const {
-    return std::clamp(volume, 0.0f, 1.0f) * volumeScale(source.channel);
+float OpenAlDevice::gainOf(AudioChannel channel, float volume) const {
+    return std::clamp(volume, 0.0f, 1.0f) * volumeScale(channel);
 }
 
 void OpenAlDevice::start(unsigned alSource) const {
@@ -230,7 +230,8 @@ bool OpenAlDevice::isPlaying(const AudioSource& source) const {
     return sounding(it->second.source);
 }
 
-void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip, float volume) {
+void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip, float volume,
+                               AudioChannel channel) {
     makeCurrent();
     const unsigned buffer = bufferFor(clip);
     if (!buffer) return;
@@ -247,7 +248,7 @@ void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip,
             [](const OneShot& a, const OneShot& b) { return a.startedAt < b.startedAt; });
     alSourceStop(slot->source);
     alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(slot->source, AL_GAIN, gainOf(source, volume));
+    alSourcef(slot->source, AL_GAIN, gainOf(channel, volume));
     alSourcef(slot->source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
     alSourcei(slot->source, AL_LOOPING, AL_FALSE);
     place(slot->source, source);
@@ -267,7 +268,7 @@ void OpenAlDevice::update() {
             it = voices_.erase(it);
             continue;
         }
-        alSourcef(v.source, AL_GAIN, gainOf(*s, s->volume));
+        alSourcef(v.source, AL_GAIN, gainOf(s->channel, s->volume));
         alSourcef(v.source, AL_PITCH, std::clamp(s->pitch, 0.01f, 16.0f));
         alSourcei(v.source, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
         place(v.source, *s);

@@ -34,7 +34,8 @@ class OpenAlDevice : public AudioDevice {
     OpenAlDevice(const OpenAlDevice&) = delete;
     OpenAlDevice& operator=(const OpenAlDevice&) = delete;
 
-    void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) override;
+    void playOneShot(const AudioSource& source, const AudioClip& clip, float volume,
+                     AudioChannel channel) override;
     void play(const AudioSource& source) override;
     void stop(const AudioSource& source) override;
     bool isPlaying(const AudioSource& source) const override;
@@ -55,7 +56,7 @@ class OpenAlDevice : public AudioDevice {
     void freeUnusedBuffers();
     /// Starts `alSource`, held at its start while the device is paused.
     /// A source's gain: its volume, scaled by its channel's and the master volume.
-    float gainOf(const AudioSource& source, float volume) const;
+    float gainOf(AudioChannel channel, float volume) const;
     void start(unsigned alSource) const;
 
     struct Voice {

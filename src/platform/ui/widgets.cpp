@@ -1,11 +1,13 @@
 #include "platform/ui/widgets.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene_manager.hpp"
+#include "platform/ui/button_sound.hpp"
 
 namespace platform {
 
@@ -75,7 +77,9 @@ void Button::press() {
 void Button::release() {
     if (!interactable || !isActiveAndEnabled()) return;
     onRelease.invoke();
+    const std::uint64_t sounds = ButtonSound::interfaceSounds();
     onClick.invoke();
+    if (onClick.size() > 0) ButtonSound::afterClick(sounds);
 }
 
 bool clickButton(const std::string& objectName) {

@@ -30,7 +30,9 @@ class Clicker : public platform::Behaviour<Clicker> {
   public:
     platform::ClipRef clip;
     void awake() override {
-        onMessage("click", [this](const std::string&) { platform::playOneShotOn(*this, clip); });
+        onMessage("click", [this](const std::string&) {
+            platform::playOneShotOn(*this, clip, platform::AudioChannel::Interface);
+        });
     }
 };
 
