@@ -34,7 +34,7 @@ struct ReplayFrame {
     double gameDelta = 0.0;
     std::uint8_t fixedSteps = 0;
     bool hasFrameInput = false;  // the bike read its rider this frame (it was controllable)
-    FrameRideInput frameInput;
+    FrameRideInput frameInput{};
     std::uint8_t stepInputs = 0;  // steps of this frame in which the bike read its rider
     bool operator==(const ReplayFrame&) const = default;
 };

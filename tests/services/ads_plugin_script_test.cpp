@@ -156,7 +156,9 @@ TEST_F(AdsFacade, EverySdkEventIsLoggedAndTheRightOnesLoadAgain) {
         frames(1);
         EXPECT_TRUE(log_.contains("Ads", row.log));
         EXPECT_EQ(ads->count("create"), row.loadsAgain ? 1 : 0);
-        if (row.loadsAgain) EXPECT_EQ(ads->count(row.loadsAgain), 1);
+        if (row.loadsAgain) {
+            EXPECT_EQ(ads->count(row.loadsAgain), 1);
+        }
     }
 }
 

@@ -16,16 +16,16 @@ class NativeAdPanel : public services_testing::ServicesTest {
   protected:
     void openPanel() {
         open("Panel", [this](platform::Scene& s) {
-            platform::GameObject& panel = s.createObject("NativeAdPanel");
-            auto& group = panel.addComponent<platform::CanvasGroup>();
+            platform::GameObject& adPanel = s.createObject("NativeAdPanel");
+            auto& group = adPanel.addComponent<platform::CanvasGroup>();
             group.alpha = 0.3f;
             auto image = [&](const char* name) -> platform::Image& {
-                return s.createObject(name, &panel).addComponent<platform::Image>();
+                return s.createObject(name, &adPanel).addComponent<platform::Image>();
             };
             auto text = [&](const char* name) -> platform::Text& {
-                return s.createObject(name, &panel).addComponent<platform::Text>();
+                return s.createObject(name, &adPanel).addComponent<platform::Text>();
             };
-            auto& script = panel.addComponent<NativeAdsScript>();
+            auto& script = adPanel.addComponent<NativeAdsScript>();
             script.nativeAdCanvas = group;
             script.nativeAdIconImage = image("Icon");
             script.nativeAdIconImage->gameObject().setActive(false);
@@ -34,7 +34,7 @@ class NativeAdPanel : public services_testing::ServicesTest {
             script.nativeAdAdvertiserText = text("Advertiser");
             script.nativeAdStoreText = text("Store");
             script.nativeAdBodyText = text("Body");
-            this->panel = &panel;
+            panel = &adPanel;
         });
     }
     NativeAdsScript& script() { return *panel->getComponent<NativeAdsScript>(); }

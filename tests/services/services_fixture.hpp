@@ -30,12 +30,12 @@ class ServicesTest : public testing_support::EngineTest {
         ads = sdk.get();
         engine().setAds(std::move(sdk));
         dialogs = std::make_shared<platform::ScriptedDialogPlugin>();
-        auto social = std::make_unique<platform::ScriptedSocialService>();
-        this->social = social.get();
-        auto share = std::make_unique<platform::ScriptedShareSheet>();
-        this->share = share.get();
+        auto scriptedSocial = std::make_unique<platform::ScriptedSocialService>();
+        social = scriptedSocial.get();
+        auto scriptedShare = std::make_unique<platform::ScriptedShareSheet>();
+        share = scriptedShare.get();
         engine().setServices(std::make_unique<platform::OutsideServices>(
-            std::move(social), std::move(share), dialogs));
+            std::move(scriptedSocial), std::move(scriptedShare), dialogs));
     }
 
     /// Opens a scene with the binding and the facade, then `more`, and runs its first frame.

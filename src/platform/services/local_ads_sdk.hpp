@@ -25,8 +25,8 @@ struct HouseAd {
     std::string headline;
     std::string body;
     std::string advertiser;
-    std::string store;
-    std::string link;  // what a tap on the ad opens; empty: nothing
+    std::string store{};
+    std::string link{};  // what a tap on the ad opens; empty: nothing
 };
 
 struct LocalAdsSettings {

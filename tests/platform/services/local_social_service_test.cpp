@@ -80,7 +80,9 @@ TEST(LocalSocialService, RefusesReportsItCannotTake) {
         SCOPED_TRACE(c.what);
         testing_support::TempDir dir;
         LocalSocialService social(settingsIn(dir.path()));
-        if (c.signedIn) ASSERT_TRUE(signIn(social));
+        if (c.signedIn) {
+            ASSERT_TRUE(signIn(social));
+        }
         Answer a;
         if (c.achievement)
             social.reportProgress(c.id, 100.0, a.callback());
