@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <set>
 
+#include "platform/backend/edge_smoothing.hpp"
 #include "platform/backend/frame_record.hpp"
 #include "platform/backend/frame_target.hpp"
 #include "platform/backend/gl_program.hpp"
@@ -154,7 +155,10 @@ SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(
         shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
         if (!shadowMap_->usable()) shadowMap_.reset();
     }
-    target_ = std::make_unique<FrameTarget>(std::max(1, options_.samples));
+    const int samples = std::max(1, options_.samples);
+    target_ = std::make_unique<FrameTarget>(samples, samples == 1 && options_.smoothEdges
+                                                         ? std::make_unique<EdgeSmoothing>(openGlEs)
+                                                         : nullptr);
 }
 
 void SceneRenderer::makeBuffers() {
