@@ -214,6 +214,7 @@ void SceneRenderer::release(GpuMesh& mesh) {
 SceneRenderer::GpuMesh SceneRenderer::upload(const Mesh& data) {
     GpuMesh m;
     m.indexCount = static_cast<int>(data.indices.size());
+    m.bounds = boundsOf(data);
     std::vector<GpuVertex> vertices;
     vertices.reserve(data.vertices.size());
     for (const MeshVertex& v : data.vertices) {
@@ -466,10 +467,15 @@ void SceneRenderer::bindInstances(const GpuMesh& mesh, std::size_t first) {
     pointInstances(first * sizeof(MeshInstance));
 }
 
-void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass) {
+void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass, const ViewVolume& volume) {
     for (const auto& [key, group] : groups) {
         if (group.instances.empty() || (shadowPass && !group.castsShadow)) continue;
         const GpuMesh& mesh = *key.first;
+        const bool seen =
+            std::any_of(group.instances.begin(), group.instances.end(), [&](const MeshInstance& i) {
+                return volume.touches(transformed(i.model, mesh.bounds));
+            });
+        if (!seen) continue;
         bindInstances(mesh, group.first);
         if (!shadowPass) glUniform1f(meshUv_, mesh.ownUv ? 1.0f : 0.0f);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -492,7 +498,7 @@ void SceneRenderer::drawShadows(const CameraView& view) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.1f, 2.0f);
-    drawGroups(opaque_, true);
+    drawGroups(opaque_, true, ViewVolume(sun.viewProjection));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     shadowToMap_ = sun.toMap;
@@ -637,7 +643,8 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
     glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_->surfaces());
     glDisable(GL_BLEND);
-    drawGroups(opaque_, false);
+    const ViewVolume seen(viewProjection);
+    drawGroups(opaque_, false, seen);
     if (cam.clearWithSky) {
         drawBackdrop(cam);
         drawSky(cam);
@@ -648,7 +655,7 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawGroups(transparent_, false);
+    drawGroups(transparent_, false, seen);
     glDepthMask(GL_TRUE);
     drawParticles(viewProjection, cam.right, cam.up);
     glDisable(GL_BLEND);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/backend/screen_veil.hpp"
+#include "platform/backend/view_volume.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/primitive_mesh.hpp"
 
@@ -91,6 +92,7 @@ class SceneRenderer {
         unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
         int indexCount = 0;
         bool ownUv = false;  // the mesh brings texture coordinates of its own
+        Sphere bounds;       // in the mesh's own frame
     };
     struct MeshInstance {
         glm::mat4 model;
@@ -141,7 +143,8 @@ class SceneRenderer {
     void needSurfacesOf(const Mesh& mesh);
     void uploadInstances();
     void bindInstances(const GpuMesh& mesh, std::size_t first);
-    void drawGroups(const Groups& groups, bool shadowPass);
+    /// The groups with an instance in `volume` (the others would draw nothing on screen).
+    void drawGroups(const Groups& groups, bool shadowPass, const ViewVolume& volume);
     void drawShadows(const CameraView& view);
     void drawBackdrop(const CameraView& view);
     void drawSky(const CameraView& view);
