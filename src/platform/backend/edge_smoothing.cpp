@@ -27,7 +27,7 @@ in vec2 vAt;
 out vec4 fragColor;
 float brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 centre = texture(uPicture, vAt).rgb;
+    vec3 centre = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0).rgb;  // exactly its texel
     float nw = brightness(texture(uPicture, vAt + vec2(-0.5, 0.5) * uTexel).rgb);
     float ne = brightness(texture(uPicture, vAt + vec2(0.5, 0.5) * uTexel).rgb);
     float sw = brightness(texture(uPicture, vAt + vec2(-0.5, -0.5) * uTexel).rgb);
