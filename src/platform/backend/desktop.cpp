@@ -303,6 +303,8 @@ void SdlDesktop::beginGuiFrame() {
                                         static_cast<float>(d.y) / static_cast<float>(w.y));
     io.DeltaTime = std::max(1e-4f, engine_.time().unscaledDeltaTime());
     ImGui_ImplOpenGL3_NewFrame();
+    // The font atlas is on the GPU from the first frame on: its pixels need not stay here too.
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
     ImGui::NewFrame();
     painter_->setWindowSize(glm::vec2(w));
     frameOpen_ = true;
