@@ -2,10 +2,14 @@
 // In a real window when DISPLAY is set (run it under xvfb-run, as the game's own budgets are
 // measured), off screen through SDL's offscreen driver otherwise.
 //
-//   BM_RideFrame/samples/shadowMap   Level 1 ridden by the autopilot, past its countdown: one
-//                                    engine frame and its drawing a turn, finished (glFinish),
-//                                    with that many samples a pixel and a shadow map of that
-//                                    many texels a side (0: no shadows)
+//   BM_RideFrame/level/samples/smooth/shadowMap   that level ridden by the autopilot, past its
+//                                                 countdown: one engine frame and its drawing a
+//                                                 turn, finished (glFinish), with that many
+//                                                 samples a pixel, the edge smoothing pass on
+//                                                 (1) or off (0; it only runs with one sample)
+//                                                 and a shadow map of that many texels a side
+//                                                 (0: no shadows). Level 12 is the busiest, the
+//                                                 one the game's frame budgets are set on.
 //
 // The machine may be shared: compare the cases of one run, and take the minimum of the
 // repetitions rather than the mean. all_threads_ms is the CPU time of every thread a frame (the
@@ -48,16 +52,18 @@ std::filesystem::path storePath() {
 
 void BM_RideFrame(benchmark::State& state) {
     platform::log::setConsoleLevel(spdlog::level::err);
-    setenv("STUNT_MSAA", std::to_string(state.range(0)).c_str(), 1);
-    setenv("STUNT_SHADOW_MAP", std::to_string(state.range(1)).c_str(), 1);
+    const auto level = static_cast<int>(state.range(0));
+    setenv("STUNT_MSAA", std::to_string(state.range(1)).c_str(), 1);
+    setenv("STUNT_SMOOTH_EDGES", std::to_string(state.range(2)).c_str(), 1);
+    setenv("STUNT_SHADOW_MAP", std::to_string(state.range(3)).c_str(), 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("STUNT_TRIALS_DATA", STUNT_DATA_DIR, 0);
     std::filesystem::remove(storePath());
     auto engine = std::make_unique<platform::Engine>(game::gameEngineConfig(storePath()));
     game::registerScenes(engine->scenes());
     engine->store().setInt("Vehicle", 1);
-    engine->store().setInt("Level", 1);
-    engine->scenes().switchNow("Level1");
+    engine->store().setInt("Level", level);
+    engine->scenes().switchNow("Level" + std::to_string(level));
     platform::backend::DeviceInput devices(*engine);
     auto desktop = platform::backend::openDesktop(*engine, devices,
                                                   {.width = 1280, .height = 720, .mute = true});
@@ -84,12 +90,14 @@ void BM_RideFrame(benchmark::State& state) {
     std::filesystem::remove(storePath());
 }
 BENCHMARK(BM_RideFrame)
-    ->ArgNames({"samples", "shadowMap"})
-    ->Args({1, 0})
-    ->Args({1, 1024})
-    ->Args({2, 1024})
-    ->Args({4, 1024})
-    ->Args({4, 2048})
+    ->ArgNames({"level", "samples", "smooth", "shadowMap"})
+    ->Args({1, 1, 1, 1024})  // the game's drawing
+    ->Args({12, 1, 0, 0})    // the bare frame
+    ->Args({12, 1, 1, 0})
+    ->Args({12, 1, 0, 1024})
+    ->Args({12, 1, 1, 1024})  // the game's drawing
+    ->Args({12, 4, 0, 1024})
+    ->Args({12, 1, 1, 2048})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(240);
 

@@ -43,8 +43,9 @@ LocalShareSheet* localShareSheet() {
     return services ? dynamic_cast<LocalShareSheet*>(&services->currentActivity()) : nullptr;
 }
 
-/// The drawing's costly parts, which STUNT_MSAA (samples a pixel, 1 for none) and
-/// STUNT_SHADOW_MAP (texels a side, 0 for no shadows) set for measuring them.
+/// The drawing's costly parts, which STUNT_MSAA (samples a pixel, 1 for none),
+/// STUNT_SMOOTH_EDGES (0 or 1, with one sample) and STUNT_SHADOW_MAP (texels a side, 0 for no
+/// shadows) set for measuring them.
 RendererOptions rendererOptions() {
     RendererOptions options;
     auto number = [](const char* name, int fallback, int low, int high) {
@@ -60,6 +61,7 @@ RendererOptions rendererOptions() {
         return static_cast<int>(value);
     };
     options.samples = number("STUNT_MSAA", options.samples, 1, 16);
+    options.smoothEdges = number("STUNT_SMOOTH_EDGES", options.smoothEdges ? 1 : 0, 0, 1) == 1;
     options.shadowMapSize = number("STUNT_SHADOW_MAP", options.shadowMapSize, 0, 8192);
     return options;
 }
@@ -301,6 +303,8 @@ void SdlDesktop::beginGuiFrame() {
                                         static_cast<float>(d.y) / static_cast<float>(w.y));
     io.DeltaTime = std::max(1e-4f, engine_.time().unscaledDeltaTime());
     ImGui_ImplOpenGL3_NewFrame();
+    // The font atlas is on the GPU from the first frame on: its pixels need not stay here too.
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
     ImGui::NewFrame();
     painter_->setWindowSize(glm::vec2(w));
     frameOpen_ = true;

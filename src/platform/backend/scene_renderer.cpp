@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <set>
 
+#include "platform/backend/edge_smoothing.hpp"
 #include "platform/backend/frame_record.hpp"
 #include "platform/backend/frame_target.hpp"
 #include "platform/backend/gl_program.hpp"
@@ -154,7 +155,10 @@ SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(
         shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
         if (!shadowMap_->usable()) shadowMap_.reset();
     }
-    target_ = std::make_unique<FrameTarget>(std::max(1, options_.samples));
+    const int samples = std::max(1, options_.samples);
+    target_ = std::make_unique<FrameTarget>(samples, samples == 1 && options_.smoothEdges
+                                                         ? std::make_unique<EdgeSmoothing>(openGlEs)
+                                                         : nullptr);
 }
 
 void SceneRenderer::makeBuffers() {
@@ -210,6 +214,7 @@ void SceneRenderer::release(GpuMesh& mesh) {
 SceneRenderer::GpuMesh SceneRenderer::upload(const Mesh& data) {
     GpuMesh m;
     m.indexCount = static_cast<int>(data.indices.size());
+    m.bounds = boundsOf(data);
     std::vector<GpuVertex> vertices;
     vertices.reserve(data.vertices.size());
     for (const MeshVertex& v : data.vertices) {
@@ -462,10 +467,15 @@ void SceneRenderer::bindInstances(const GpuMesh& mesh, std::size_t first) {
     pointInstances(first * sizeof(MeshInstance));
 }
 
-void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass) {
+void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass, const ViewVolume& volume) {
     for (const auto& [key, group] : groups) {
         if (group.instances.empty() || (shadowPass && !group.castsShadow)) continue;
         const GpuMesh& mesh = *key.first;
+        const bool seen =
+            std::any_of(group.instances.begin(), group.instances.end(), [&](const MeshInstance& i) {
+                return volume.touches(transformed(i.model, mesh.bounds));
+            });
+        if (!seen) continue;
         bindInstances(mesh, group.first);
         if (!shadowPass) glUniform1f(meshUv_, mesh.ownUv ? 1.0f : 0.0f);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -488,7 +498,7 @@ void SceneRenderer::drawShadows(const CameraView& view) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.1f, 2.0f);
-    drawGroups(opaque_, true);
+    drawGroups(opaque_, true, ViewVolume(sun.viewProjection));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     shadowToMap_ = sun.toMap;
@@ -633,7 +643,8 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
     glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_->surfaces());
     glDisable(GL_BLEND);
-    drawGroups(opaque_, false);
+    const ViewVolume seen(viewProjection);
+    drawGroups(opaque_, false, seen);
     if (cam.clearWithSky) {
         drawBackdrop(cam);
         drawSky(cam);
@@ -644,7 +655,7 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawGroups(transparent_, false);
+    drawGroups(transparent_, false, seen);
     glDepthMask(GL_TRUE);
     drawParticles(viewProjection, cam.right, cam.up);
     glDisable(GL_BLEND);

@@ -4,7 +4,8 @@
 // over the part of the view nearest the camera, the meshes (instanced, lit in linear light with
 // smooth normals, textured by surface, shadowed, fogged), the distant backdrop hazed into the
 // fog, the sky (gradient, sun, clouds) wherever nothing was drawn, the see-through meshes and
-// the particles. It draws into a multisampled framebuffer resolved into the window's. Shaders
+// the particles. It draws into a framebuffer of its own, whose picture reaches the window's
+// through the edge smoothing pass (or a multisample resolve, when asked for samples). Shaders
 // stay in the subset GLSL ES 3.00 also accepts (scene_shaders.hpp).
 //
 // A frame comes in two halves: prepare() gathers what to draw (at the engine's draw step, while
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/backend/screen_veil.hpp"
+#include "platform/backend/view_volume.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/primitive_mesh.hpp"
 
@@ -40,9 +42,11 @@ class ShadowMap;
 class SurfaceAtlas;
 
 struct RendererOptions {
-    // Samples per pixel, 1 for none: on a software rasteriser 4 costs about twice what 2 does
-    // for little more smoothness.
-    int samples = 2;
+    // Samples per pixel, 1 for none. A software rasteriser multisamples at 4 whatever is asked
+    // for, at three to four times the cost of the whole frame without: one sample and the edge
+    // smoothing pass look the same to a player for a fraction of that.
+    int samples = 1;
+    bool smoothEdges = true;   // with one sample a pixel: the edge smoothing pass
     int shadowMapSize = 1024;  // texels a side; 0 draws without shadows
 };
 
@@ -88,6 +92,7 @@ class SceneRenderer {
         unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
         int indexCount = 0;
         bool ownUv = false;  // the mesh brings texture coordinates of its own
+        Sphere bounds;       // in the mesh's own frame
     };
     struct MeshInstance {
         glm::mat4 model;
@@ -138,7 +143,8 @@ class SceneRenderer {
     void needSurfacesOf(const Mesh& mesh);
     void uploadInstances();
     void bindInstances(const GpuMesh& mesh, std::size_t first);
-    void drawGroups(const Groups& groups, bool shadowPass);
+    /// The groups with an instance in `volume` (the others would draw nothing on screen).
+    void drawGroups(const Groups& groups, bool shadowPass, const ViewVolume& volume);
     void drawShadows(const CameraView& view);
     void drawBackdrop(const CameraView& view);
     void drawSky(const CameraView& view);

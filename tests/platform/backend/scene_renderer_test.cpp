@@ -1,7 +1,7 @@
 // What the renderer puts on screen, read back from a small off-screen window (SDL's offscreen
 // driver, so no X server is needed): the game's left and right, lit faces, particles, the order
-// of cameras, fog, which widgets show, the application's notices over everything, full-screen
-// panels, and which frames are drawn at all.
+// of cameras, smoothed edges, fog, which widgets show, the application's notices over everything,
+// full-screen panels, and which frames are drawn at all.
 
 #include <gmock/gmock.h>
 
@@ -175,6 +175,40 @@ TEST_F(RendererTest, CamerasDrawInOrderOfDepthAndOnlyWhenEnabled) {
     later->depth = 1.0f;
     later->setEnabled(false);
     EXPECT_THAT(frame().centre(), NearColour(glm::vec3(1, 0, 0)));
+}
+
+TEST_F(RendererTest, EdgesAreSmoothedAndFlatAreasKeepTheirColour) {
+    // A box turned about the view on black: unsmoothed, every pixel is the box's or the sky's;
+    // smoothed, the stair steps along its slanted edges take shades in between, and the middle
+    // of the face and the empty sky stay exactly as they were.
+    struct Run {
+        int between = 0;
+        glm::vec3 face{0.0f}, sky{1.0f};
+    };
+    auto run = [&](const char* smooth) {
+        setenv("STUNT_SMOOTH_EDGES", smooth, 1);
+        desktop.reset();
+        build([&](platform::Scene& s) {
+            shape(s, Primitive::Box, {0, 0, 0}, {1, 0.5f, 0.25f, 1}, glm::vec3(6))
+                .transform()
+                .setEulerAngles({0, 0, 20});
+        });
+        unsetenv("STUNT_SMOOTH_EDGES");
+        const Pixels px = frame();
+        Run r{.face = px.centre(), .sky = px.at(4, 4)};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const float red = px.at(x, y).r;
+                if (red > 0.05f && red < r.face.r - 0.05f) ++r.between;
+            }
+        return r;
+    };
+    const Run hard = run("0"), smoothed = run("1");
+    EXPECT_LT(hard.between, 10) << "one sample a pixel, nothing smooths it";
+    EXPECT_GT(smoothed.between, 4 * std::max(hard.between, 20)) << "the edges are blended";
+    EXPECT_THAT(smoothed.face, NearColour(hard.face));
+    EXPECT_EQ(smoothed.face, hard.face) << "no blur inside the face";
+    EXPECT_EQ(smoothed.sky, hard.sky);
 }
 
 TEST_F(RendererTest, FogHidesWhatLiesBeyondItsEnd) {

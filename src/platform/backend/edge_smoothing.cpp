@@ -1,0 +1,95 @@
+#include "platform/backend/edge_smoothing.hpp"
+
+#include "platform/backend/gl.hpp"
+#include "platform/backend/gl_program.hpp"
+
+namespace platform::backend {
+
+namespace {
+
+const char* const kVertex = R"(
+layout(location = 0) in vec2 aCorner;
+out vec2 vAt;
+void main() {
+    vAt = aCorner * 0.5 + 0.5;
+    gl_Position = vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+// The corners are read between four texels each, so four taps see the whole neighbourhood. The
+// edge's direction comes from how their brightness differs; two pairs of taps along it give a
+// narrow and a wide blend, and the wide one is kept unless it strays outside the brightness of
+// the neighbourhood (then it crossed another edge). Flat areas come out as they went in.
+const char* const kFragment = R"(
+uniform sampler2D uPicture;
+uniform vec2 uTexel;  // one texel of the picture
+in vec2 vAt;
+out vec4 fragColor;
+float brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 centre = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0).rgb;  // exactly its texel
+    float nw = brightness(texture(uPicture, vAt + vec2(-0.5, 0.5) * uTexel).rgb);
+    float ne = brightness(texture(uPicture, vAt + vec2(0.5, 0.5) * uTexel).rgb);
+    float sw = brightness(texture(uPicture, vAt + vec2(-0.5, -0.5) * uTexel).rgb);
+    float se = brightness(texture(uPicture, vAt + vec2(0.5, -0.5) * uTexel).rgb);
+    float m = brightness(centre);
+    float low = min(m, min(min(nw, ne), min(sw, se)));
+    float high = max(m, max(max(nw, ne), max(sw, se)));
+    // Across the brightness gradient, so along the edge.
+    vec2 along = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));
+    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + damp);
+    along = clamp(along * scale, -8.0, 8.0) * uTexel;
+    vec3 narrow = 0.5 * (texture(uPicture, vAt - along * (1.0 / 6.0)).rgb +
+                         texture(uPicture, vAt + along * (1.0 / 6.0)).rgb);
+    vec3 wide = narrow * 0.5 + 0.25 * (texture(uPicture, vAt - along * 0.5).rgb +
+                                       texture(uPicture, vAt + along * 0.5).rgb);
+    float w = brightness(wide);
+    vec3 smoothed = (w < low || w > high) ? narrow : wide;
+    // Below this contrast there is no edge worth the blur (and the surfaces' grain stays crisp).
+    fragColor = vec4(high - low < max(0.04, high * 0.1) ? centre : smoothed, 1.0);
+}
+)";
+
+}  // namespace
+
+EdgeSmoothing::EdgeSmoothing(bool openGlEs) {
+    program_ = linkProgram(openGlEs, {kVertex}, {kFragment});
+    texel_ = glGetUniformLocation(program_, "uTexel");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uPicture"), 0);
+    glUseProgram(0);
+    // One triangle over the whole screen.
+    const float screen[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+}
+
+EdgeSmoothing::~EdgeSmoothing() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteProgram(program_);
+}
+
+void EdgeSmoothing::draw(unsigned texture, int width, int height) const {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program_);
+    glUniform2f(texel_, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
+}  // namespace platform::backend

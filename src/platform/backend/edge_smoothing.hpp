@@ -1,0 +1,27 @@
+#pragma once
+// Smooths the stair steps along the edges of a picture drawn with one sample a pixel, in one
+// full-screen pass: where the brightness of a pixel's corners says an edge runs through it, a
+// few taps along the edge are blended. On a software rasteriser multisampling costs several
+// times the whole rest of the frame; this costs about a tenth of it and looks the same to a
+// player at a riding game's distances. Needs a current GL context for its whole life.
+
+namespace platform::backend {
+
+class EdgeSmoothing {
+  public:
+    /// Compiles the pass; throws std::runtime_error when the driver refuses it.
+    explicit EdgeSmoothing(bool openGlEs);
+    ~EdgeSmoothing();
+    EdgeSmoothing(const EdgeSmoothing&) = delete;
+    EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
+
+    /// Draws `texture` (a picture of `width` x `height` with linear filtering) smoothed over the
+    /// bound framebuffer's viewport, which must be the same size.
+    void draw(unsigned texture, int width, int height) const;
+
+  private:
+    unsigned program_ = 0, vao_ = 0, buffer_ = 0;
+    int texel_ = -1;
+};
+
+}  // namespace platform::backend
