@@ -50,6 +50,10 @@ std::filesystem::path storePath() {
            ("stunt-bench-render-" + std::to_string(getpid()) + ".db");
 }
 
+// 4.5 s from the level's start (the countdown and the level's card gone), then 3 s measured.
+constexpr int kWarmUpFrames = 270;
+constexpr int kMeasuredFrames = 180;
+
 void BM_RideFrame(benchmark::State& state) {
     platform::log::setConsoleLevel(spdlog::level::err);
     const auto level = static_cast<int>(state.range(0));
@@ -79,9 +83,15 @@ void BM_RideFrame(benchmark::State& state) {
         desktop->present();
         glFinish();
     };
-    for (int i = 0; i < 7 * 60; ++i) frame();  // past the countdown, riding
+    // Past the countdown, riding. The autopilot's ride on exact frames crashes out of Level 12
+    // a little after 9 s: the measured frames stop before, and a run that has left the level
+    // (into the results, whose frames cost a tenth as much) is refused rather than averaged in.
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    const std::string riding = engine->scenes().activeName();
     const double cpuStart = processCpuSeconds();
     for (auto _ : state) frame();
+    if (engine->scenes().activeName() != riding)
+        state.SkipWithError("the ride left the level before its frames were all measured");
     // The work of a frame on every thread: steadier than the wall clock on a busy machine,
     // where the rasteriser's threads wait their turn.
     state.counters["all_threads_ms"] =
@@ -99,6 +109,6 @@ BENCHMARK(BM_RideFrame)
     ->Args({12, 4, 0, 1024})
     ->Args({12, 1, 1, 2048})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(240);
+    ->Iterations(kMeasuredFrames);
 
 }  // namespace

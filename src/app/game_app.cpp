@@ -160,7 +160,10 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
     platform::log::info("App", "Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
                         engine.time().unscaledTime());
     if (o.frameStats)
-        platform::log::info("App", "Frame time: {}", times.summary(desktop != nullptr));
+        // The drawing finishes inside the swap (a software rasteriser shades the frame there):
+        // the time is the frame's whole work, and only the wait for the next frame is left out.
+        platform::log::info("App", "Frame time: {} (input to picture swapped, not the wait)",
+                            times.summary(desktop != nullptr));
     if (!desktop && !o.screenshot.empty()) {
         std::cerr << "No screenshot written to " << o.screenshot
                   << ": there was no display, so no pixels\n";

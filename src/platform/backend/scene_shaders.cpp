@@ -64,7 +64,7 @@ uniform sampler2DArray uSurfaces;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uFinish[17];  // per surface: 1 / metres a picture covers, highlight, tightness
 uniform float uMeshUv;     // 1: the mesh's own texture coordinates; 0: projected on its faces
-uniform vec3 uShadow;      // on (0 or 1), one texel of the map, one texel's depth
+uniform vec3 uShadow;      // on (0 or 1), one texel of the map (unread), one texel's depth
 uniform float uHaze;       // >= 0: hazed into the fog by this much whatever the distance
 in vec3 vNormal;
 in vec4 vColor;
@@ -76,8 +76,11 @@ in vec3 vShadow;
 flat in int vLayer;
 out vec4 fragColor;
 
-// The share of the sun reaching this point: four taps of the map, each filtered over its four
-// texels, softening the edge; full sun outside the map, fading towards its rim.
+// The share of the sun reaching this point: one tap of the map, which the sampler compares at
+// its four nearest texels and blends by distance, so the edge ramps over a texel; full sun
+// outside the map, fading towards its rim. Four taps half a texel apart widened the ramp to two
+// texels, which at the map's size in the view nobody could tell, for a tenth of the frame's
+// shading on a software rasteriser.
 float sunlight(float slope) {
     if (uShadow.x < 0.5) return 1.0;
     vec3 p = vShadow;
@@ -87,13 +90,9 @@ float sunlight(float slope) {
     float tangent = sqrt(max(1.0 - slope * slope, 0.0)) / max(slope, 0.05);
     float bias = uShadow.z * (1.0 + min(tangent, 4.0));
     float d = p.z - bias;
-    vec2 t = vec2(uShadow.y * 0.75);
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), d))
-              + texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), d))
-              + texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), d))
-              + texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), d));
+    float lit = texture(uShadowMap, vec3(p.xy, d));
     float edge = smoothstep(0.42, 0.5, max(rim.x, rim.y));
-    return mix(lit * 0.25, 1.0, edge);
+    return mix(lit, 1.0, edge);
 }
 
 void main() {
