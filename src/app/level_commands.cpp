@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -90,15 +91,21 @@ void rideOut(LevelSession& s, InputScript* script) {
     }
 }
 
-int check(const GameOptions& o) {
-    const std::filesystem::path file = o.level.file;
-    LevelData level;
+/// The level in `file`, or nothing when it cannot be read (said on stderr).
+std::optional<LevelData> loadForCommand(const std::filesystem::path& file) {
     try {
-        level = loadLevelPath(file);
+        return loadLevelPath(file);
     } catch (const platform::SceneDataError& e) {
         std::cerr << "Bad level file: " << e.what() << '\n';
-        return 2;
+        return std::nullopt;
     }
+}
+
+int check(const GameOptions& o) {
+    const std::filesystem::path file = o.level.file;
+    const std::optional<LevelData> loaded = loadForCommand(file);
+    if (!loaded) return 2;
+    const LevelData& level = *loaded;
     if (o.level.layout) printLayout(level);
     InputScript script;
     std::optional<int> expected;
@@ -163,13 +170,9 @@ int runSelf(const std::vector<std::string>& args) {
 
 int plan(const GameOptions& o) {
     const std::filesystem::path file = std::filesystem::absolute(o.level.file);
-    LevelData level;
-    try {
-        level = loadLevelPath(file);
-    } catch (const platform::SceneDataError& e) {
-        std::cerr << "Bad level file: " << e.what() << '\n';
-        return 2;
-    }
+    const std::optional<LevelData> loaded = loadForCommand(file);
+    if (!loaded) return 2;
+    const LevelData& level = *loaded;
     PlanOptions p;
     p.levelFile = file;
     p.jobs = o.level.jobs;

@@ -19,7 +19,6 @@
 #include "records/ghost.hpp"
 #include "records/replay_player.hpp"
 #include "records/ride_state.hpp"
-#include "riding/autopilot.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "settings/settings_service.hpp"
 #include "support/test_engine.hpp"
@@ -49,11 +48,7 @@ class CourseGhost : public testing_support::EngineTest {
     /// The autopilot rides the open course to its results; `eachFrame` runs after every frame
     /// while the course is open.
     void ride(const std::function<void()>& eachFrame = {}) {
-        for (int f = 0; f < 50 * 240 && engine().scenes().activeName() != "Game Over"; ++f) {
-            engine().frame(kStep);
-            game::Autopilot::attachToOpenScene();
-            if (eachFrame && engine().scenes().activeName() == "Gameplay") eachFrame();
-        }
+        rideToResults(50 * 240, kStep, eachFrame);
         ASSERT_EQ(store().getString("GameOver"), "LevelComplete");
     }
     /// The largest distance between a ghost part and the same part of the ridden bicycle.

@@ -14,7 +14,6 @@
 #include "records/replay.hpp"
 #include "records/replay_library.hpp"
 #include "records/replay_player.hpp"
-#include "riding/autopilot.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -35,17 +34,8 @@ class CourseReplay : public testing_support::EngineTest, public ::testing::WithP
         store().setInt("Vehicle", 1);
         store().setInt("CheckPoint", 0);
         ASSERT_TRUE(engine().scenes().switchNow("Gameplay"));
-        for (int f = 0; f < 60 * 240 && engine().scenes().activeName() != "Game Over"; ++f) {
-            engine().frame();
-            game::Autopilot::attachToOpenScene();
-        }
+        rideToResults(60 * 240);
         ASSERT_EQ(store().getString("GameOver"), "LevelComplete");
-    }
-    std::string playBack(Replay replay) {
-        ReplayPlayer& player = ReplayPlayer::start(engine(), std::move(replay), {});
-        while (player.playNextFrame()) {
-        }
-        return player.failure();
     }
 };
 
@@ -74,7 +64,7 @@ TEST_P(CourseReplay, TheKeptRunRidesTheCourseAgainToTheSameEnd) {
     store().setInt("Level", level == 2 ? 3 : 2);
     store().setInt("Vehicle", 2);
     const auto before = store().all();
-    EXPECT_EQ(playBack(replay), "");
+    EXPECT_EQ(playReplayToEnd(replay), "");
     ReplayPlayer& player = *ReplayPlayer::current();
     EXPECT_TRUE(player.ended());
     EXPECT_EQ(player.stateHash(), replay.finalHash);
@@ -119,7 +109,7 @@ TEST_F(CourseReplay, ACourseReplayNeedsItsCourseAndItsOk) {
     // behind the objective panel: the OK on the tape is what starts it.
     Replay frozen = good;
     frozen.okFrame = -1;
-    playBack(frozen);
+    playReplayToEnd(frozen);
     const game::HudCameraScript* course = game::HudCameraScript::instance.get();
     ASSERT_NE(course, nullptr);
     EXPECT_EQ(course->ridingTime(), 0.0);

@@ -13,7 +13,6 @@
 #include "records/ghost.hpp"
 #include "records/replay_recorder.hpp"
 #include "records/ride_state.hpp"
-#include "riding/autopilot.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "settings/settings_service.hpp"
 #include "support/test_engine.hpp"
@@ -45,11 +44,7 @@ class GhostRide : public testing_support::EngineTest {
     /// The autopilot rides the open level to the results; `eachFrame` runs after every frame
     /// while the level is open.
     void ride(const std::function<void()>& eachFrame = {}) {
-        for (int f = 0; f < 50 * 90 && engine().scenes().activeName() != "Game Over"; ++f) {
-            engine().frame(kStep);
-            game::Autopilot::attachToOpenScene();
-            if (eachFrame && engine().scenes().activeName() == "Level1") eachFrame();
-        }
+        rideToResults(50 * 90, kStep, eachFrame);
         ASSERT_EQ(store().getString("GameOver"), "LevelComplete");
     }
 };

@@ -12,7 +12,6 @@
 #include "records/replay.hpp"
 #include "records/replay_library.hpp"
 #include "records/replay_player.hpp"
-#include "riding/autopilot.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -34,19 +33,9 @@ class RecordedRide : public testing_support::EngineTest {
         registerGameScenes();
         store().setInt("Vehicle", 1);
         EXPECT_TRUE(engine().scenes().switchNow("TestTrack"));
-        for (int f = 0; f < 60 * 60 && engine().scenes().activeName() != "Game Over"; ++f) {
-            engine().frame();
-            game::Autopilot::attachToOpenScene();
-        }
+        rideToResults(60 * 60);
         EXPECT_EQ(store().getString("GameOver"), "LevelComplete");
         return Replay::load(game::ReplayLibrary::beside(store()).lastRun());
-    }
-    /// Plays `replay` to its end frame by frame; why it stopped early ("" when it did not).
-    std::string playBack(Replay replay) {
-        ReplayPlayer& player = ReplayPlayer::start(engine(), std::move(replay), {});
-        while (player.playNextFrame()) {
-        }
-        return player.failure();
     }
 };
 
@@ -58,7 +47,7 @@ TEST_F(RecordedRide, ARecordedRunRidesAgainToTheSameEndAndLeavesNoTrace) {
     EXPECT_TRUE(replay.ghost.poses.empty()) << "the test track keeps no best run to race";
     const auto before = store().all();
 
-    EXPECT_EQ(playBack(replay), "");
+    EXPECT_EQ(playReplayToEnd(replay), "");
     ReplayPlayer& player = *ReplayPlayer::current();
     EXPECT_TRUE(player.ended());
     EXPECT_EQ(player.stateHash(), replay.finalHash);
@@ -145,7 +134,7 @@ TEST_F(RecordedRide, APlaybackThatGoesOffItsCourseStopsThereSayingSo) {
         replay.steps[i].accelerate = !replay.steps[i].accelerate;
         replay.steps[i].checkSpeed = replay.steps[i].checkSpeed == 1 ? 2 : 1;
     }
-    EXPECT_THAT(playBack(replay), HasSubstr("off its recorded course"));
+    EXPECT_THAT(playReplayToEnd(replay), HasSubstr("off its recorded course"));
     EXPECT_LT(ReplayPlayer::current()->playedSeconds(), replay.seconds() * 0.5);
     EXPECT_EQ(log_.count("stopped after"), 1);
 }
@@ -195,7 +184,7 @@ TEST_F(RecordedRide, LeavingAPlaybackGoesToItsExitWithTheProgressAsItWas) {
 TEST_F(RecordedRide, TheCommittedReplayRidesToTheStateItWasRecordedWith) {
     registerGameScenes();
     const Replay replay = Replay::load(STUNT_TESTS_DIR "/records/data/testtrack.replay");
-    EXPECT_EQ(playBack(replay), "")
+    EXPECT_EQ(playReplayToEnd(replay), "")
         << "the riding, the test track or the bikes changed since the file was recorded: "
            "record it again with scripts/record-test-replay.sh";
     EXPECT_EQ(ReplayPlayer::current()->stateHash(), replay.finalHash);

@@ -8,7 +8,6 @@
 #include "platform/ui/widgets.hpp"
 #include "records/replay_player.hpp"
 #include "records/run_summary.hpp"
-#include "riding/autopilot.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -71,10 +70,7 @@ TEST_F(RunSummaryLines, AfterARideTheResultsShowItsTimeAndWatchReplayPlaysIt) {
     store().setInt("Vehicle", 1);
     store().setInt("Level", 1);
     ASSERT_TRUE(engine().scenes().switchNow("Level1"));
-    for (int f = 0; f < 60 * 90 && engine().scenes().activeName() != "Game Over"; ++f) {
-        engine().frame();
-        game::Autopilot::attachToOpenScene();
-    }
+    rideToResults(60 * 90);
     frames(2);
     ASSERT_EQ(store().getString("GameOver"), "LevelComplete");
     platform::GameObject* time = engine().find("RunTimeText");

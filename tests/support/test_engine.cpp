@@ -12,7 +12,9 @@
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "progress/run_result.hpp"
+#include "records/replay.hpp"
 #include "records/replay_player.hpp"
+#include "riding/autopilot.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "riding/ride_input.hpp"
 #include "scenes/scene_list.hpp"
@@ -85,6 +87,23 @@ platform::Scene& EngineTest::openScene(const std::string& name,
 
 void EngineTest::registerGameScenes() {
     game::registerScenes(engine_->scenes());
+}
+
+void EngineTest::rideToResults(int limitFrames, double delta,
+                               const std::function<void()>& eachFrame) {
+    const std::string ridden = engine().scenes().activeName();
+    for (int f = 0; f < limitFrames && engine().scenes().activeName() != "Game Over"; ++f) {
+        engine().frame(delta);
+        game::Autopilot::attachToOpenScene();
+        if (eachFrame && engine().scenes().activeName() == ridden) eachFrame();
+    }
+}
+
+std::string EngineTest::playReplayToEnd(game::Replay replay) {
+    game::ReplayPlayer& player = game::ReplayPlayer::start(engine(), std::move(replay), {});
+    while (player.playNextFrame()) {
+    }
+    return player.failure();
 }
 
 void EngineTest::press(const std::string& objectName) {

@@ -12,6 +12,10 @@
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 
+namespace game {
+struct Replay;
+}
+
 namespace testing_support {
 
 /// A temporary folder, removed with everything in it when this goes.
@@ -42,6 +46,13 @@ class EngineTest : public ::testing::Test {
     void seconds(double s) { engine_->runSeconds(s); }
     /// Clicks the button on the active object with that name; fails the test when there is none.
     void press(const std::string& objectName);
+    /// The autopilot rides the open level or course until the results open, frames of `delta`,
+    /// at most `limitFrames` of them; `eachFrame` runs after every frame while the ridden scene is
+    /// still the open one.
+    void rideToResults(int limitFrames, double delta = platform::Engine::kHeadlessFrame,
+                       const std::function<void()>& eachFrame = {});
+    /// Plays `replay` to its end frame by frame; why it stopped early ("" when it did not).
+    std::string playReplayToEnd(game::Replay replay);
     /// Closes and reopens the engine (a new launch), on the same store or on a fresh one.
     void relaunch(bool freshStore = false);
 

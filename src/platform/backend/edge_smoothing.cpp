@@ -59,21 +59,9 @@ EdgeSmoothing::EdgeSmoothing(bool openGlEs) {
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uPicture"), 0);
     glUseProgram(0);
-    // One triangle over the whole screen.
-    const float screen[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
 }
 
 EdgeSmoothing::~EdgeSmoothing() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &buffer_);
     glDeleteProgram(program_);
 }
 
@@ -85,8 +73,7 @@ void EdgeSmoothing::draw(unsigned texture, int width, int height) const {
     glUniform2f(texel_, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    screen_.draw();
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);

@@ -5,6 +5,8 @@
 // times the whole rest of the frame; this costs about a tenth of it and looks the same to a
 // player at a riding game's distances. Needs a current GL context for its whole life.
 
+#include "platform/backend/screen_triangle.hpp"
+
 namespace platform::backend {
 
 class EdgeSmoothing {
@@ -20,7 +22,8 @@ class EdgeSmoothing {
     void draw(unsigned texture, int width, int height) const;
 
   private:
-    unsigned program_ = 0, vao_ = 0, buffer_ = 0;
+    unsigned program_ = 0;
+    ScreenTriangle screen_;
     int texel_ = -1;
 };
 

@@ -177,17 +177,6 @@ void SceneRenderer::makeBuffers() {
     glEnableVertexAttribArray(2);
     glVertexAttribDivisor(1, 1);
     glVertexAttribDivisor(2, 1);
-
-    // One triangle over the whole screen for the sky.
-    const float screen[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
-    glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &skyBuffer_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -196,9 +185,7 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [kind, rings] : backdrops_)
         for (GpuMesh& m : rings) release(m);
     glDeleteVertexArrays(1, &particleVao_);
-    glDeleteVertexArrays(1, &skyVao_);
-    for (GLuint* b :
-         {&instanceBuffer_, &particleBuffer_, &quadBuffer_, &skyBuffer_, &backdropBuffer_})
+    for (GLuint* b : {&instanceBuffer_, &particleBuffer_, &quadBuffer_, &backdropBuffer_})
         glDeleteBuffers(1, b);
     for (GLuint p : {meshProgram_, shadowProgram_, skyProgram_, particleProgram_})
         glDeleteProgram(p);
@@ -566,8 +553,7 @@ void SceneRenderer::drawSky(const CameraView& view) {
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    skyTriangle_.draw();
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;

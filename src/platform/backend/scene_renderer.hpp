@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/screen_triangle.hpp"
 #include "platform/backend/screen_veil.hpp"
 #include "platform/backend/view_volume.hpp"
 #include "platform/render/camera.hpp"
@@ -156,7 +157,8 @@ class SceneRenderer {
     RendererOptions options_;
     unsigned meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     unsigned instanceBuffer_ = 0, particleBuffer_ = 0, quadBuffer_ = 0, particleVao_ = 0,
-             skyVao_ = 0, skyBuffer_ = 0, backdropBuffer_ = 0;
+             backdropBuffer_ = 0;
+    ScreenTriangle skyTriangle_;
     std::unique_ptr<SurfaceAtlas> atlas_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<FrameTarget> target_;
