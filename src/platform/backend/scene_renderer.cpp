@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <set>
 
 #include "platform/backend/edge_smoothing.hpp"
@@ -49,6 +51,9 @@ static_assert(sizeof(GpuVertex) == sizeof(float) * 12, "no padding");
 const void* byteOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
+
+// Meshes of more than four chunks' worth of triangles are cut into chunks of this many.
+constexpr std::size_t kChunkTriangles = 64;
 
 // Mesh keys: one per shape, capsules one per proportion in steps of 1/20.
 constexpr int kCapsuleSteps = 20;
@@ -101,7 +106,7 @@ void pointInstances(std::size_t base) {
 // --- uploading meshes ---------------------------------------------------------------------------
 
 SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(options) {
-    meshProgram_ = linkProgram(openGlEs, {sh::kMeshVertex}, {sh::kCommon, sh::kMeshFragment});
+    buildMeshPrograms(openGlEs);
     shadowProgram_ = linkProgram(openGlEs, {sh::kShadowVertex}, {sh::kShadowFragment});
     skyProgram_ = linkProgram(openGlEs, {sh::kSkyVertex}, {sh::kCommon, sh::kSkyFragment});
     particleProgram_ =
@@ -116,14 +121,8 @@ SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(
                         glGetUniformLocation(p, "uFog"),
                         glGetUniformLocation(p, "uVeil")};
     };
-    mesh_ = uniforms(meshProgram_);
     particle_ = uniforms(particleProgram_);
     sky_ = uniforms(skyProgram_);
-    meshShadowMatrix_ = glGetUniformLocation(meshProgram_, "uShadowMatrix");
-    meshShadow_ = glGetUniformLocation(meshProgram_, "uShadow");
-    meshUv_ = glGetUniformLocation(meshProgram_, "uMeshUv");
-    meshHaze_ = glGetUniformLocation(meshProgram_, "uHaze");
-    meshFinish_ = glGetUniformLocation(meshProgram_, "uFinish");
     shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
     skyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
     skyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
@@ -133,17 +132,6 @@ SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(
     particleRight_ = glGetUniformLocation(particleProgram_, "uRight");
     particleUp_ = glGetUniformLocation(particleProgram_, "uUp");
 
-    // The samplers' units and the surfaces' finishes never change.
-    glUseProgram(meshProgram_);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uSurfaces"), kSurfaceUnit);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), kShadowUnit);
-    std::array<glm::vec4, sh::kSurfaceCount> finishes{};
-    for (int s = 0; s < sh::kSurfaceCount; ++s) {
-        const SurfaceFinish f = surfaceFinish(static_cast<Surface>(s));
-        finishes[static_cast<std::size_t>(s)] = {1.0f / f.metresPerTile, f.specular, f.shininess,
-                                                 0.0f};
-    }
-    glUniform4fv(meshFinish_, sh::kSurfaceCount, glm::value_ptr(finishes[0]));
     glUseProgram(skyProgram_);
     glUniform1i(glGetUniformLocation(skyProgram_, "uClouds"), kCloudUnit);
     glUseProgram(0);
@@ -159,6 +147,46 @@ SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(
     target_ = std::make_unique<FrameTarget>(samples, samples == 1 && options_.smoothEdges
                                                          ? std::make_unique<EdgeSmoothing>(openGlEs)
                                                          : nullptr);
+}
+
+void SceneRenderer::buildMeshPrograms(bool openGlEs) {
+    const std::array<const char*, kShadings> features{"#define SURFACES\n#define SUN_SHADOW\n",
+                                                      "#define SUN_SHADOW\n", "#define FAR\n"};
+    std::array<glm::vec4, sh::kSurfaceCount> finishes{};
+    for (int s = 0; s < sh::kSurfaceCount; ++s) {
+        const SurfaceFinish f = surfaceFinish(static_cast<Surface>(s));
+        finishes[static_cast<std::size_t>(s)] = {1.0f / f.metresPerTile, f.specular, f.shininess,
+                                                 0.0f};
+    }
+    for (std::size_t i = 0; i < kShadings; ++i) {
+        MeshProgram& m = meshPrograms_[i];
+        m.id =
+            linkProgram(openGlEs, {sh::kMeshVertex}, {features[i], sh::kCommon, sh::kMeshFragment});
+        auto at = [&](const char* name) { return glGetUniformLocation(m.id, name); };
+        m.look = {at("uViewProjection"),
+                  at("uCameraPosition"),
+                  at("uLightDirection"),
+                  at("uLightColor"),
+                  at("uAmbient"),
+                  at("uFogColor"),
+                  at("uFog"),
+                  at("uVeil")};
+        m.shadowMatrix = at("uShadowMatrix");
+        m.shadow = at("uShadow");
+        m.meshUv = at("uMeshUv");
+        m.haze = at("uHaze");
+        // The samplers' units and the surfaces' finishes never change.
+        glUseProgram(m.id);
+        glUniform1i(at("uSurfaces"), kSurfaceUnit);
+        glUniform1i(at("uShadowMap"), kShadowUnit);
+        glUniform4fv(at("uFinish"), sh::kSurfaceCount, glm::value_ptr(finishes[0]));
+    }
+    glUseProgram(0);
+}
+
+void SceneRenderer::useMeshProgram(Shading shading) {
+    shading_ = shading;
+    glUseProgram(meshPrograms_[shading].id);
 }
 
 void SceneRenderer::makeBuffers() {
@@ -187,8 +215,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &particleVao_);
     for (GLuint* b : {&instanceBuffer_, &particleBuffer_, &quadBuffer_, &backdropBuffer_})
         glDeleteBuffers(1, b);
-    for (GLuint p : {meshProgram_, shadowProgram_, skyProgram_, particleProgram_})
-        glDeleteProgram(p);
+    for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+    for (const MeshProgram& m : meshPrograms_) glDeleteProgram(m.id);
 }
 
 void SceneRenderer::release(GpuMesh& mesh) {
@@ -202,12 +230,20 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const Mesh& data) {
     GpuMesh m;
     m.indexCount = static_cast<int>(data.indices.size());
     m.bounds = boundsOf(data);
+    const std::size_t triangles = data.indices.size() / 3;
+    if (triangles > kChunkTriangles * 4)
+        for (std::size_t first = 0; first < triangles; first += kChunkTriangles) {
+            const std::size_t count = std::min(kChunkTriangles, triangles - first);
+            m.chunks.push_back({static_cast<int>(first * 3), static_cast<int>(count * 3),
+                                boundsOfTriangles(data, first, count)});
+        }
     std::vector<GpuVertex> vertices;
     vertices.reserve(data.vertices.size());
     for (const MeshVertex& v : data.vertices) {
         vertices.push_back({v.position, v.normal, v.uv, v.color,
                             v.surface ? static_cast<float>(*v.surface) : -1.0f});
         if (v.uv != glm::vec2(0.0f)) m.ownUv = true;
+        if (v.surface && *v.surface != Surface::Plain) m.ownSurfaces = true;
     }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vertexBuffer);
@@ -297,7 +333,10 @@ void SceneRenderer::dropUnusedMeshes() {
 
 void SceneRenderer::clearGathered() {
     for (Groups* groups : {&opaque_, &transparent_})
-        for (auto& [key, group] : *groups) group.instances.clear();
+        for (auto& [key, group] : *groups) {
+            group.instances.clear();
+            group.pictured = false;
+        }
     particles_.clear();
     cameras_.clear();
 }
@@ -325,6 +364,7 @@ void SceneRenderer::gatherMesh(const MeshRenderer& mr, const Transform& t) {
     Groups& groups = mr.color.a < 0.999f ? transparent_ : opaque_;
     Group& group = groups[{&gpu, mr.castsShadow}];
     group.castsShadow = mr.castsShadow;
+    group.pictured = group.pictured || gpu.ownSurfaces || mr.surface != Surface::Plain;
     group.instances.push_back(inst);
 }
 
@@ -464,11 +504,37 @@ void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass, const View
             });
         if (!seen) continue;
         bindInstances(mesh, group.first);
-        if (!shadowPass) glUniform1f(meshUv_, mesh.ownUv ? 1.0f : 0.0f);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(group.instances.size()));
-        ++(shadowPass ? stats_.shadowDrawCalls : stats_.drawCalls);
+        if (!shadowPass) {
+            const Shading shading = group.pictured ? kPictured : kPlain;
+            if (shading != shading_) useMeshProgram(shading);
+            glUniform1f(meshPrograms_[shading].meshUv, mesh.ownUv ? 1.0f : 0.0f);
+        }
+        int draws = 1;
+        if (group.instances.size() == 1 && !mesh.chunks.empty())
+            draws = drawSeenChunks(mesh, group.instances.front().model, volume);
+        else
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(group.instances.size()));
+        (shadowPass ? stats_.shadowDrawCalls : stats_.drawCalls) += draws;
     }
+}
+
+int SceneRenderer::drawSeenChunks(const GpuMesh& mesh, const glm::mat4& model,
+                                  const ViewVolume& volume) {
+    int draws = 0;
+    const auto seen = [&](const Chunk& c) { return volume.touches(transformed(model, c.bounds)); };
+    for (auto it = mesh.chunks.begin(); it != mesh.chunks.end();) {
+        it = std::find_if(it, mesh.chunks.end(), seen);
+        if (it == mesh.chunks.end()) break;
+        const auto end = std::find_if_not(it, mesh.chunks.end(), seen);
+        const int count = std::prev(end)->firstIndex + std::prev(end)->indexCount - it->firstIndex;
+        glDrawElementsInstanced(
+            GL_TRIANGLES, count, GL_UNSIGNED_INT,
+            byteOffset(static_cast<std::size_t>(it->firstIndex) * sizeof(std::uint32_t)), 1);
+        ++draws;
+        it = end;
+    }
+    return draws;
 }
 
 void SceneRenderer::drawShadows(const CameraView& view) {
@@ -481,19 +547,22 @@ void SceneRenderer::drawShadows(const CameraView& view) {
     shadowMap_->beginDrawing();
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(sun.viewProjection));
-    // Both sides: thin pieces (a plank, a banner) cast from whichever side faces the sun.
-    glDisable(GL_CULL_FACE);
+    // The sides turned to the sun alone: a closed shape's far side lies behind its sun side,
+    // and the open sheets (the ground's top) face up into the sun. Both sides doubled the
+    // triangles the pass sends for the same map.
+    glFrontFace(kSunFacingCounterClockwise ? GL_CCW : GL_CW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.1f, 2.0f);
     drawGroups(opaque_, true, ViewVolume(sun.viewProjection));
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the camera's view, as submit() set it
     shadowToMap_ = sun.toMap;
     shadowBias_ = sun.depthPerTexel * 1.5f;
     shadowsOn_ = true;
 }
 
-void SceneRenderer::drawBackdrop(const CameraView& view) {
+void SceneRenderer::drawBackdrop(const CameraView& view, const ViewVolume& volume) {
     if (look_.backdrop == Backdrop::None) return;
     auto it = backdrops_.find(look_.backdrop);
     if (it == backdrops_.end()) {
@@ -522,18 +591,15 @@ void SceneRenderer::drawBackdrop(const CameraView& view) {
     // The rings ride in a buffer of their own: the frame's instances stay where they are.
     glBindBuffer(GL_ARRAY_BUFFER, backdropBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof rings, rings.data(), GL_STREAM_DRAW);
-    glUniform1f(meshUv_, 0.0f);
-    glUniform3f(meshShadow_, 0.0f, 0.0f, 0.0f);  // too far for the sun's map
+    useMeshProgram(kFar);  // too far for the sun's map or a surface's grain to show
     for (std::size_t i = 0; i < 2; ++i) {
         const GpuMesh& mesh = it->second[i];
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, backdropBuffer_);
         pointInstances(i * sizeof(MeshInstance));
-        glUniform1f(meshHaze_, i == 0 ? kNearHaze : kFarHaze);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-        ++stats_.drawCalls;
+        glUniform1f(meshPrograms_[kFar].haze, i == 0 ? kNearHaze : kFarHaze);
+        stats_.drawCalls += drawSeenChunks(mesh, rings[i].model, volume);
     }
-    glUniform1f(meshHaze_, -1.0f);
 }
 
 void SceneRenderer::drawSky(const CameraView& view) {
@@ -544,9 +610,11 @@ void SceneRenderer::drawSky(const CameraView& view) {
     glUseProgram(skyProgram_);
     glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(view.position));
-    glUniform3fv(skyHorizon_, 1, glm::value_ptr(look_.skyColor));
-    glUniform3fv(skyTop_, 1, glm::value_ptr(look_.skyTop));
-    glUniform3fv(skyGround_, 1, glm::value_ptr(ground));
+    // Turned linear here once rather than in every pixel of the sky.
+    auto linear = [](glm::vec3 srgb) { return glm::pow(glm::max(srgb, 0.0f), glm::vec3(2.2f)); };
+    glUniform3fv(skyHorizon_, 1, glm::value_ptr(linear(look_.skyColor)));
+    glUniform3fv(skyTop_, 1, glm::value_ptr(linear(look_.skyTop)));
+    glUniform3fv(skyGround_, 1, glm::value_ptr(linear(ground)));
     glUniform1f(skyCover_, std::clamp(look_.cloudCover, 0.0f, 1.0f));
     glActiveTexture(GL_TEXTURE0 + kCloudUnit);
     glBindTexture(GL_TEXTURE_2D, atlas_->clouds());
@@ -588,18 +656,18 @@ void SceneRenderer::setLookUniforms() {
     const float fogRange = look_.fogEnd - look_.fogStart;
     const glm::vec2 fog{look_.fogStart, fogRange > 1e-3f ? 1.0f / fogRange : 0.0f};
     const glm::vec4 veil{veil_.add, veil_.keep};
-    for (GLuint p : {meshProgram_, skyProgram_, particleProgram_}) {
-        const Uniforms& u = p == meshProgram_ ? mesh_ : (p == skyProgram_ ? sky_ : particle_);
+    std::vector<std::pair<GLuint, const Uniforms*>> programs{{skyProgram_, &sky_},
+                                                             {particleProgram_, &particle_}};
+    for (const MeshProgram& m : meshPrograms_) programs.emplace_back(m.id, &m.look);
+    for (const auto& [p, u] : programs) {
         glUseProgram(p);
-        glUniform3fv(u.lightDirection, 1, glm::value_ptr(look_.lightDirection));
-        glUniform3fv(u.lightColor, 1, glm::value_ptr(look_.lightColor));
-        glUniform3fv(u.ambient, 1, glm::value_ptr(look_.ambient));
-        glUniform3fv(u.fogColor, 1, glm::value_ptr(look_.fogColor));
-        glUniform2fv(u.fog, 1, glm::value_ptr(fog));
-        glUniform4fv(u.veil, 1, glm::value_ptr(veil));
+        glUniform3fv(u->lightDirection, 1, glm::value_ptr(look_.lightDirection));
+        glUniform3fv(u->lightColor, 1, glm::value_ptr(look_.lightColor));
+        glUniform3fv(u->ambient, 1, glm::value_ptr(look_.ambient));
+        glUniform3fv(u->fogColor, 1, glm::value_ptr(look_.fogColor));
+        glUniform2fv(u->fog, 1, glm::value_ptr(fog));
+        glUniform4fv(u->veil, 1, glm::value_ptr(veil));
     }
-    glUseProgram(meshProgram_);
-    glUniform1f(meshHaze_, -1.0f);
 }
 
 void SceneRenderer::drawCamera(const CameraView& cam) {
@@ -614,16 +682,18 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     const glm::mat4 viewProjection = cam.projection * cam.view;
-    for (GLuint p : {meshProgram_, particleProgram_}) {
-        const Uniforms& u = p == meshProgram_ ? mesh_ : particle_;
-        glUseProgram(p);
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(cam.position));
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(particle_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(particle_.cameraPosition, 1, glm::value_ptr(cam.position));
+    for (const MeshProgram& m : meshPrograms_) {
+        glUseProgram(m.id);
+        glUniformMatrix4fv(m.look.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(m.look.cameraPosition, 1, glm::value_ptr(cam.position));
+        glUniformMatrix4fv(m.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowToMap_));
+        glUniform3f(m.shadow, shadowsOn_ ? 1.0f : 0.0f,
+                    shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->size()) : 0.0f, shadowBias_);
     }
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(meshShadowMatrix_, 1, GL_FALSE, glm::value_ptr(shadowToMap_));
-    glUniform3f(meshShadow_, shadowsOn_ ? 1.0f : 0.0f,
-                shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->size()) : 0.0f, shadowBias_);
+    useMeshProgram(kPictured);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_ ? shadowMap_->texture() : 0);
     glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
@@ -632,12 +702,10 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
     const ViewVolume seen(viewProjection);
     drawGroups(opaque_, false, seen);
     if (cam.clearWithSky) {
-        drawBackdrop(cam);
+        drawBackdrop(cam, seen);
         drawSky(cam);
     }
-    glUseProgram(meshProgram_);
-    glUniform3f(meshShadow_, shadowsOn_ ? 1.0f : 0.0f,
-                shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->size()) : 0.0f, shadowBias_);
+    useMeshProgram(kPictured);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -89,11 +89,37 @@ class SceneRenderer {
     const Stats& stats() const { return stats_; }
 
   private:
+    /// Where a program's look and camera uniforms are.
+    struct Uniforms {
+        int viewProjection, cameraPosition, lightDirection, lightColor, ambient, fogColor, fog,
+            veil;
+    };
+    /// The mesh shader built for one kind of drawing: what a kind leaves out costs nothing, and
+    /// a software rasteriser pays for every line of a shader in every pixel, branch or not.
+    enum Shading : std::size_t {
+        kPictured,  // surface pictures, highlights, the sun's shadow
+        kPlain,     // the vertices' and instances' colours only, shadowed
+        kFar,       // the backdrop: no pictures, no shadow, hazed by a set amount
+        kShadings
+    };
+    struct MeshProgram {
+        unsigned id = 0;
+        Uniforms look{};
+        int shadowMatrix = -1, shadow = -1, meshUv = -1, haze = -1;
+    };
+    /// A run of a mesh's triangles and what bounds them: a level's ground or the backdrop's
+    /// ring is mostly out of view, and what is out of view need not be sent.
+    struct Chunk {
+        int firstIndex = 0, indexCount = 0;
+        Sphere bounds;  // in the mesh's own frame
+    };
     struct GpuMesh {
         unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
         int indexCount = 0;
-        bool ownUv = false;  // the mesh brings texture coordinates of its own
-        Sphere bounds;       // in the mesh's own frame
+        bool ownUv = false;         // the mesh brings texture coordinates of its own
+        bool ownSurfaces = false;   // some of its vertices name a surface with a picture
+        Sphere bounds;              // in the mesh's own frame
+        std::vector<Chunk> chunks;  // for a large mesh, its triangles in runs, in their order
     };
     struct MeshInstance {
         glm::mat4 model;
@@ -109,6 +135,7 @@ class SceneRenderer {
     struct Group {
         std::vector<MeshInstance> instances;
         bool castsShadow = false;
+        bool pictured = false;  // a surface picture shows on it this frame
         std::size_t first = 0;
     };
     using GroupKey = std::pair<const GpuMesh*, bool>;  // the mesh, whether they cast shadows
@@ -146,16 +173,22 @@ class SceneRenderer {
     void bindInstances(const GpuMesh& mesh, std::size_t first);
     /// The groups with an instance in `volume` (the others would draw nothing on screen).
     void drawGroups(const Groups& groups, bool shadowPass, const ViewVolume& volume);
+    /// One copy of `mesh`, where `model` puts it, with its instance attributes bound: of a
+    /// chunked mesh, only the runs of chunks `volume` sees. Returns the draw calls made.
+    static int drawSeenChunks(const GpuMesh& mesh, const glm::mat4& model,
+                              const ViewVolume& volume);
     void drawShadows(const CameraView& view);
-    void drawBackdrop(const CameraView& view);
+    void drawBackdrop(const CameraView& view, const ViewVolume& volume);
     void drawSky(const CameraView& view);
     void drawParticles(const glm::mat4& viewProjection, const glm::vec3& right,
                        const glm::vec3& up);
+    void buildMeshPrograms(bool openGlEs);
+    void useMeshProgram(Shading shading);
     void setLookUniforms();
     void drawCamera(const CameraView& view);
 
     RendererOptions options_;
-    unsigned meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    unsigned shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     unsigned instanceBuffer_ = 0, particleBuffer_ = 0, quadBuffer_ = 0, particleVao_ = 0,
              backdropBuffer_ = 0;
     ScreenTriangle skyTriangle_;
@@ -182,11 +215,9 @@ class SceneRenderer {
     bool uploaded_ = false;
     Stats stats_;
 
-    struct Uniforms {
-        int viewProjection, cameraPosition, lightDirection, lightColor, ambient, fogColor, fog,
-            veil;
-    } mesh_{}, particle_{}, sky_{};
-    int meshShadowMatrix_ = -1, meshShadow_ = -1, meshUv_ = -1, meshHaze_ = -1, meshFinish_ = -1;
+    Uniforms particle_{}, sky_{};
+    std::array<MeshProgram, kShadings> meshPrograms_{};
+    Shading shading_ = kPictured;  // the mesh program in use while groups are drawn
     int shadowViewProjection_ = -1;
     int skyInverse_ = -1, skyHorizon_ = -1, skyTop_ = -1, skyGround_ = -1, skyCover_ = -1;
     int particleRight_ = -1, particleUp_ = -1;

@@ -9,8 +9,12 @@ uniform vec3 uAmbient;         // linear
 uniform vec3 uFogColor;        // sRGB
 uniform vec2 uFog;             // start, 1 / (end - start)
 uniform vec4 uVeil;            // the full-screen panels over the scene: colour * w + xyz
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// c^(1/2.2) as a polynomial in sqrt(c), within 0.9 of a byte: a software rasteriser pays for
+// pow() in every pixel of every surface, and sqrt is one instruction.
+vec3 toSrgb(vec3 c) {
+    vec3 s = sqrt(clamp(c, 0.0, 1.0));
+    return s * (1.2848238 + s * (-0.7493869 + s * (0.7818713 + s * -0.3173081)));
+}
 vec3 fogged(vec3 color, float distance) {
     float visible = clamp(1.0 - (distance - uFog.x) * uFog.y, 0.0, 1.0);
     return mix(uFogColor, color, visible);
@@ -65,7 +69,7 @@ uniform sampler2DShadow uShadowMap;
 uniform vec4 uFinish[17];  // per surface: 1 / metres a picture covers, highlight, tightness
 uniform float uMeshUv;     // 1: the mesh's own texture coordinates; 0: projected on its faces
 uniform vec3 uShadow;      // on (0 or 1), one texel of the map (unread), one texel's depth
-uniform float uHaze;       // >= 0: hazed into the fog by this much whatever the distance
+uniform float uHaze;       // FAR: hazed into the fog by this much whatever the distance
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vFromCamera;
@@ -81,6 +85,7 @@ out vec4 fragColor;
 // outside the map, fading towards its rim. Four taps half a texel apart widened the ramp to two
 // texels, which at the map's size in the view nobody could tell, for a tenth of the frame's
 // shading on a software rasteriser.
+#ifdef SUN_SHADOW
 float sunlight(float slope) {
     if (uShadow.x < 0.5) return 1.0;
     vec3 p = vShadow;
@@ -94,12 +99,14 @@ float sunlight(float slope) {
     float edge = smoothstep(0.42, 0.5, max(rim.x, rim.y));
     return mix(lit, 1.0, edge);
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
     vec3 albedo = vColor.rgb;
     vec4 finish = uFinish[0];
     float gloss = 1.0;
+#ifdef SURFACES
     if (vLayer >= 0) {
         finish = uFinish[vLayer + 1];
         vec2 at;
@@ -115,17 +122,28 @@ void main() {
         albedo *= picture.rgb * 2.0;
         gloss = picture.a;
     }
+#endif
     vec3 toSun = -uLightDirection;
     float facing = max(dot(n, toSun), 0.0);
+#ifdef SUN_SHADOW
     float sun = facing > 0.0 ? facing * sunlight(facing) : 0.0;
+#else
+    float sun = facing;
+#endif
     vec3 ambient = uAmbient * (1.0 + 0.25 * n.y);  // the sky lights tops more than undersides
     vec3 lit = albedo * (ambient + uLightColor * sun);
+#ifdef SURFACES
     if (finish.y > 0.0 && sun > 0.0) {
         vec3 halfway = normalize(toSun - normalize(vFromCamera));
         lit += uLightColor * (finish.y * gloss * pow(max(dot(n, halfway), 0.0), finish.z) * sun);
     }
+#endif
     vec3 color = toSrgb(lit);
-    color = uHaze >= 0.0 ? mix(uFogColor, color, 1.0 - uHaze) : fogged(color, length(vFromCamera));
+#ifdef FAR
+    color = mix(uFogColor, color, 1.0 - uHaze);
+#else
+    color = fogged(color, length(vFromCamera));
+#endif
     fragColor = vec4(veiled(color), vColor.a);
 }
 )";
@@ -160,27 +178,35 @@ void main() {
 
 const char* const kSkyFragment = R"(
 uniform sampler2D uClouds;
-uniform vec3 uSkyHorizon;  // sRGB
-uniform vec3 uSkyTop;      // sRGB
-uniform vec3 uGround;      // sRGB: what the haze below the horizon looks like
+uniform vec3 uSkyHorizon;  // linear
+uniform vec3 uSkyTop;      // linear
+uniform vec3 uGround;      // linear: what the haze below the horizon looks like
 uniform float uCloudCover;
 in vec3 vRay;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vRay);
-    vec3 horizon = toLinear(uSkyHorizon);
-    vec3 sky = mix(horizon, toLinear(uSkyTop), sqrt(clamp(d.y, 0.0, 1.0)));
-    sky = mix(sky, toLinear(uGround), smoothstep(0.0, -0.2, d.y));
+    vec3 sky = mix(uSkyHorizon, uSkyTop, sqrt(clamp(d.y, 0.0, 1.0)));
+    sky = mix(sky, uGround, smoothstep(0.0, -0.2, d.y));
     float towardSun = max(dot(d, -uLightDirection), 0.0);
+    // The glow's powers by squaring: pow() costs a logarithm and an exponential a pixel.
+    float p4 = towardSun * towardSun;
+    p4 *= p4;
+    float p8 = p4 * p4;
+    float p32 = p8 * p8;
+    p32 *= p32;
+    float p256 = p32 * p32;
+    p256 *= p256;
+    p256 *= p256;
     vec3 sunColor = uLightColor;
-    sky += sunColor * (pow(towardSun, 12.0) * 0.1 + pow(towardSun, 300.0) * 0.6);
+    sky += sunColor * (p8 * p4 * 0.1 + p256 * p32 * p8 * p4 * 0.6);
     if (uCloudCover > 0.0 && d.y > 0.0) {
         vec2 at = d.xz / (d.y + 0.12) * 0.22;
         float n = texture(uClouds, at).r * 0.65 + texture(uClouds, at * 2.9 + 0.37).r * 0.35;
         float threshold = 1.0 - uCloudCover;
         float density = smoothstep(threshold - 0.08, threshold + 0.22, n) * smoothstep(0.0, 0.12, d.y);
         vec3 cloud = (uAmbient * 0.9 + sunColor * 0.55) * mix(0.72, 1.0, n);
-        cloud += sunColor * pow(towardSun, 8.0) * 0.3;  // bright where the sun is behind
+        cloud += sunColor * p8 * 0.3;  // bright where the sun is behind
         sky = mix(sky, cloud, density * 0.92);
     }
     // The sun's disc goes over the clouds, as it burns through thin ones.

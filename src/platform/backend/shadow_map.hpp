@@ -19,6 +19,10 @@ struct ShadowView {
     float depthPerTexel = 0.0f;      // one texel's width in the map's depth units
 };
 
+/// Faces turned to the sun wind counter-clockwise in fitShadow's view (a right-handed look-at,
+/// which mirrors the game's left-handed frame): the ones the shadow pass keeps.
+inline constexpr bool kSunFacingCounterClockwise = true;
+
 /// The sun shining along `lightDirection` over the sphere of `radius` round `centre`, on a map
 /// of `mapSize` texels a side. Whatever stands up to `reach` metres beyond the sphere towards the
 /// sun still casts into it.

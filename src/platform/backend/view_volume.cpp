@@ -5,18 +5,37 @@
 
 namespace platform::backend {
 
-Sphere boundsOf(const Mesh& mesh) {
-    if (mesh.vertices.empty()) return {};
-    glm::vec3 low = mesh.vertices.front().position, high = low;
-    for (const MeshVertex& v : mesh.vertices) {
-        low = glm::min(low, v.position);
-        high = glm::max(high, v.position);
+namespace {
+
+/// A sphere round the middle of the box of the points `at(0)` to `at(count - 1)`.
+template <class PointAt>
+Sphere boundsOfPoints(std::size_t count, PointAt at) {
+    if (count == 0) return {};
+    glm::vec3 low = at(0), high = low;
+    for (std::size_t i = 1; i < count; ++i) {
+        low = glm::min(low, at(i));
+        high = glm::max(high, at(i));
     }
     const glm::vec3 centre = (low + high) * 0.5f;
     float radius = 0.0f;
-    for (const MeshVertex& v : mesh.vertices)
-        radius = std::max(radius, glm::distance(centre, v.position));
+    for (std::size_t i = 0; i < count; ++i) radius = std::max(radius, glm::distance(centre, at(i)));
     return {centre, radius};
+}
+
+}  // namespace
+
+Sphere boundsOf(const Mesh& mesh) {
+    return boundsOfPoints(mesh.vertices.size(),
+                          [&](std::size_t i) { return mesh.vertices[i].position; });
+}
+
+Sphere boundsOfTriangles(const Mesh& mesh, std::size_t first, std::size_t count) {
+    const std::size_t begin = std::min(first * 3, mesh.indices.size());
+    const std::size_t end = std::min((first + count) * 3, mesh.indices.size());
+    return boundsOfPoints(end - begin, [&](std::size_t i) {
+        const std::size_t vertex = mesh.indices[begin + i];
+        return vertex < mesh.vertices.size() ? mesh.vertices[vertex].position : glm::vec3(0.0f);
+    });
 }
 
 Sphere transformed(const glm::mat4& model, const Sphere& local) {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstddef>
 
 #include "platform/render/mesh.hpp"
 
@@ -20,6 +21,9 @@ struct Sphere {
 /// A sphere around every vertex of `mesh` (around the middle of their box: not the smallest,
 /// but close for the long, flat pieces a level is made of).
 Sphere boundsOf(const Mesh& mesh);
+
+/// A sphere around the vertices of triangles `first` to `first + count - 1` of `mesh`.
+Sphere boundsOfTriangles(const Mesh& mesh, std::size_t first, std::size_t count);
 
 /// `local` carried by `model`, scaled by its largest stretch so it still holds the mesh.
 Sphere transformed(const glm::mat4& model, const Sphere& local);

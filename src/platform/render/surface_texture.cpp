@@ -354,21 +354,9 @@ Recipe recipeOf(Surface s) {
     return nullptr;
 }
 
-/// The sRGB byte of a linear value from 0 to 1 (a table: a picture has many texels).
-std::uint8_t srgbByte(float linear) {
-    constexpr int kSteps = 4096;
-    static const std::vector<std::uint8_t> table = [] {
-        std::vector<std::uint8_t> t(kSteps + 1);
-        for (int i = 0; i <= kSteps; ++i) {
-            const float c = static_cast<float>(i) / kSteps;
-            const float s =
-                c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
-            t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::lround(s * 255.0f));
-        }
-        return t;
-    }();
-    const float c = std::clamp(linear, 0.0f, 1.0f);
-    return table[static_cast<std::size_t>(std::lround(c * kSteps))];
+/// The byte of a value from 0 to 1.
+std::uint8_t unitByte(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
@@ -431,7 +419,7 @@ Texture surfaceTexture(Surface surface, int size) {
             sum += 0.2126 * t.tint.r + 0.7152 * t.tint.g + 0.0722 * t.tint.b;
             texels[static_cast<std::size_t>(y * size + x)] = t;
         }
-    // Scaled so that it averages out to the surface's own colour, then stored as sRGB of half.
+    // Scaled so that it averages out to the surface's own colour, then stored as half of that.
     const float scale =
         sum > 0.0 ? static_cast<float>(static_cast<double>(texels.size()) / sum) : 1.0f;
     Texture out;
@@ -440,10 +428,10 @@ Texture surfaceTexture(Surface surface, int size) {
     for (std::size_t i = 0; i < texels.size(); ++i) {
         const glm::vec3 c = texels[i].tint * scale * 0.5f;
         const float a = std::clamp(texels[i].gloss, 0.0f, 1.0f);
-        out.rgba[i * 4 + 0] = srgbByte(c.r);
-        out.rgba[i * 4 + 1] = srgbByte(c.g);
-        out.rgba[i * 4 + 2] = srgbByte(c.b);
-        out.rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        out.rgba[i * 4 + 0] = unitByte(c.r);
+        out.rgba[i * 4 + 1] = unitByte(c.g);
+        out.rgba[i * 4 + 2] = unitByte(c.b);
+        out.rgba[i * 4 + 3] = unitByte(a);
     }
     return out;
 }

@@ -4,10 +4,11 @@
 // metal, blotchy rust, speckled asphalt, concrete with its pits, bricks in their courses, and so
 // on. Each tiles seamlessly in both directions.
 //
-// A texel's colour multiplies the colour the scene gives the surface: the texture is stored as
-// sRGB of half the multiplier (so up to twice as bright as the given colour), and over the whole
-// picture it averages out to the given colour. Alpha says how glossy the spot is (0 matt, 1 as
-// shiny as the surface gets). No GL here.
+// A texel's colour multiplies the colour the scene gives the surface: the texture stores half the
+// multiplier, linear (so up to twice as bright as the given colour), and over the whole picture
+// it averages out to the given colour. Linear bytes are plenty for a multiplier near a half, and
+// a software rasteriser reads them without turning every texel it samples from sRGB. Alpha says how
+// glossy the spot is (0 matt, 1 as shiny as the surface gets). No GL here.
 
 #include "platform/render/surface.hpp"
 #include "platform/render/texture.hpp"

@@ -61,4 +61,31 @@ TEST(ViewVolume, AMeshSphereHoldsEveryVertexWhereverItsObjectPutsIt) {
     EXPECT_LT(local.radius, 16.0f) << "centred on the piece, not on its origin";
 }
 
+TEST(ViewVolume, ARunOfTrianglesIsBoundedByItsOwnVerticesAlone) {
+    // A strip 100 m long, two triangles a metre, in order along it: a run of its triangles is
+    // bounded by a small sphere round that stretch, which still holds each of their corners.
+    platform::Mesh strip;
+    for (int i = 0; i <= 100; ++i)
+        for (float z : {-1.0f, 1.0f}) {
+            platform::MeshVertex v{};
+            v.position = {static_cast<float>(i), 0.0f, z};
+            strip.vertices.push_back(v);
+        }
+    for (std::uint32_t i = 0; i < 100; ++i)
+        strip.indices.insert(strip.indices.end(),
+                             {2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 2, 2 * i + 1, 2 * i + 3});
+    const struct {
+        std::size_t first, count;
+        float from, to;  // the stretch of x the run covers
+    } runs[] = {{0, 20, 0, 10}, {100, 20, 50, 60}, {190, 50, 95, 100}};
+    for (const auto& run : runs) {
+        const Sphere s = platform::backend::boundsOfTriangles(strip, run.first, run.count);
+        EXPECT_NEAR(s.centre.x, (run.from + run.to) * 0.5f, 1e-4f) << run.first;
+        for (float x : {run.from, run.to})
+            for (float z : {-1.0f, 1.0f})
+                EXPECT_LE(glm::distance(glm::vec3(x, 0, z), s.centre), s.radius + 1e-4f);
+        EXPECT_LT(s.radius, (run.to - run.from) * 0.5f + 1.5f) << "not the whole strip's";
+    }
+}
+
 }  // namespace

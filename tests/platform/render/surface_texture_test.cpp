@@ -12,13 +12,9 @@ namespace {
 using platform::Surface;
 using platform::Texture;
 
-float linear(float srgb) {
-    return srgb <= 0.04045f ? srgb / 12.92f : std::pow((srgb + 0.055f) / 1.055f, 2.4f);
-}
-
 float luminance(const Texture& t, int x, int y) {
     const glm::vec4 c = t.at(x, y);
-    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;  // the texels are linear
 }
 
 /// The mean change in brightness from one column to the next: across the tile's wrap (the
