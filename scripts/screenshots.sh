@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's screenshots (docs/*.png) from the release build in a 1280x720 window
-# under Xvfb: the splash, the main menu, the garage, five levels mid-ride (ridden by the
-# autopilot) and the three results panels. Each shot starts from a fresh progress store.
+# under Xvfb: the splash, the main menu, the garage, five levels mid-ride (their demo rides) and
+# the three results panels. Each shot starts from a fresh progress store.
 #   scripts/screenshots.sh [BUILD_DIR]     (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,8 +34,12 @@ printf '5 click GarageButton\n' >"$work/garage.input"
 shot splash -- --seconds 1.5
 shot menu -- --seconds 9
 shot garage -- --seconds 10.5 --input "$work/garage.input"
+# Each level as its SHOW ME demo rides it (the level's proof, on exact frames), 12 s into the
+# ride: the same moment every time, and never a crash (the rule-based autopilot comes off the
+# later levels before then).
 for level in 1 3 5 8 12; do
-    shot "ride-level$level" -- --scene "Level$level" --autopilot --seconds 12
+    printf '1 click MissionModeButton\n5 click Level%dShowMe\n' "$level" >"$work/demo$level.input"
+    shot "ride-level$level" -- --scene Mainmenu --input "$work/demo$level.input" --seconds 17
 done
 for ending in LevelComplete Crash TimeUp; do
     earning=0
