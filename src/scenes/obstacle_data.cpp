@@ -158,6 +158,15 @@ const auto kPlatformFields =
          field("period", &ObstacleDef::period, kPeriod), field("phase", &ObstacleDef::phase, kUnit),
          field("pause", &ObstacleDef::pause, kPause));
 
+// The camera rides on the near side of the track (z < 0), a few metres out and two up: what
+// stands wholly on that side and higher than this comes between it and the bike.
+constexpr float kTrackHalfWidth = 2.5f;
+constexpr float kNearSideTallest = 1.4f;
+
+float standingHeight(const ObstacleDef& d) {
+    return d.lift + d.size.y * static_cast<float>(std::max(1, d.stack));
+}
+
 template <class Fields>
 void readAs(const nlohmann::json& j, ObstacleDef& o, const Fields& fields) {
     platform::data::readFields(j, o, fields, [&](const ObstacleDef& d) {
@@ -167,6 +176,11 @@ void readAs(const nlohmann::json& j, ObstacleDef& o, const Fields& fields) {
             throw FieldFault("pause", "a platform's pauses must leave it time to move");
         if (d.count > 1 && d.stack > 1)
             throw FieldFault("stack", "a row (count) or a stack, not both");
+        if (d.z < -kTrackHalfWidth && standingHeight(d) > kNearSideTallest)
+            throw FieldFault("z",
+                             "stands on the camera's side of the track and higher than "
+                             "1.4 m, where it hides the bike: put it behind the track "
+                             "(z > 0) or make it lower");
     });
 }
 

@@ -48,6 +48,17 @@ TEST_F(LevelData, MedalTimesAreReadWhenTheLevelGivesThem) {
     EXPECT_FLOAT_EQ(medals->bronze, 24.0f) << "two medals may share a time";
 }
 
+TEST_F(LevelData, LowThingsMayStandInFrontOfTheTrackAndTallOnesBehindIt) {
+    // The camera rides on the near side (z < 0): only what stays under its line to the bike
+    // may stand there.
+    patch("levels/level01.json", json::parse(R"([{"op": "replace", "path": "/obstacles", "value": [
+        {"kind": "log", "x": 60, "z": -4, "stack": 3},
+        {"kind": "rock", "x": 80, "z": -5},
+        {"kind": "tree", "x": 100, "z": 5},
+        {"kind": "tower", "x": 120, "z": 12, "size": [2, 18, 2]}]}])"));
+    EXPECT_EQ(game::loadLevelData(1).obstacles.size(), 4u);
+}
+
 TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
     struct Case {
         const char* what;
@@ -97,6 +108,12 @@ TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
          "(/medals) the bronze medal time must lie within the time limit"},
         {"a track too long in all", replace("/track", json(std::vector<json>(6, {{"flat", 1000}}))),
          "(/track) the track is 6000 m long"},
+        {"a tree between the camera and the track",
+         replace("/obstacles/0", {{"kind", "tree"}, {"x", 20}, {"z", -5}}),
+         "(/obstacles/0/z) stands on the camera's side of the track and higher than 1.4 m"},
+        {"pipes stacked high at the near edge",
+         replace("/obstacles/0", {{"kind", "pipe"}, {"x", 90}, {"z", -4}, {"stack", 2}}),
+         "(/obstacles/0/z) stands on the camera's side"},
     };
     registerGameScenes();
     for (const Case& c : cases) {
