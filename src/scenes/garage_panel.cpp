@@ -98,7 +98,8 @@ void buildShowroom(Scene& scene, GarageVariant variant, int slots, GarageObjects
 
 namespace {
 
-/// The bar along the top: the title and the savings. Returns the bar.
+/// The bar along the top: the title and the savings (left of the title: the banner holds the
+/// top right corner from the main menu on). Returns the bar.
 GameObject& buildTopBar(Scene& scene, GameObject& panel, GarageObjects& garage) {
     GameObject& top =
         ui::panel(scene, &panel, "GarageTopBar",
@@ -107,7 +108,7 @@ GameObject& buildTopBar(Scene& scene, GameObject& panel, GarageObjects& garage) 
     title.color = kAccent;
     garage.cash =
         &ui::label(scene, &top, "CashText",
-                   {.anchor = {1.0f, 0.5f}, .offset = {-150, 0}, .size = {260, 60}}, " $ 0", 36.0f);
+                   {.anchor = {0.0f, 0.5f}, .offset = {400, 0}, .size = {220, 60}}, " $ 0", 36.0f);
     garage.cash->color = kGold;
     return top;
 }

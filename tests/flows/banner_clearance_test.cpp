@@ -3,9 +3,11 @@
 // may sit under it, in the reference window or in a smaller one (where the banner, a fixed size
 // in window pixels, covers more of the canvas). Nor may two buttons of one screen overlap.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backend/ad_overlays.hpp"
@@ -23,22 +25,35 @@ class BannerClearance : public testing_support::EngineTest {
   protected:
     BannerClearance() { registerGameScenes(); }
 
-    /// The names of the active buttons of the open scene that the banner covers in a window of
-    /// that size.
-    std::vector<std::string> coveredButtons(glm::vec2 window) {
+    /// The names of the active widgets of type W (texts: with something written) of the open
+    /// scene that the banner covers in a window of that size.
+    template <class W>
+    std::vector<std::string> covered(glm::vec2 window) {
         const glm::vec4 banner = platform::backend::bannerBox(platform::ScreenAnchor::TopRight,
                                                               platform::AdSize::banner(), window);
-        std::vector<std::string> covered;
+        std::vector<std::string> names;
         for (const auto& o : engine().scenes().active().objects()) {
             if (!o->activeInHierarchy()) continue;
-            const auto* b = o->getComponent<platform::Button>();
-            if (!b) continue;
-            const glm::vec4 r = b->canvasRect();
+            const auto* w = o->getComponent<W>();
+            if (!w) continue;
+            if constexpr (std::is_same_v<W, platform::Text>)
+                if (w->text.find_first_not_of(' ') == std::string::npos) continue;
+            glm::vec4 r = w->canvasRect();
+            if constexpr (std::is_same_v<W, platform::Text>) {
+                // The words, centred in their box: about 0.6 of the size a letter wide.
+                const float wide =
+                    std::min(r.z, 0.6f * w->fontSize * static_cast<float>(w->text.size()));
+                const float high = std::min(r.w, w->fontSize);
+                r = {r.x + (r.z - wide) * 0.5f, r.y + (r.w - high) * 0.5f, wide, high};
+            }
             const bool apart = r.x + r.z <= banner.x || banner.x + banner.z <= r.x ||
                                r.y + r.w <= banner.y || banner.y + banner.w <= r.y;
-            if (!apart) covered.push_back(o->name);
+            if (!apart) names.push_back(o->name);
         }
-        return covered;
+        return names;
+    }
+    std::vector<std::string> coveredButtons(glm::vec2 window) {
+        return covered<platform::Button>(window);
     }
 
     /// "A / B" for each two active buttons of the open scene whose rects overlap.
@@ -97,6 +112,24 @@ TEST_F(BannerClearance, NoButtonOfTheRidingScenesOrTheResultsSitsUnderTheBanner)
         }
     }
     EXPECT_EQ(log_.errors(), 0);
+}
+
+TEST_F(BannerClearance, TheMenusButtonsAndWordsStayClearOfTheBanner) {
+    // The banner is up from the main menu on; the garage's savings used to sit under it.
+    ASSERT_TRUE(engine().scenes().switchNow("Mainmenu"));
+    frames(2);
+    for (const char* open : {"", "GarageButton"}) {
+        SCOPED_TRACE(open);
+        if (*open) press(open);
+        seconds(4.5);  // through the loading panel
+        for (glm::vec2 window : {glm::vec2{1280, 720}, glm::vec2{960, 540}}) {
+            SCOPED_TRACE(window.x);
+            EXPECT_EQ(coveredButtons(window), std::vector<std::string>{});
+            EXPECT_EQ(covered<platform::Text>(window), std::vector<std::string>{});
+        }
+    }
+    EXPECT_NE(engine().find("CashText"), nullptr);
+    EXPECT_TRUE(engine().find("CashText")->activeInHierarchy()) << "the garage is open";
 }
 
 }  // namespace
