@@ -83,7 +83,7 @@ CourseObjects buildCourseSelection(Scene& scene, MenuObjects& menu) {
                                {0.04f, 0.05f, 0.09f, 0.92f}, false);
     auto& title = ui::label(scene, objects.panel, "CourseTitle",
                             {.anchor = {0.5f, 0.0f}, .offset = {0, 70}, .size = {800, 80}},
-                            "SELECT COURSE", 56.0f);
+                            "SELECT COURSE", 52.0f);
     title.color = kAccent;
     objects.bicycle =
         &ui::label(scene, objects.panel, "BicycleText",

@@ -80,7 +80,7 @@ LevelObjects buildLevelPanel(Scene& scene, MenuObjects& menu, Ref<Levelselection
                                {0.04f, 0.05f, 0.09f, 0.92f}, false);
     auto& title = ui::label(scene, objects.panel, "LevelTitle",
                             {.anchor = {0.5f, 0.0f}, .offset = {0, 70}, .size = {800, 80}},
-                            "SELECT LEVEL", 56.0f);
+                            "SELECT LEVEL", 52.0f);
     title.color = kAccent;
     for (int n = 1; n <= keys::kLevelCount; ++n)
         objects.buttons.push_back(&buildLevelButton(scene, *objects.panel, levels, n));

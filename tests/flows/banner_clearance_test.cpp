@@ -115,11 +115,15 @@ TEST_F(BannerClearance, NoButtonOfTheRidingScenesOrTheResultsSitsUnderTheBanner)
 }
 
 TEST_F(BannerClearance, TheMenusButtonsAndWordsStayClearOfTheBanner) {
-    // The banner is up from the main menu on; the garage's savings used to sit under it.
-    ASSERT_TRUE(engine().scenes().switchNow("Mainmenu"));
-    frames(2);
-    for (const char* open : {"", "GarageButton"}) {
+    // The banner is up from the main menu on; the garage's savings used to sit under it. Each
+    // screen the main menu opens, opened from a fresh menu.
+    for (const char* open : {"", "GarageButton", "MissionModeButton", "CourseModeButton",
+                             "PlayButton", "SettingsButton", "StatsButton", "QuitButton"}) {
         SCOPED_TRACE(open);
+        relaunch(true);
+        registerGameScenes();
+        ASSERT_TRUE(engine().scenes().switchNow("Mainmenu"));
+        seconds(4.1);  // PLAY shows after four seconds
         if (*open) press(open);
         seconds(4.5);  // through the loading panel
         for (glm::vec2 window : {glm::vec2{1280, 720}, glm::vec2{960, 540}}) {
@@ -127,9 +131,10 @@ TEST_F(BannerClearance, TheMenusButtonsAndWordsStayClearOfTheBanner) {
             EXPECT_EQ(coveredButtons(window), std::vector<std::string>{});
             EXPECT_EQ(covered<platform::Text>(window), std::vector<std::string>{});
         }
+        if (std::string(open) == "GarageButton") {
+            ASSERT_NE(engine().find("CashText"), nullptr) << "the garage is open";
+        }
     }
-    EXPECT_NE(engine().find("CashText"), nullptr);
-    EXPECT_TRUE(engine().find("CashText")->activeInHierarchy()) << "the garage is open";
 }
 
 }  // namespace
