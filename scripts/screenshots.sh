@@ -37,9 +37,15 @@ shot garage -- --seconds 10.5 --input "$work/garage.input"
 # Each level as its SHOW ME demo rides it (the level's proof, on exact frames), 12 s into the
 # ride: the same moment every time, and never a crash (the rule-based autopilot comes off the
 # later levels before then).
+# The SHOW ME click waits for the level selection to open; on a loaded machine it may come too
+# early, and the shot (still in the menu) is taken again.
 for level in 1 3 5 8 12; do
     printf '1 click MissionModeButton\n5 click Level%dShowMe\n' "$level" >"$work/demo$level.input"
-    shot "ride-level$level" -- --scene Mainmenu --input "$work/demo$level.input" --seconds 17
+    for attempt in 1 2 3; do
+        shot "ride-level$level" -- --scene Mainmenu --input "$work/demo$level.input" --seconds 17
+        grep -q "Stopped in scene 'Level$level'" "$work/ride-level$level.log" && break
+        echo "   the demo did not start (attempt $attempt): again"
+    done
 done
 for ending in LevelComplete Crash TimeUp; do
     earning=0
