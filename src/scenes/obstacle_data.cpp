@@ -9,6 +9,7 @@
 
 #include "platform/data/json_fields.hpp"
 #include "scenes/obstacles.hpp"
+#include "scenes/terrain.hpp"
 
 namespace game {
 
@@ -159,8 +160,7 @@ const auto kPlatformFields =
          field("pause", &ObstacleDef::pause, kPause));
 
 // The camera rides on the near side of the track (z < 0), a few metres out and two up: what
-// stands wholly on that side and higher than this comes between it and the bike.
-constexpr float kTrackHalfWidth = 2.5f;
+// stands on that side, beyond the track, and higher than this comes between it and the bike.
 constexpr float kNearSideTallest = 1.4f;
 
 float standingHeight(const ObstacleDef& d) {

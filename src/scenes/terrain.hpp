@@ -47,6 +47,10 @@
 
 namespace game {
 
+/// The track's band either side of the riding line, across the riding plane (z); the camera
+/// rides on the side below 0.
+inline constexpr float kTrackHalfWidth = 2.5f;
+
 struct TrackSegment {
     enum class Kind { Flat, Ramp, Gap, Curve, Hill, Bumps, Kicker, Step, Stairs, Points };
     Kind kind = Kind::Flat;

@@ -22,7 +22,6 @@ using platform::Scene;
 
 namespace {
 
-constexpr float kTrackHalf = 2.5f;     // the track's band across the riding plane (z)
 constexpr float kSolidHalf = 6.0f;     // the solid ground reaches this far either side
 constexpr float kNearLand = 5.5f;      // the land on the camera's side of the track
 constexpr float kFarLand = 45.0f;      // and behind it
@@ -100,7 +99,7 @@ void groundPiece(const Built& b, const std::string& name, glm::vec2 a, glm::vec2
     const glm::vec2 up{0.0f, kSkinLift};
     skin.transform().setLocalPosition({a.x, 0.0f, 0.0f});
     const float l = c.x - a.x;
-    for (float z : {-kTrackHalf, kTrackHalf}) {
+    for (float z : {-kTrackHalfWidth, kTrackHalfWidth}) {
         s.points.edit().push_back({0.0f, a.y + up.y - kSkin, z});
         s.points.edit().push_back({l, c.y + up.y - kSkin, z});
         s.points.edit().push_back({l, c.y + up.y, z});
@@ -153,12 +152,13 @@ void drawnGround(const Built& b, const ProfileRun& run, int index) {
         const int segment = run.edgeSegment[from];
         GameObject& top =
             b.scene.createObject(fmt::format("{}Look{}", nameOf(b, segment), index), &b.terrain);
-        draw(top, tm::topBand(run, from, to, -kTrackHalf, kTrackHalf), materialOf(b, segment));
+        draw(top, tm::topBand(run, from, to, -kTrackHalfWidth, kTrackHalfWidth),
+             materialOf(b, segment));
         from = to;
     }
     GameObject& land = b.scene.createObject(fmt::format("Land{}", index), &b.terrain);
-    platform::Mesh verges = tm::topBand(run, 0, edges, kTrackHalf, kFarLand);
-    const platform::Mesh near = tm::topBand(run, 0, edges, -kNearLand, -kTrackHalf);
+    platform::Mesh verges = tm::topBand(run, 0, edges, kTrackHalfWidth, kFarLand);
+    const platform::Mesh near = tm::topBand(run, 0, edges, -kNearLand, -kTrackHalfWidth);
     const auto base = static_cast<std::uint32_t>(verges.vertices.size());
     verges.vertices.insert(verges.vertices.end(), near.vertices.begin(), near.vertices.end());
     for (std::uint32_t i : near.indices) verges.indices.push_back(base + i);
@@ -217,16 +217,16 @@ void finishLine(const Built& b) {
     finish.tag = "Finish";
     finish.transform().setLocalPosition({b.profile.finishX + 1.0f, b.profile.finishY + 2.0f, 0.0f});
     auto& volume = finish.addComponent<platform::BoxCollider>();
-    volume.size = {1.0f, 4.0f, kTrackHalf * 2.0f};
+    volume.size = {1.0f, 4.0f, kTrackHalfWidth * 2.0f};
     volume.isTrigger = true;
-    for (float z : {-kTrackHalf, kTrackHalf}) {
+    for (float z : {-kTrackHalfWidth, kTrackHalfWidth}) {
         GameObject& pole = b.scene.createObject("FinishPole", &finish);
         pole.transform().setLocalPosition({0.0f, 0.0f, z});
         boxLook(pole, {0.15f, 4.0f, 0.15f}, {0.95f, 0.95f, 0.95f});
     }
     GameObject& banner = b.scene.createObject("FinishBanner", &finish);
     banner.transform().setLocalPosition({0.0f, 1.8f, 0.0f});
-    boxLook(banner, {0.1f, 0.5f, kTrackHalf * 2.0f}, {0.9f, 0.1f, 0.1f});
+    boxLook(banner, {0.1f, 0.5f, kTrackHalfWidth * 2.0f}, {0.9f, 0.1f, 0.1f});
 }
 
 }  // namespace

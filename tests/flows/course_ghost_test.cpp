@@ -21,36 +21,16 @@
 #include "records/ride_state.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "settings/settings_service.hpp"
-#include "support/test_engine.hpp"
+#include "support/ghost_fixture.hpp"
 
 namespace {
 
 using game::GhostRider;
 
-/// Frames of one fixed step each, so that the autopilot meets the same steps in each ride.
-constexpr double kStep = platform::Time::kFixedDeltaTime;
-
-class CourseGhost : public testing_support::EngineTest {
+class CourseGhost : public testing_support::GhostFixture {
   protected:
-    CourseGhost() {
-        registerGameScenes();
-        store().setInt("Level", 1);
-        store().setInt("Vehicle", 1);
-    }
-    /// Course 1 opened from `checkPoint`; its ghost, if it has one.
-    GhostRider* open(int checkPoint = 0) {
-        store().setInt("CheckPoint", checkPoint);
-        EXPECT_TRUE(engine().scenes().switchNow("Gameplay"));
-        engine().frame(kStep);
-        platform::GameObject* ghost = engine().scenes().active().find("Ghost");
-        return ghost ? ghost->getComponent<GhostRider>() : nullptr;
-    }
-    /// The autopilot rides the open course to its results; `eachFrame` runs after every frame
-    /// while the course is open.
-    void ride(const std::function<void()>& eachFrame = {}) {
-        rideToResults(50 * 240, kStep, eachFrame);
-        ASSERT_EQ(store().getString("GameOver"), "LevelComplete");
-    }
+    CourseGhost() : GhostFixture("Gameplay", 50 * 240) {}
+
     /// The largest distance between a ghost part and the same part of the ridden bicycle.
     static float furthestPart(const GhostRider& ghost) {
         const game::Motorcycle_Controller* bike = game::Motorcycle_Controller::instance.get();

@@ -7,8 +7,6 @@
 
 #include <fmt/format.h>
 
-#include <functional>
-
 #include "course/hud_camera_script.hpp"
 #include "platform/store/progress_store.hpp"
 #include "records/replay.hpp"
@@ -19,11 +17,9 @@
 namespace {
 
 using game::Replay;
-using game::ReplayError;
 using game::ReplayLibrary;
 using game::ReplayPlayer;
 using game::RunKey;
-using testing::HasSubstr;
 
 class CourseReplay : public testing_support::EngineTest, public ::testing::WithParamInterface<int> {
   protected:
@@ -86,25 +82,12 @@ TEST_F(CourseReplay, ACourseReplayNeedsItsCourseAndItsOk) {
     rideCourse(3);
     const Replay good = Replay::load(ReplayLibrary::beside(store()).lastRun());
     ASSERT_GT(good.okFrame, 0);
-    struct Case {
-        const char* what;
-        std::function<void(Replay&)> change;
-        const char* says;
-    };
-    const Case refused[] = {
-        {"no course", [](Replay& r) { r.level = 0; }, "course level 0"},
-        {"a course this game lacks", [](Replay& r) { r.level = 16; }, "course level 16"},
-        {"an OK past the tape", [](Replay& r) { r.okFrame = static_cast<int>(r.frames.size()); },
-         "after its last frame"},
-    };
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.what);
-        Replay r = good;
-        c.change(r);
-        EXPECT_THAT([&] { ReplayPlayer::start(engine(), r, {}); },
-                    testing::ThrowsMessage<ReplayError>(HasSubstr(c.says)));
-        EXPECT_EQ(ReplayPlayer::current(), nullptr);
-    }
+    expectEachRefused(
+        good,
+        {{"no course", [](Replay& r) { r.level = 0; }, "course level 0"},
+         {"a course this game lacks", [](Replay& r) { r.level = 16; }, "course level 16"},
+         {"an OK past the tape", [](Replay& r) { r.okFrame = static_cast<int>(r.frames.size()); },
+          "after its last frame"}});
     // Without its OK the bike still rides the recorded input, but the course's clock stands
     // behind the objective panel: the OK on the tape is what starts it.
     Replay frozen = good;

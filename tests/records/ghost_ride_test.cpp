@@ -15,38 +15,15 @@
 #include "records/ride_state.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "settings/settings_service.hpp"
-#include "support/test_engine.hpp"
+#include "support/ghost_fixture.hpp"
 
 namespace {
 
 using game::GhostRider;
 
-/// Frames of one fixed step each: every ride meets the same steps at the same frames, so the
-/// autopilot rides the same run each time (frames of 1/60 s would start each ride at another
-/// point of the step clock, and the autopilot decides once a frame).
-constexpr double kStep = platform::Time::kFixedDeltaTime;
-
-class GhostRide : public testing_support::EngineTest {
+class GhostRide : public testing_support::GhostFixture {
   protected:
-    GhostRide() {
-        registerGameScenes();
-        store().setInt("Vehicle", 1);
-        store().setInt("Level", 1);
-    }
-    /// Level 1 opened from `checkPoint`; its ghost, if it has one.
-    GhostRider* open(int checkPoint = 0) {
-        store().setInt("CheckPoint", checkPoint);
-        EXPECT_TRUE(engine().scenes().switchNow("Level1"));
-        engine().frame(kStep);
-        platform::GameObject* ghost = engine().scenes().active().find("Ghost");
-        return ghost ? ghost->getComponent<GhostRider>() : nullptr;
-    }
-    /// The autopilot rides the open level to the results; `eachFrame` runs after every frame
-    /// while the level is open.
-    void ride(const std::function<void()>& eachFrame = {}) {
-        rideToResults(50 * 90, kStep, eachFrame);
-        ASSERT_EQ(store().getString("GameOver"), "LevelComplete");
-    }
+    GhostRide() : GhostFixture("Level1", 50 * 90) {}
 };
 
 TEST_F(GhostRide, TheBestRunRidesBesideTheBikeAndShowsTheGapAtEachCheckpoint) {

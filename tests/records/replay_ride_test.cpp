@@ -17,7 +17,6 @@
 namespace {
 
 using game::Replay;
-using game::ReplayError;
 using game::ReplayPlayer;
 using testing::HasSubstr;
 
@@ -141,28 +140,17 @@ TEST_F(RecordedRide, APlaybackThatGoesOffItsCourseStopsThereSayingSo) {
 
 TEST_F(RecordedRide, AReplayThisGameCannotRideAsRecordedIsRefusedBeforeAnythingPlays) {
     const Replay good = rideTestTrack();
-    struct Case {
-        const char* what;
-        std::function<void(Replay&)> change;
-        const char* says;
-    };
-    const Case cases[] = {
-        {"changed data", [](Replay& r) { r.dataFingerprint ^= 1; }, "have changed"},
-        {"an unknown scene", [](Replay& r) { r.scene = "Nowhere"; }, "no scene 'Nowhere'"},
-        {"not a riding scene", [](Replay& r) { r.scene = "Mainmenu"; }, "not a scene to ride"},
-        {"no such bike", [](Replay& r) { r.vehicle = 9; }, "bike 9"},
-        {"no ride at all", [](Replay& r) { r.frames.clear(); }, "no ride"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Replay r = good;
-        c.change(r);
-        EXPECT_THAT([&] { ReplayPlayer::start(engine(), r, {}); },
-                    testing::ThrowsMessage<ReplayError>(HasSubstr(c.says)));
-        EXPECT_EQ(ReplayPlayer::current(), nullptr);
-        EXPECT_FALSE(store().inScratch());
-        EXPECT_EQ(engine().scenes().activeName(), "Game Over");
-    }
+    expectEachRefused(
+        good,
+        {{"changed data", [](Replay& r) { r.dataFingerprint ^= 1; }, "have changed"},
+         {"an unknown scene", [](Replay& r) { r.scene = "Nowhere"; }, "no scene 'Nowhere'"},
+         {"not a riding scene", [](Replay& r) { r.scene = "Mainmenu"; }, "not a scene to ride"},
+         {"no such bike", [](Replay& r) { r.vehicle = 9; }, "bike 9"},
+         {"no ride at all", [](Replay& r) { r.frames.clear(); }, "no ride"}},
+        [&] {
+            EXPECT_FALSE(store().inScratch());
+            EXPECT_EQ(engine().scenes().activeName(), "Game Over");
+        });
 }
 
 TEST_F(RecordedRide, LeavingAPlaybackGoesToItsExitWithTheProgressAsItWas) {

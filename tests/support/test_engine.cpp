@@ -1,5 +1,7 @@
 #include "support/test_engine.hpp"
 
+#include <gmock/gmock.h>
+
 #include <unistd.h>
 #include <atomic>
 
@@ -104,6 +106,19 @@ std::string EngineTest::playReplayToEnd(game::Replay replay) {
     while (player.playNextFrame()) {
     }
     return player.failure();
+}
+
+void EngineTest::expectEachRefused(const game::Replay& good, const std::vector<ReplayFault>& faults,
+                                   const std::function<void()>& afterEach) {
+    for (const ReplayFault& f : faults) {
+        SCOPED_TRACE(f.what);
+        game::Replay r = good;
+        f.change(r);
+        EXPECT_THAT([&] { game::ReplayPlayer::start(engine(), r, {}); },
+                    testing::ThrowsMessage<game::ReplayError>(testing::HasSubstr(f.says)));
+        EXPECT_EQ(game::ReplayPlayer::current(), nullptr);
+        if (afterEach) afterEach();
+    }
 }
 
 void EngineTest::press(const std::string& objectName) {

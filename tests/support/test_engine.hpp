@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
@@ -53,6 +54,16 @@ class EngineTest : public ::testing::Test {
                        const std::function<void()>& eachFrame = {});
     /// Plays `replay` to its end frame by frame; why it stopped early ("" when it did not).
     std::string playReplayToEnd(game::Replay replay);
+    /// A change that makes a good replay one this game must refuse, and what the refusal says.
+    struct ReplayFault {
+        const char* what;
+        std::function<void(game::Replay&)> change;
+        const char* says;
+    };
+    /// Each fault on a copy of `good`: the player refuses to start it, saying so, and nothing
+    /// plays; `afterEach` checks more after each refusal.
+    void expectEachRefused(const game::Replay& good, const std::vector<ReplayFault>& faults,
+                           const std::function<void()>& afterEach = {});
     /// Closes and reopens the engine (a new launch), on the same store or on a fresh one.
     void relaunch(bool freshStore = false);
 

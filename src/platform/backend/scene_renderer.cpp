@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <set>
 
 #include "platform/backend/edge_smoothing.hpp"
@@ -182,11 +181,6 @@ void SceneRenderer::buildMeshPrograms(bool openGlEs) {
         glUniform4fv(at("uFinish"), sh::kSurfaceCount, glm::value_ptr(finishes[0]));
     }
     glUseProgram(0);
-}
-
-void SceneRenderer::useMeshProgram(Shading shading) {
-    shading_ = shading;
-    glUseProgram(meshPrograms_[shading].id);
 }
 
 void SceneRenderer::makeBuffers() {
@@ -495,6 +489,7 @@ void SceneRenderer::bindInstances(const GpuMesh& mesh, std::size_t first) {
 }
 
 void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass, const ViewVolume& volume) {
+    Shading inUse = kShadings;  // whatever program was in use before, the first group sets its own
     for (const auto& [key, group] : groups) {
         if (group.instances.empty() || (shadowPass && !group.castsShadow)) continue;
         const GpuMesh& mesh = *key.first;
@@ -506,7 +501,8 @@ void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass, const View
         bindInstances(mesh, group.first);
         if (!shadowPass) {
             const Shading shading = group.pictured ? kPictured : kPlain;
-            if (shading != shading_) useMeshProgram(shading);
+            if (shading != inUse) glUseProgram(meshPrograms_[shading].id);
+            inUse = shading;
             glUniform1f(meshPrograms_[shading].meshUv, mesh.ownUv ? 1.0f : 0.0f);
         }
         int draws = 1;
@@ -522,18 +518,24 @@ void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass, const View
 int SceneRenderer::drawSeenChunks(const GpuMesh& mesh, const glm::mat4& model,
                                   const ViewVolume& volume) {
     int draws = 0;
-    const auto seen = [&](const Chunk& c) { return volume.touches(transformed(model, c.bounds)); };
-    for (auto it = mesh.chunks.begin(); it != mesh.chunks.end();) {
-        it = std::find_if(it, mesh.chunks.end(), seen);
-        if (it == mesh.chunks.end()) break;
-        const auto end = std::find_if_not(it, mesh.chunks.end(), seen);
-        const int count = std::prev(end)->firstIndex + std::prev(end)->indexCount - it->firstIndex;
-        glDrawElementsInstanced(
-            GL_TRIANGLES, count, GL_UNSIGNED_INT,
-            byteOffset(static_cast<std::size_t>(it->firstIndex) * sizeof(std::uint32_t)), 1);
+    int first = 0, count = 0;  // the run of seen chunks so far
+    const auto drawRun = [&] {
+        if (count == 0) return;
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                byteOffset(static_cast<std::size_t>(first) * sizeof(std::uint32_t)),
+                                1);
         ++draws;
-        it = end;
+        count = 0;
+    };
+    for (const Chunk& c : mesh.chunks) {
+        if (!volume.touches(transformed(model, c.bounds))) {
+            drawRun();
+            continue;
+        }
+        if (count == 0) first = c.firstIndex;
+        count += c.indexCount;
     }
+    drawRun();
     return draws;
 }
 
@@ -591,7 +593,7 @@ void SceneRenderer::drawBackdrop(const CameraView& view, const ViewVolume& volum
     // The rings ride in a buffer of their own: the frame's instances stay where they are.
     glBindBuffer(GL_ARRAY_BUFFER, backdropBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof rings, rings.data(), GL_STREAM_DRAW);
-    useMeshProgram(kFar);  // too far for the sun's map or a surface's grain to show
+    glUseProgram(meshPrograms_[kFar].id);  // too far for the sun's map or a surface's grain
     for (std::size_t i = 0; i < 2; ++i) {
         const GpuMesh& mesh = it->second[i];
         glBindVertexArray(mesh.vao);
@@ -693,7 +695,6 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
         glUniform3f(m.shadow, shadowsOn_ ? 1.0f : 0.0f,
                     shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->size()) : 0.0f, shadowBias_);
     }
-    useMeshProgram(kPictured);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_ ? shadowMap_->texture() : 0);
     glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
@@ -705,7 +706,6 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
         drawBackdrop(cam, seen);
         drawSky(cam);
     }
-    useMeshProgram(kPictured);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -183,7 +183,6 @@ class SceneRenderer {
     void drawParticles(const glm::mat4& viewProjection, const glm::vec3& right,
                        const glm::vec3& up);
     void buildMeshPrograms(bool openGlEs);
-    void useMeshProgram(Shading shading);
     void setLookUniforms();
     void drawCamera(const CameraView& view);
 
@@ -217,7 +216,6 @@ class SceneRenderer {
 
     Uniforms particle_{}, sky_{};
     std::array<MeshProgram, kShadings> meshPrograms_{};
-    Shading shading_ = kPictured;  // the mesh program in use while groups are drawn
     int shadowViewProjection_ = -1;
     int skyInverse_ = -1, skyHorizon_ = -1, skyTop_ = -1, skyGround_ = -1, skyCover_ = -1;
     int particleRight_ = -1, particleUp_ = -1;
