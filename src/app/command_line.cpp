@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <vector>
 
 namespace game {
 
@@ -23,15 +25,31 @@ CLI::Validator secondsToRun() {
         "SECONDS");
 }
 
-/// The level subcommands: check and plan.
-struct LevelCommands {
-    CLI::App* check;
-    CLI::App* plan;
+/// A word where a command belongs that names none: kept, so that the error can name it.
+struct UnknownCommand {
+    std::vector<std::string> words;  // the first is the one named
+    const char* commands;            // what would have been understood there
 };
 
-LevelCommands addLevelCommands(CLI::App& app, GameOptions& o) {
-    CLI::App* level = app.add_subcommand("level", "Tools for level makers: check, plan");
-    level->require_subcommand(1);
+/// A group of commands ("level", "store"): one of them is required, and any other word there is
+/// named in the error.
+CLI::App* addGroup(CLI::App& app, const char* name, const char* help, UnknownCommand& unknown) {
+    CLI::App* group = app.add_subcommand(name, help);
+    group->require_subcommand(0, 1);
+    group->add_option("COMMAND", unknown.words)->group("");
+    return group;
+}
+
+/// The level subcommands: check and plan.
+struct LevelCommands {
+    CLI::App* group;
+    CLI::App* check;
+    CLI::App* plan;
+    UnknownCommand unknown{.words = {}, .commands = "check or plan"};
+};
+
+void addLevelCommands(CLI::App& app, GameOptions& o, LevelCommands& out) {
+    CLI::App* level = addGroup(app, "level", "Tools for level makers: check, plan", out.unknown);
     CLI::App* check = level->add_subcommand(
         "check", "Validate a level file, build it headless and ride its proof");
     check->add_option("FILE", o.level.file, "The level file (JSON)")->required();
@@ -48,7 +66,9 @@ LevelCommands addLevelCommands(CLI::App& app, GameOptions& o) {
         ->check(CLI::Range(2, 1000));
     plan->add_option("--spacing", o.level.spacing, "Metres between the planner's waypoints")
         ->check(CLI::Range(2.0f, 100.0f));
-    return {check, plan};
+    out.group = level;
+    out.check = check;
+    out.plan = plan;
 }
 
 /// The window's options (the headless game ignores them).
@@ -86,14 +106,16 @@ void addWindowOptions(CLI::App& app, GameOptions& o) {
 }
 
 struct StoreCommands {
+    CLI::App* group;
     CLI::App* dump;
     CLI::App* setInt;
     CLI::App* setText;
+    UnknownCommand unknown{.words = {}, .commands = "dump, set-int or set-text"};
 };
 
-StoreCommands addStoreCommands(CLI::App& app, GameOptions& o) {
-    CLI::App* store = app.add_subcommand("store", "Read or change the progress store");
-    store->require_subcommand(1);
+void addStoreCommands(CLI::App& app, GameOptions& o, StoreCommands& out) {
+    CLI::App* store = addGroup(app, "store", "Read or change the progress store", out.unknown);
+    store->add_option("--store", o.storePath, "Progress store file");
     CLI::App* dump = store->add_subcommand("dump", "Print every key, sorted, as KEY=VALUE");
     dump->add_option("--store", o.storePath, "Progress store file");
     CLI::App* setInt = store->add_subcommand("set-int", "Store an integer");
@@ -104,7 +126,23 @@ StoreCommands addStoreCommands(CLI::App& app, GameOptions& o) {
     setText->add_option("KEY", o.key)->required();
     setText->add_option("TEXT", o.textValue)->required();
     setText->add_option("--store", o.storePath, "Progress store file");
-    return {dump, setInt, setText};
+    out.group = store;
+    out.dump = dump;
+    out.setInt = setInt;
+    out.setText = setText;
+}
+
+/// The error for a command that is not one (printed), or nothing when every word was understood.
+std::optional<ParseResult> unknownCommand(const std::string& where, const UnknownCommand& u,
+                                          bool noneGiven) {
+    if (u.words.empty() && !noneGiven) return std::nullopt;
+    if (u.words.empty())
+        std::cerr << "stunt-trials " << where << " needs a subcommand: " << u.commands << '\n';
+    else
+        std::cerr << "Unknown command '" << (where.empty() ? "" : where + " ") << u.words.front()
+                  << "': the " << (where.empty() ? "" : where + " ") << "commands are "
+                  << u.commands << " (see --help)\n";
+    return ParseResult{std::nullopt, 2};
 }
 
 }  // namespace
@@ -135,17 +173,41 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                    "Player settings file (default: the user config folder)");
     addWindowOptions(app, o);
     app.add_flag("--watch", o.watch,
-                 "Reload the riding level whenever its level file changes (for level makers)");
-    const LevelCommands levelCommands = addLevelCommands(app, o);
-
-    const StoreCommands storeCommands = addStoreCommands(app, o);
+                 "Reload the riding level from its start whenever its level file changes (for "
+                 "level makers)");
+    app.add_flag("--watch-from-checkpoint", o.watchFromCheckpoint,
+                 "With --watch: reload at the stored checkpoint instead of the level's start");
+    LevelCommands levelCommands;
+    addLevelCommands(app, o, levelCommands);
+    StoreCommands storeCommands;
+    addStoreCommands(app, o, storeCommands);
+    UnknownCommand topLevel{.words = {}, .commands = "level or store"};
+    app.add_option("COMMAND", topLevel.words)->group("");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        // A word that names no command is the fault to report, whatever came after it.
+        for (const auto& [where, unknown] : {std::pair{"", &topLevel},
+                                             {"level", &levelCommands.unknown},
+                                             {"store", &storeCommands.unknown}})
+            if (auto bad = unknownCommand(where, *unknown, false)) return *bad;
         return {std::nullopt, app.exit(e)};
     }
+    if (auto bad = unknownCommand("", topLevel, false)) return *bad;
+    if (levelCommands.group->parsed())
+        if (auto bad =
+                unknownCommand("level", levelCommands.unknown,
+                               !levelCommands.check->parsed() && !levelCommands.plan->parsed()))
+            return *bad;
+    if (storeCommands.group->parsed())
+        if (auto bad =
+                unknownCommand("store", storeCommands.unknown,
+                               !storeCommands.dump->parsed() && !storeCommands.setInt->parsed() &&
+                                   !storeCommands.setText->parsed()))
+            return *bad;
     o.windowGiven = app.count("--fullscreen") > 0 || app.count("--res") > 0;
+    o.watch = o.watch || o.watchFromCheckpoint;
     if (storeCommands.dump->parsed()) o.command = GameOptions::Command::StoreDump;
     if (storeCommands.setInt->parsed()) o.command = GameOptions::Command::StoreSetInt;
     if (storeCommands.setText->parsed()) o.command = GameOptions::Command::StoreSetText;

@@ -23,12 +23,13 @@ struct GameOptions {
     bool autopilot = false;  // the autopilot rides the bike of each riding scene
     std::string scene;       // empty: the splash
     std::optional<double> seconds;
-    std::string untilScene;    // empty: no such stop
-    std::string storePath;     // empty: the default location
-    std::string inputFile;     // timed input to play (see input_script.hpp); empty: none
-    std::string replayFile;    // a replay to play back instead of the game; empty: none
-    std::string settingsPath;  // the player's settings file; empty: the default one
-    bool watch = false;        // reload the riding level when its level file changes
+    std::string untilScene;            // empty: no such stop
+    std::string storePath;             // empty: the default location
+    std::string inputFile;             // timed input to play (see input_script.hpp); empty: none
+    std::string replayFile;            // a replay to play back instead of the game; empty: none
+    std::string settingsPath;          // the player's settings file; empty: the default one
+    bool watch = false;                // reload the riding level when its level file changes
+    bool watchFromCheckpoint = false;  // ... at the stored checkpoint instead of its start
     // The window (ignored headless).
     bool fullscreen = false;
     int width = 1280;

@@ -117,7 +117,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
     Clock::time_point last = Clock::now(), next = last;
     bool first = true, screenshotWritten = true;
     DemoInput demo;
-    LevelWatch watch;
+    LevelWatch watch(LevelWatch::Clock::now, o.watchFromCheckpoint);
     while (true) {
         const Clock::time_point start = Clock::now();
         pumpInput(engine, devices, desktop, script, &demo);

@@ -17,6 +17,7 @@
 #include "app/level_session.hpp"
 #include "platform/base/errors.hpp"
 #include "platform/base/log.hpp"
+#include "scenes/obstacles.hpp"
 #include "scenes/terrain.hpp"
 
 namespace game {
@@ -33,51 +34,58 @@ std::filesystem::path proofOf(const GameOptions& o) {
     return o.level.proof.empty() ? ownProof(o.level.file) : std::filesystem::path(o.level.proof);
 }
 
-const char* kindName(TrackSegment::Kind k) {
-    using Kind = TrackSegment::Kind;
-    switch (k) {
-        case Kind::Flat:
-            return "flat";
-        case Kind::Ramp:
-            return "ramp";
-        case Kind::Gap:
-            return "gap";
-        case Kind::Curve:
-            return "curve";
-        case Kind::Hill:
-            return "hill";
-        case Kind::Bumps:
-            return "bumps";
-        case Kind::Kicker:
-            return "kicker";
-        case Kind::Step:
-            return "step";
-        case Kind::Stairs:
-            return "stairs";
-        case Kind::Points:
-            return "points";
-    }
-    return "?";
-}
-
-/// Where each segment and obstacle stands, for the level maker.
-void printLayout(const LevelData& level) {
+/// The track's segments: where each begins and ends, and its heights there.
+void printSegments(const LevelData& level) {
     float x = level.track.startX, y = 0.0f;
     std::cout << "segment                      from x     to x    height\n";
     for (std::size_t i = 0; i < level.track.segments.size(); ++i) {
         const TrackSegment& s = level.track.segments[i];
         const std::string name = s.name.empty() ? "Piece" + std::to_string(i) : s.name;
         std::cout << fmt::format("{:>3} {:<12} {:<8} {:8.1f} {:8.1f} {:5.1f} to {:.1f}\n", i, name,
-                                 kindName(s.kind), x, x + s.length, y, y + s.rise);
+                                 segmentKindName(s.kind), x, x + s.length, y, y + s.rise);
         x += s.length;
         y += s.rise;
     }
-    std::cout << fmt::format("finish at x {:.1f}\n", x);
+    std::cout << fmt::format("finish at x {:.1f}, height {:.1f}\n", x, y);
+}
+
+/// The spawn poses and the checkpoint gates: where the bike starts and restarts, and the gates
+/// that store a restart.
+void printPoses(const LevelData& level) {
+    static const char* const kPoses[] = {"start", "restart 1", "restart 2", "restart 3"};
+    for (std::size_t i = 0; i < level.spawnPoints.size() && i < std::size(kPoses); ++i) {
+        const glm::vec3 p = level.spawnPoints[i].position;
+        std::cout << fmt::format("spawn    {:<10} x {:7.1f}  height {:.2f}\n", kPoses[i], p.x, p.y);
+    }
+    for (std::size_t i = 0; i < level.checkpoints.size(); ++i) {
+        const glm::vec3 p = level.checkpoints[i];
+        std::cout << fmt::format("gate     checkpoint {} x {:7.1f}  height {:.2f}\n", i + 1, p.x,
+                                 p.y);
+    }
+}
+
+/// The obstacles: where each stands along and across the track, and from what height to what.
+void printObstacles(const LevelData& level) {
+    const TrackProfile profile = levelProfile(level);
     for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
         const ObstacleDef& o = level.obstacles[i];
-        std::cout << fmt::format("obstacle {:>3} {:<12} {:<10} x {:.1f}\n", i,
-                                 o.name.empty() ? "-" : o.name, obstacleKindName(o.kind), o.x);
+        const float half = o.kind == ObstacleDef::Kind::Bridge ? 0.0f : o.size.x * 0.5f;
+        const float ground = profileHighestBetween(profile, o.x - half, o.x + half);
+        const float bottom = o.y.value_or(ground) + o.lift;
+        const float top =
+            bottom + obstaclePieceHeight(o) * static_cast<float>(std::max(1, o.stack));
+        std::cout << fmt::format(
+            "obstacle {:>3} {:<12} {:<10} x {:7.1f}  z {:5.1f}  height {:.2f} "
+            "to {:.2f}\n",
+            i, o.name.empty() ? "-" : o.name, obstacleKindName(o.kind), o.x, o.z, bottom, top);
     }
+}
+
+/// Where each segment, pose, gate and obstacle stands, for the level maker.
+void printLayout(const LevelData& level) {
+    printSegments(level);
+    printPoses(level);
+    printObstacles(level);
 }
 
 /// Rides the session until the ride ends; the throttle alone, or the script.
@@ -121,6 +129,13 @@ int check(const GameOptions& o) {
             script = InputScript::load(proof);
         } catch (const InputScriptError& e) {
             std::cerr << "Bad proof: " << e.what() << '\n';
+            return 2;
+        }
+        // Another level's proof would only fail somewhere along the way, saying nothing useful.
+        const std::optional<std::string> proves = proofLevelName(proof);
+        if (proves && *proves != file.filename().string()) {
+            std::cerr << "Bad proof: " << proof.string() << " is the proof of " << *proves
+                      << ", not of " << file.filename().string() << '\n';
             return 2;
         }
         expected = proofFinishFrame(proof);

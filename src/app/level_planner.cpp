@@ -421,6 +421,17 @@ std::string proofText(const std::filesystem::path& levelFile, const std::vector<
     return out.str();
 }
 
+std::optional<std::string> proofLevelName(const std::filesystem::path& proofFile) {
+    constexpr std::string_view kOpening = "# Proof that ", kClosing = " can be finished";
+    std::ifstream in(proofFile);
+    for (std::string line; std::getline(in, line) && line.starts_with("#");) {
+        if (!line.starts_with(kOpening)) continue;
+        const std::size_t end = line.find(kClosing, kOpening.size());
+        if (end != std::string::npos) return line.substr(kOpening.size(), end - kOpening.size());
+    }
+    return std::nullopt;
+}
+
 std::optional<int> proofFinishFrame(const std::filesystem::path& proofFile) {
     std::ifstream in(proofFile);
     for (std::string line; std::getline(in, line);) {

@@ -51,6 +51,9 @@ PlanResult planLevel(const PlanOptions& options,
 std::string proofText(const std::filesystem::path& levelFile, const std::vector<KeyEvent>& events,
                       int finishFrame, float timeLimit);
 
+/// The level file a proof's header says it proves ("level07.json"), if it says.
+std::optional<std::string> proofLevelName(const std::filesystem::path& proofFile);
+
 /// The finish frame a proof file's header gives, if any ("# finish: frame 2345, ...").
 std::optional<int> proofFinishFrame(const std::filesystem::path& proofFile);
 

@@ -6,6 +6,8 @@
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/data/json_file.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
 #include "scenes/level_data.hpp"
 
 namespace game {
@@ -32,8 +34,13 @@ int levelOfScene(const std::string& scene) {
 }
 
 void LevelWatch::poll(platform::Engine& engine) {
-    if (++frames_ < kEveryFrames) return;
-    frames_ = 0;
+    const Clock::time_point now = now_();
+    if (next_ && now < *next_) return;
+    next_ = now + kEvery;
+    look(engine);
+}
+
+void LevelWatch::look(platform::Engine& engine) {
     const std::string scene = engine.scenes().activeName();
     const int level = levelOfScene(scene);
     if (level == 0) {
@@ -49,7 +56,10 @@ void LevelWatch::poll(platform::Engine& engine) {
     const auto now = stampOf(file_);
     if (now == stamp_) return;
     stamp_ = now;
-    platform::log::info("App", "Level file {} changed: opening {} again", file_.string(), scene);
+    platform::log::info("App", "Level file {} changed: opening {} again from its {}",
+                        file_.string(), scene, fromCheckpoint_ ? "stored checkpoint" : "start");
+    // From the start, the edit is what gets ridden; a stored checkpoint may lie past it.
+    if (!fromCheckpoint_) engine.store().setInt(keys::kCheckPoint, 0);
     engine.scenes().loadScene(scene);
 }
 

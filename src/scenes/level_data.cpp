@@ -4,6 +4,7 @@
 
 #include "platform/data/json_fields.hpp"
 #include "platform/data/json_file.hpp"
+#include "scenes/level_placement.hpp"
 
 namespace game {
 
@@ -174,12 +175,31 @@ LevelData loadLevelData(int number) {
     return level;
 }
 
+namespace {
+
+/// The level of a parsed file: its fields, then where its things stand on its track.
+LevelData readLevel(const nlohmann::json& doc) {
+    LevelFile level;
+    platform::data::readFields(doc, level, kLevelFields, [](LevelFile& l) { checkFile(l); });
+    const std::vector<PlacementFault> faults = placementFaults(level);
+    if (!faults.empty())
+        throw nlohmann::json::other_error::create(
+            501, "(" + faults.front().path + ") " + faults.front().what, nullptr);
+    return LevelData(std::move(level));
+}
+
+}  // namespace
+
 LevelData loadLevelFile(const std::string& file) {
-    return platform::readJsonFile(file, [&](const nlohmann::json& doc) {
-        LevelFile level;
-        platform::data::readFields(doc, level, kLevelFields, [](LevelFile& l) { checkFile(l); });
-        return LevelData(std::move(level));
-    });
+    return platform::readJsonFile(file, readLevel);
+}
+
+LevelData levelFromText(const std::string& text, const std::string& name) {
+    try {
+        return readLevel(platform::parseJsonText(text));
+    } catch (const nlohmann::json::exception& e) {
+        throw platform::jsonFault(name, e);
+    }
 }
 
 LevelData loadLevelPath(const std::filesystem::path& file) {

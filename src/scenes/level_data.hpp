@@ -58,6 +58,8 @@ TrackProfile levelProfile(const LevelData& level);
 LevelData loadLevelData(int number);
 /// Reads a level file by its name under the data folder ("levels/testtrack.json").
 LevelData loadLevelFile(const std::string& file);
+/// Reads a level from the text of its file, as a file is read; errors name it `name`.
+LevelData levelFromText(const std::string& text, const std::string& name);
 /// Reads a level file anywhere (a designer's own); errors name it as it was given.
 LevelData loadLevelPath(const std::filesystem::path& file);
 

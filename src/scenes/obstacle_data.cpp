@@ -186,8 +186,10 @@ void readAs(const nlohmann::json& j, ObstacleDef& o, const Fields& fields) {
 
 /// Reads one obstacle: its kind first, for the kind's own defaults and field list.
 ObstacleDef readOne(const nlohmann::json& j) {
-    if (!j.is_object() || !j.contains("kind"))
-        throw nlohmann::json::out_of_range::create(403, "key 'kind' not found", &j);
+    if (!j.is_object())
+        platform::data::detail::typeFault(j,
+                                          "an obstacle is an object: {\"kind\": ..., \"x\": ...}");
+    if (!j.contains("kind")) platform::data::detail::missingKey(j, "kind");
     ObstacleDef o;
     readKind(j.at("kind"), o.kind);
     for (const KindInfo& k : kKinds)

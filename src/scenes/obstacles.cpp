@@ -88,9 +88,7 @@ void makeLoose(GameObject& o, float mass) {
 }
 
 float groundUnder(const TrackProfile& profile, float x0, float x1) {
-    float top = profileHeightAt(profile, x0);
-    for (float x = x0; x < x1; x += 0.25f) top = std::max(top, profileHeightAt(profile, x));
-    return std::max(top, profileHeightAt(profile, x1));
+    return profileHighestBetween(profile, x0, x1);
 }
 
 }  // namespace obstacle_parts
@@ -140,20 +138,6 @@ void simplePiece(Placed& p, GameObject& o) {
     if (d.dynamic) makeLoose(o, d.mass);
 }
 
-/// The height of one piece: round kinds stand as tall as they are wide.
-float heightOf(const ObstacleDef& d) {
-    switch (d.kind) {
-        case Kind::Log:
-        case Kind::Pipe:
-        case Kind::Tyre:
-            return d.size.x;
-        case Kind::Barrel:
-            return d.upright ? d.size.y : d.size.x;
-        default:
-            return d.size.y;
-    }
-}
-
 /// Scenery: a tree is a trunk under a crown, a building and a tower a block each.
 void scenery(Placed& p, GameObject& o) {
     const ObstacleDef& d = p.def;
@@ -188,7 +172,7 @@ std::string baseName(const ObstacleDef& d, std::size_t index) {
 void placePieces(Placed& p, GameObject& parent, const std::string& name) {
     const ObstacleDef& d = p.def;
     const float spacing = d.spacing.value_or(d.size.x);
-    const float h = heightOf(d);
+    const float h = obstaclePieceHeight(d);
     const int pieces = std::max(d.count, d.stack);
     for (int i = 0; i < pieces; ++i) {
         const float x = d.x + (d.count > 1 ? spacing * static_cast<float>(i) : 0.0f);
@@ -209,6 +193,19 @@ void placePieces(Placed& p, GameObject& parent, const std::string& name) {
 }
 
 }  // namespace
+
+float obstaclePieceHeight(const ObstacleDef& d) {
+    switch (d.kind) {
+        case Kind::Log:
+        case Kind::Pipe:
+        case Kind::Tyre:
+            return d.size.x;
+        case Kind::Barrel:
+            return d.upright ? d.size.y : d.size.x;
+        default:
+            return d.size.y;
+    }
+}
 
 void buildObstacles(platform::Scene& scene, const std::vector<ObstacleDef>& obstacles,
                     const TrackProfile& profile, const LevelTheme& theme) {

@@ -89,6 +89,9 @@ struct ObstacleDef {
 /// The data name of a kind ("log", "tanktrap", ...).
 const char* obstacleKindName(ObstacleDef::Kind kind);
 
+/// The height of one piece of an obstacle: round kinds stand as tall as they are wide.
+float obstaclePieceHeight(const ObstacleDef& d);
+
 /// Reads the "obstacles" array of a level file; JSON errors carry their path.
 void readObstacles(const nlohmann::json& j, std::vector<ObstacleDef>& out);
 

@@ -4,6 +4,7 @@
 #include "scenes/terrain.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/data/json_fields.hpp"
@@ -120,9 +121,28 @@ TrackSegment readSegment(const nlohmann::json& j, TrackSegment segment, const Fi
     return segment;
 }
 
+/// A segment names one shape; one that names two (a flat and a ramp in one) is refused naming
+/// both, rather than reading as the first and calling the second an unknown key.
+void checkOneShape(const nlohmann::json& s) {
+    if (!s.is_object()) return;
+    std::vector<std::string> shapes;
+    for (const char* key : {"flat", "ramp", "curve", "hill", "bumps", "kicker", "step", "drop",
+                            "stairs", "gap", "points"})
+        if (s.contains(key)) shapes.emplace_back(key);
+    // A gap gives its drop beside its length.
+    if (s.contains("gap")) std::erase(shapes, "drop");
+    if (shapes.size() < 2) return;
+    throw nlohmann::json::other_error::create(
+        501,
+        fmt::format("a segment has one shape, and this one gives {}: {}", shapes.size(),
+                    fmt::join(shapes, " and ")),
+        &s);
+}
+
 /// The segment `s` describes, by the key that names its kind.
 TrackSegment readOne(const nlohmann::json& s) {
     auto has = [&](const char* key) { return s.is_object() && s.contains(key); };
+    checkOneShape(s);
     if (has("gap")) {
         TrackSegment g = readSegment(s, {.kind = Kind::Gap}, kGapFields);
         g.rise = -g.rise;
@@ -136,7 +156,7 @@ TrackSegment readOne(const nlohmann::json& s) {
     if (has("kicker")) return readSegment(s, {.kind = Kind::Kicker}, kKickerFields);
     if (has("step")) return readSegment(s, {.kind = Kind::Step, .length = 0.0f}, kStepFields);
     if (has("drop")) {
-        TrackSegment d = readSegment(s, {.kind = Kind::Step, .length = 0.0f}, kDropFields);
+        TrackSegment d = readSegment(s, {.kind = Kind::Drop, .length = 0.0f}, kDropFields);
         d.rise = -d.rise;
         return d;
     }
@@ -159,6 +179,34 @@ TrackSegment readOne(const nlohmann::json& s) {
 }
 
 }  // namespace
+
+const char* segmentKindName(Kind k) {
+    switch (k) {
+        case Kind::Flat:
+            return "flat";
+        case Kind::Ramp:
+            return "ramp";
+        case Kind::Gap:
+            return "gap";
+        case Kind::Curve:
+            return "curve";
+        case Kind::Hill:
+            return "hill";
+        case Kind::Bumps:
+            return "bumps";
+        case Kind::Kicker:
+            return "kicker";
+        case Kind::Step:
+            return "step";
+        case Kind::Drop:
+            return "drop";
+        case Kind::Stairs:
+            return "stairs";
+        case Kind::Points:
+            return "points";
+    }
+    return "?";
+}
 
 TrackDef readTrack(const nlohmann::json& track) {
     TrackDef def;

@@ -52,7 +52,7 @@ namespace game {
 inline constexpr float kTrackHalfWidth = 2.5f;
 
 struct TrackSegment {
-    enum class Kind { Flat, Ramp, Gap, Curve, Hill, Bumps, Kicker, Step, Stairs, Points };
+    enum class Kind { Flat, Ramp, Gap, Curve, Hill, Bumps, Kicker, Step, Drop, Stairs, Points };
     Kind kind = Kind::Flat;
     float length = 10.0f;        // along the track (steps and drops: 0)
     float rise = 0.0f;           // height at its end over its start (a gap: minus its drop)
@@ -93,6 +93,9 @@ struct TrackProfile {
     float floor = 0.0f;  // the world's floor
 };
 
+/// The key that names a segment's kind in a level file ("flat", "drop", ...).
+const char* segmentKindName(TrackSegment::Kind kind);
+
 /// Reads the "track" array of a level file; JSON errors carry their path.
 TrackDef readTrack(const nlohmann::json& track);
 
@@ -103,6 +106,8 @@ TrackProfile trackProfile(const TrackDef& track);
 /// before it).
 float trackHeightAt(const TrackDef& track, float x);
 float profileHeightAt(const TrackProfile& profile, float x);
+/// The highest ground's top from x0 to x1 (what a thing that wide rests on).
+float profileHighestBetween(const TrackProfile& profile, float x0, float x1);
 /// The x where the finish stands.
 float trackFinishX(const TrackDef& track);
 

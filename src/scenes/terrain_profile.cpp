@@ -76,6 +76,7 @@ std::vector<glm::vec2> shapeOf(const TrackSegment& s) {
             sampled(0.3f, 6, [&](float t) { return s.rise * t * t; });
             break;
         case Kind::Step:
+        case Kind::Drop:
             out.push_back({0.0f, s.rise});
             break;
         case Kind::Stairs:
@@ -158,6 +159,12 @@ float profileHeightAt(const TrackProfile& profile, float x) {
         before = run.points.back().y;
     }
     return before;
+}
+
+float profileHighestBetween(const TrackProfile& profile, float x0, float x1) {
+    float top = profileHeightAt(profile, x0);
+    for (float x = x0; x < x1; x += 0.25f) top = std::max(top, profileHeightAt(profile, x));
+    return std::max(top, profileHeightAt(profile, x1));
 }
 
 float trackHeightAt(const TrackDef& track, float x) {

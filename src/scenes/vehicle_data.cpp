@@ -80,6 +80,7 @@ VehicleDef bicycleDefaults() {
 
 /// One list of the file: every entry starts from the list's kind and must be of it.
 std::vector<VehicleDef> readList(const nlohmann::json& doc, const char* key, const char* kind) {
+    if (!doc.is_object() || !doc.contains(key)) platform::data::detail::missingKey(doc, key);
     const auto& entries = doc.at(key);
     if (!entries.is_array() || entries.size() != kPerKind)
         throw nlohmann::json::other_error::create(

@@ -159,10 +159,29 @@ done <<EOF
 store set-int Level notanumber|notanumber
 store set-int Level 99999999999|99999999999
 store|subcommand
+lvl|Unknown command 'lvl'
+level chek level01.json|Unknown command 'level chek'
 EOF
+"$game" level >"$dir/out" 2>&1
+check "level alone fails" test $? -eq 2
+check "level alone says what it needs" grep -q "needs a subcommand: check or plan" "$dir/out"
 "$game" --headless --scene NoSuchScene --store "$store" >"$dir/out" 2>&1
 check "unknown start scene fails" test $? -ne 0
 check "unknown start scene is named" grep -q NoSuchScene "$dir/out"
+
+# The level tools: a level that breaks is refused with its path and exit 2, and so is the proof
+# of another level.
+mkdir -p "$dir/levels"
+sed 's/{"kind": "tree", "x": 20, "z": 5}/{"kind": "crate", "x": 20, "y": 6}/' \
+    "$here/../../data/levels/level01.json" >"$dir/levels/floating.json"
+"$game" level check "$dir/levels/floating.json" >"$dir/out" 2>&1
+check "level check refuses a floating crate with exit 2" test $? -eq 2
+check "level check names the crate's path" grep -q "(/obstacles/0) this crate floats 6.0 m" "$dir/out"
+check "level check prints no parser tag" bash -c "! grep -q 'json.exception' '$dir/out'"
+"$game" level check "$here/../../data/levels/level02.json" \
+    --proof "$here/../../data/proofs/level01.input" >"$dir/out" 2>&1
+check "another level's proof is refused with exit 2" test $? -eq 2
+check "another level's proof is named" grep -q "is the proof of level01.json, not of level02.json" "$dir/out"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

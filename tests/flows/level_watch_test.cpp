@@ -19,10 +19,11 @@ class LevelWatching : public data_testing::DataFolderTest {
         store().setInt("Level", 1);
         store().setInt("Vehicle", 1);
     }
-    /// A second of frames, the watch looking after each.
-    void second() {
-        for (int i = 0; i < 60; ++i) {
+    /// A second of frames, `perSecond` of them, the watch looking after each.
+    void second(int perSecond = 60) {
+        for (int i = 0; i < perSecond; ++i) {
             engine().frame();
+            now_ += std::chrono::microseconds(1'000'000 / perSecond);
             watch_.poll(engine());
         }
     }
@@ -39,7 +40,8 @@ class LevelWatching : public data_testing::DataFolderTest {
         return level.dump(1);
     }
 
-    game::LevelWatch watch_;
+    game::LevelWatch::Clock::time_point now_{};
+    game::LevelWatch watch_{[this] { return now_; }};
 };
 
 TEST_F(LevelWatching, AnEditedLevelOpensAgainFromItsFile) {
@@ -62,6 +64,34 @@ TEST_F(LevelWatching, AnEditedLevelOpensAgainFromItsFile) {
     EXPECT_EQ(log_.count("Scene 'Level1' refused"), 1);
     EXPECT_EQ(engine().scenes().activeName(), "Level1");
     EXPECT_NE(engine().find("GameManager"), nullptr) << "the mended file rides again";
+}
+
+TEST_F(LevelWatching, AnEditRidesFromTheStartHoweverSlowTheFrames) {
+    // Past a checkpoint, at four frames a second: the edit is seen within half a second of the
+    // clock, and the level opens at its start, where the edit may be.
+    store().setInt("CheckPoint", 2);
+    ASSERT_TRUE(engine().scenes().switchNow("Level1"));
+    second(4);
+    save(titled("Level 1: Edited"));
+    engine().frame();
+    now_ += std::chrono::milliseconds(510);
+    watch_.poll(engine());
+    engine().frame();
+    EXPECT_EQ(log_.count("Scene 'Level1' loaded"), 2);
+    EXPECT_EQ(store().getInt("CheckPoint"), 0);
+}
+
+TEST_F(LevelWatching, AskedToItKeepsTheStoredCheckpoint) {
+    game::LevelWatch fromCheckpoint([this] { return now_; }, true);
+    store().setInt("CheckPoint", 2);
+    ASSERT_TRUE(engine().scenes().switchNow("Level1"));
+    fromCheckpoint.poll(engine());
+    save(titled("Level 1: Edited"));
+    now_ += std::chrono::seconds(1);
+    fromCheckpoint.poll(engine());
+    engine().frame();
+    EXPECT_EQ(log_.count("Scene 'Level1' loaded"), 2);
+    EXPECT_EQ(store().getInt("CheckPoint"), 2);
 }
 
 TEST_F(LevelWatching, OtherScenesAreLeftAlone) {

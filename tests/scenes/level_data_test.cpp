@@ -24,7 +24,7 @@ TEST_F(LevelData, EveryLevelOfTheGameLoads) {
 
 TEST_F(LevelData, LeftOutRotationsAndDirtTakeTheirDefaults) {
     patch("levels/level01.json", json::parse(R"([
-        {"op": "replace", "path": "/spawnPoints/2", "value": {"position": [5, 0.02, 0]}},
+        {"op": "replace", "path": "/spawnPoints/2", "value": {"position": [144, 0.02, 0]}},
         {"op": "replace", "path": "/track/0", "value": {"flat": 30, "dirt": false}},
         {"op": "replace", "path": "/track/2", "value": {"gap": 3}}
     ])"));
@@ -70,7 +70,7 @@ TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
     };
     const Case cases[] = {
         {"missing field", json::parse(R"([{"op": "remove", "path": "/timeLimit"}])"),
-         "key 'timeLimit' not found"},
+         "(/timeLimit) 'timeLimit' is missing"},
         {"wrong type", replace("/timeLimit", "long"), "(/timeLimit) type must be number"},
         {"no time at all", replace("/timeLimit", 0), "(/timeLimit) timeLimit must be from 1 to"},
         {"a time limit of days", replace("/timeLimit", 1e6), "(/timeLimit)"},
@@ -95,7 +95,7 @@ TEST_F(LevelData, BadFileRefusesTheSceneNamingFileAndPath) {
          "(/track/1/rise)"},
         {"a gap across a valley", replace("/track/2", {{"gap", 1e5}}), "(/track/2/gap)"},
         {"a segment of two kinds", replace("/track/0", json::parse(R"({"flat": 3, "ramp": 2})")),
-         "(/track/0/ramp) unknown key 'ramp'"},
+         "(/track/0) a segment has one shape, and this one gives 2: flat and ramp"},
         {"medals out of order", json::parse(R"([{"op": "add", "path": "/medals",
                           "value": {"gold": 30, "silver": 20, "bronze": 40}}])"),
          "(/medals/silver) medal times must run gold <= silver <= bronze"},

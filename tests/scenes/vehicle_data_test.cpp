@@ -92,11 +92,11 @@ TEST_F(VehicleData, KeysTheListDoesNotKnowOrLacksAreRefused) {
          json::parse(R"([{"op": "add", "path": "/motorbikes/1/sped", "value": 90}])"),
          "(/motorbikes/1/sped) unknown key 'sped'"},
         {"no name", json::parse(R"([{"op": "remove", "path": "/motorbikes/1/name"}])"),
-         "(/motorbikes/1) key 'name' not found"},
+         "(/motorbikes/1/name) 'name' is missing"},
         {"seven motorbikes", json::parse(R"([{"op": "remove", "path": "/motorbikes/7"}])"),
          "(/motorbikes) motorbikes must list 8 vehicles"},
         {"no bicycles", json::parse(R"([{"op": "remove", "path": "/bicycles"}])"),
-         "key 'bicycles' not found"},
+         "(/bicycles) 'bicycles' is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

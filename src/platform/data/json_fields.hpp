@@ -131,6 +131,20 @@ void eachField(const std::tuple<Field<Def, T>...>& fields, F&& f) {
     std::apply([&](const auto&... each) { (f(each), ...); }, fields);
 }
 
+/// The JSON path of `j` as the library's own errors give it, "(/track/3) ", or "" for the
+/// document itself.
+struct JsonPath : nlohmann::json::exception {
+    static std::string of(const nlohmann::json& j) { return diagnostics(&j); }
+};
+
+/// The error for `key` missing from `object`, at the path the key would have.
+[[noreturn]] inline void missingKey(const nlohmann::json& object, const std::string& key) {
+    std::string path = JsonPath::of(object);
+    path = path.empty() ? "/" + key : path.substr(1, path.size() - 3) + "/" + key;
+    throw nlohmann::json::out_of_range::create(403, "(" + path + ") '" + key + "' is missing",
+                                               nullptr);
+}
+
 template <class Def, class... T>
 bool knows(const std::tuple<Field<Def, T>...>& fields, const std::string& key) {
     bool found = false;
@@ -163,9 +177,7 @@ void readFields(const nlohmann::json& object, Def& def, const std::tuple<Field<D
     detail::eachField(fields, [&](const auto& f) {
         const auto it = object.find(f.key);
         if (it == object.end()) {
-            if (f.required)
-                throw nlohmann::json::out_of_range::create(
-                    403, std::string("key '") + f.key + "' not found", &object);
+            if (f.required) detail::missingKey(object, f.key);
             return;
         }
         auto& member = def.*(f.member);

@@ -17,6 +17,14 @@ std::filesystem::path dataDirectory();
 /// Parses `relativePath` under the data folder.
 nlohmann::json loadJsonFile(const std::string& relativePath);
 
+/// Parses JSON text. A number too large for a double names its line and column, as a syntax
+/// error does; errors are the library's own.
+nlohmann::json parseJsonText(const std::string& text);
+
+/// The library's message without its tag ("[json.exception.type_error.302] "), which tells a
+/// level maker nothing: "(/track/3/ramp) ramp must be from 0.5 to 200".
+std::string plainJsonMessage(const nlohmann::json::exception& e);
+
 /// The SceneDataError for a JSON error in `file`.
 SceneDataError jsonFault(const std::string& file, const nlohmann::json::exception& e);
 

@@ -58,7 +58,7 @@ TEST(JsonFields, EachFaultIsAnErrorAtItsValuesPath) {
     };
     const Case cases[] = {
         {R"({"name": "A", "colour": 1})", "(/colour) unknown key 'colour'"},
-        {R"({"price": 1})", "key 'name' not found"},
+        {R"({"price": 1})", "(/name) 'name' is missing"},
         {R"({"name": 3})", "(/name) type must be string, but is number"},
         {R"({"name": "A", "price": "free"})", "(/price) type must be number, but is string"},
         {R"({"name": "A", "price": 2.5})", "(/price) 2.5 is not a whole number"},
