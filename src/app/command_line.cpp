@@ -156,6 +156,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
     CLI::Option* scene =
         app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
+    CLI::Option* level =
+        app.add_option("--level", o.levelFile,
+                       "Ride this level file (any level file: its own best time and replays)")
+            ->excludes(scene);
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
         ->check(secondsToRun());
     app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
@@ -168,6 +172,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                    "Play back this replay file (headless: as fast as it goes, then stop)")
         ->excludes(autopilot)
         ->excludes(scene)
+        ->excludes(level)
         ->excludes(input);
     app.add_option("--settings", o.settingsPath,
                    "Player settings file (default: the user config folder)");

@@ -1,6 +1,7 @@
 #pragma once
 // The command line:
-//   stunt-trials [--headless] [--scene NAME] [--seconds S] [--until-scene NAME] [--store PATH]
+//   stunt-trials [--headless] [--scene NAME | --level FILE] [--seconds S] [--until-scene NAME]
+//                [--store PATH]
 //                [--autopilot] [--input FILE]
 //                [--fullscreen] [--res WxH] [--mute] [--screenshot FILE.png] [--frame-stats]
 //                [--replay FILE] [--settings FILE]
@@ -22,6 +23,7 @@ struct GameOptions {
     bool headless = false;
     bool autopilot = false;  // the autopilot rides the bike of each riding scene
     std::string scene;       // empty: the splash
+    std::string levelFile;   // --level: ride this level file (a level of no slot)
     std::optional<double> seconds;
     std::string untilScene;            // empty: no such stop
     std::string storePath;             // empty: the default location

@@ -24,6 +24,7 @@
 #include "records/replay_player.hpp"
 #include "riding/autopilot.hpp"
 #include "riding/demo_ride.hpp"
+#include "scenes/level_data.hpp"
 #include "scenes/scene_list.hpp"
 #include "settings/settings_service.hpp"
 
@@ -206,6 +207,27 @@ void prepareStartScene(platform::ProgressStore& store, const std::string& scene)
     if (scene == scenes::kGameplay) prepareCourseRun(store);
 }
 
+/// --level FILE rides the file as the level selection would a pack's level: from its start, on
+/// the chosen bike (the first when none is).
+void prepareFileLevel(platform::ProgressStore& store, const std::string& file) {
+    store.transaction([&](platform::ProgressStore::Batch& b) {
+        b.setString(keys::kLevelFile, std::filesystem::absolute(file).lexically_normal().string());
+        b.setInt(keys::kCheckPoint, 0);
+    });
+    chooseFirstBikeUnlessChosen(store, "--level");
+}
+
+/// A level file that cannot be ridden stops the run before it starts, saying why.
+bool levelFileReads(const std::string& file) {
+    try {
+        loadLevelPath(file);
+        return true;
+    } catch (const platform::SceneDataError& e) {
+        std::cerr << "Bad level file: " << e.what() << '\n';
+        return false;
+    }
+}
+
 /// The desktop's window as the settings have it, unless the command line says otherwise.
 platform::backend::DesktopConfig desktopConfig(const GameOptions& o, const PlayerSettings& s) {
     platform::backend::DesktopConfig c{
@@ -248,6 +270,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
+    if (!o.levelFile.empty() && !levelFileReads(o.levelFile)) return 2;
     // A replay that cannot be played is refused before anything runs, saying why.
     std::optional<Replay> replay;
     if (!o.replayFile.empty()) {
@@ -274,6 +297,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // The autopilot plays the player's part, so it rides a bike from the splash on too.
     if (o.autopilot) chooseFirstBikeUnlessChosen(engine.store(), "Autopilot");
     prepareStartScene(engine.store(), o.scene);
+    if (!o.levelFile.empty()) prepareFileLevel(engine.store(), o.levelFile);
     platform::backend::DeviceInput devices(engine);
     // The window and its sound come before the first scene, so what that scene starts playing
     // as it wakes is heard.
@@ -292,7 +316,9 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     } else {
-        const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
+        const std::string first = !o.levelFile.empty() ? scenes::kFileLevel
+                                  : o.scene.empty()    ? scenes::kSplash
+                                                       : o.scene;
         if (!engine.scenes().switchNow(first)) {
             std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
             return 2;

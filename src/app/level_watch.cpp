@@ -8,6 +8,7 @@
 #include "platform/data/json_file.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
+#include "progress/scene_names.hpp"
 #include "scenes/level_data.hpp"
 
 namespace game {
@@ -43,13 +44,17 @@ void LevelWatch::poll(platform::Engine& engine) {
 void LevelWatch::look(platform::Engine& engine) {
     const std::string scene = engine.scenes().activeName();
     const int level = levelOfScene(scene);
-    if (level == 0) {
+    const bool fromFile = scene == scenes::kFileLevel;
+    if (level == 0 && !fromFile) {
         scene_.clear();
         return;
     }
-    if (scene != scene_) {  // a level opened: its file as it is now
+    const std::filesystem::path file =
+        fromFile ? std::filesystem::path(engine.store().getString(keys::kLevelFile))
+                 : platform::dataDirectory() / levelFileName(level);
+    if (scene != scene_ || file != file_) {  // a level opened: its file as it is now
         scene_ = scene;
-        file_ = platform::dataDirectory() / levelFileName(level);
+        file_ = file;
         stamp_ = stampOf(file_);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // --watch: a designer edits a level's file and rides it again at once. While a level scene
-// ("Level7") runs, its file (levels/level07.json in the data folder) is looked at twice a second
+// ("Level7") runs, its file (levels/level07.json in the data folder; for "FileLevel", the file
+// it rides, as `--level FILE` gives it) is looked at twice a second
 // by the clock, however slowly the frames come; when it has changed, the level is opened again
 // from its file, from its start (so the edit is ridden), or from the stored checkpoint when the
 // designer asks for that. A file that no longer reads shows what is wrong (the level's fault

@@ -30,6 +30,8 @@ void FreeModeGameManager::start() {
     auto& store = engine().store();
     // This run's results come from the numbered levels' screen (a missing key reads so too).
     if (store.getInt(keys::kCourseRun) != 0) store.setInt(keys::kCourseRun, 0);
+    if (store.getInt(keys::kFileRun) != (fromFile ? 1 : 0))
+        store.setInt(keys::kFileRun, fromFile ? 1 : 0);
     levelpref = store.getInt(keys::kLevel);
     modcheck = true;
     timebar->setActive(true);
@@ -186,7 +188,8 @@ Sequence FreeModeGameManager::ending(int earningValue, bool withTime, const char
 }
 
 Sequence FreeModeGameManager::CompleteWait() {
-    return ending(kLevelEarning, true, gameover::kLevelComplete);
+    // Only the game's own levels pay: a level anyone can make must not be a money farm.
+    return ending(fromFile ? 0 : kLevelEarning, true, gameover::kLevelComplete);
 }
 Sequence FreeModeGameManager::GameOverActive() {
     return ending(0, false, gameover::kCrash);

@@ -49,6 +49,9 @@ class FreeModeGameManager : public platform::Behaviour<FreeModeGameManager> {
     ObjectRef timebar;
     ObjectRef scorebar;
     ObjectRef three, two, one;
+    /// Set by the builder for a level from a file of its own (a maker's, a pack's): its finish
+    /// pays nothing, and the run marks itself so for the results ("FileRun").
+    bool fromFile = false;
 
     void awake() override;
     void start() override;

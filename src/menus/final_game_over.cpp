@@ -19,7 +19,15 @@ namespace game {
 using platform::engine;
 
 void FinalGameOver::awake() {
-    if (engine().store().getInt(keys::kLevel) == keys::kLevelCount) nextbtn->setActive(false);
+    fileRun_ = engine().store().getInt(keys::kFileRun) == 1;
+    if (fileRun_ ? nextLevelFile.empty()
+                 : engine().store().getInt(keys::kLevel) == keys::kLevelCount)
+        nextbtn->setActive(false);
+}
+
+std::string FinalGameOver::levelScene() const {
+    return fileRun_ ? std::string(scenes::kFileLevel)
+                    : scenes::level(engine().store().getInt(keys::kLevel));
 }
 
 void FinalGameOver::start() {
@@ -35,6 +43,17 @@ void FinalGameOver::playCompleteSound() {
 
 void FinalGameOver::Next() {
     auto& store = engine().store();
+    if (fileRun_) {
+        if (nextLevelFile.empty()) return;
+        requestInterstitial();
+        loading->setActive(true);
+        store.transaction([&](platform::ProgressStore::Batch& b) {
+            b.setString(keys::kLevelFile, nextLevelFile);
+            b.setInt(keys::kCheckPoint, 0);
+        });
+        startSequence(platform::loadSceneWithBar(scenes::kFileLevel, loadingbar, loading));
+        return;
+    }
     if (store.getInt(keys::kLevel) > keys::kLevelCount - 1) return;
     requestInterstitial();
     loading->setActive(true);
@@ -52,9 +71,10 @@ void FinalGameOver::Restart() {
     requestInterstitial();
     auto& store = engine().store();
     store.setInt(keys::kCheckPoint, 0);
-    const int level = store.getInt(keys::kLevel);
-    platform::log::info("Menu", "{}", level);
-    startSequence(platform::loadSceneWithBar(scenes::level(level), loadingbar, loading));
+    platform::log::info(
+        "Menu", "{}",
+        fileRun_ ? store.getString(keys::kLevelFile) : std::to_string(store.getInt(keys::kLevel)));
+    startSequence(platform::loadSceneWithBar(levelScene(), loadingbar, loading));
 }
 
 void FinalGameOver::mainMenu() {
@@ -68,8 +88,7 @@ void FinalGameOver::ReSpawnButton() {
     // The level's own respawn reloads the open scene; from here that is the stored level, and
     // the stored checkpoint puts the bike where the player last got to.
     loading->setActive(true);
-    startSequence(platform::loadSceneWithBar(scenes::level(engine().store().getInt(keys::kLevel)),
-                                             loadingbar, loading));
+    startSequence(platform::loadSceneWithBar(levelScene(), loadingbar, loading));
 }
 
 void FinalGameOver::rateusnow() {

@@ -6,6 +6,8 @@
 // accepts. Its buttons go on to the next level, the same level again or the main menu, each
 // behind an interstitial and the loading bar.
 
+#include <string>
+
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -31,6 +33,9 @@ class FinalGameOver : public platform::Behaviour<FinalGameOver> {
     platform::Ref<platform::Slider> loadingbar;  // 0 to 100
     int totalEarning = 0;                        // the stored total after the payout
     ObjectRef nextbtn;
+    /// After a level from a file of its own: the level after it in its pack (empty: none, and
+    /// NEXT is hidden). Such a run opens no level and asks for no rating.
+    std::string nextLevelFile;
 
     void awake() override;
     void start() override;
@@ -46,7 +51,14 @@ class FinalGameOver : public platform::Behaviour<FinalGameOver> {
     void playCrashSound();
     void playCompleteSound();
 
+    /// The run was of a level from a file ("FileRun"), read as the screen wakes.
+    bool fileRun() const { return fileRun_; }
+
   private:
+    /// The scene that rides the stored level again.
+    std::string levelScene() const;
+
+    bool fileRun_ = false;
 };
 
 }  // namespace game

@@ -27,10 +27,14 @@ void open(Screen& s) {
     }
     if (store.getString(keys::kGameOver) == gameover::kLevelComplete) {
         s.playCompleteSound();
+        // A level from a file of its own opens none of the game's and asks for no rating.
+        bool fileRun = false;
+        if constexpr (requires { s.fileRun(); }) fileRun = s.fileRun();
         const int level = store.getInt(keys::kLevel);
         const int unlocked = store.getInt(keys::kUnlockedLevel);
-        if (unlocked == level) store.setInt(keys::kUnlockedLevel, saturatingAdd(unlocked, 1));
-        if (level > 0 && level % 3 == 0 && store.getInt(keys::kRateUs) == 0)
+        if (!fileRun && unlocked == level)
+            store.setInt(keys::kUnlockedLevel, saturatingAdd(unlocked, 1));
+        if (!fileRun && level > 0 && level % 3 == 0 && store.getInt(keys::kRateUs) == 0)
             s.dialog->setActive(true);
         s.levelComplete->setActive(true);
     }

@@ -10,8 +10,15 @@
 namespace game {
 
 std::string bestTimeKey(const RunKey& key) {
-    return (key.kind == RunKey::Kind::Course ? "CourseBestTime" : "BestTime") +
-           std::to_string(key.number);
+    switch (key.kind) {
+        case RunKey::Kind::Course:
+            return "CourseBestTime" + std::to_string(key.number);
+        case RunKey::Kind::File:
+            return fmt::format("FileBestTime{:016x}", key.fingerprint);
+        case RunKey::Kind::Level:
+            break;
+    }
+    return "BestTime" + std::to_string(key.number);
 }
 
 int hundredthsOf(double seconds) {

@@ -4,6 +4,7 @@
 // by a faster one. A riding time counts game seconds from the run's first frame to the frame the
 // finish is reached, and only a run ridden from the level's start sets one.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,15 +21,23 @@ inline constexpr const char* kLastRidingTime = "LastRidingTime";
 inline constexpr const char* kLastRunNewBest = "LastRunNewBest";
 }  // namespace keys
 
-/// Which track a time belongs to: numbered level n, or course level n.
+/// Which track a time belongs to: numbered level n, course level n, or a level from a file of
+/// its own, known by the fingerprint of its content (so that a copy, a moved file, a re-indent
+/// or a new title keep its best time, and an edit to its track starts afresh).
 struct RunKey {
-    enum class Kind { Level, Course };
+    enum class Kind { Level, Course, File };
     Kind kind = Kind::Level;
     int number = 0;
+    std::uint64_t fingerprint = 0;  // a level from a file: its content's
     bool operator==(const RunKey&) const = default;
+
+    static RunKey ofFile(std::uint64_t fingerprint) {
+        return {.kind = Kind::File, .number = 0, .fingerprint = fingerprint};
+    }
 };
 
-/// "BestTime3" for level 3, "CourseBestTime3" for course level 3.
+/// "BestTime3" for level 3, "CourseBestTime3" for course level 3, "FileBestTime" and the
+/// fingerprint in 16 hexadecimal digits for a level from a file.
 std::string bestTimeKey(const RunKey& key);
 
 /// Seconds as whole hundredths, rounded to the nearest (37.254 gives 3725); 0 for a time that is

@@ -22,6 +22,12 @@ inline constexpr const char* kRunPaid = "RunPaid";
 /// "Game Over" shows the course's results screen after a course run; missing reads as 0, the
 /// numbered levels' screen.
 inline constexpr const char* kCourseRun = "CourseRun";
+/// The level file a run of a level from a file of its own rides (a maker's level, a pack's):
+/// its full path, stored as the level is chosen. Screens read it with "FileRun".
+inline constexpr const char* kLevelFile = "LevelFile";
+/// Stored by each numbered-level run as it starts: 1 when it rides "LevelFile" rather than one
+/// of the fifteen, 0 otherwise. Such a run pays nothing and opens no level; missing reads as 0.
+inline constexpr const char* kFileRun = "FileRun";
 
 /// "ShowRateDialog" reads as 1 when missing; every other int key as 0.
 inline constexpr int kShowRateDialogDefault = 1;

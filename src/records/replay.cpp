@@ -115,12 +115,14 @@ void writeHeader(Writer& w, const Replay& r) {
     w.i32(r.vehicle);
     w.i32(r.checkPoint);
     w.u64(r.seed);
-    w.u64(r.dataFingerprint);
+    w.u64(r.levelFingerprint);
     w.f64(r.startTime);
     w.text(r.ending);
     w.i32(r.ridingHundredths);
     w.i32(r.level);
     w.i32(r.okFrame);
+    w.u64(r.bikesFingerprint);
+    w.text(r.levelFile);
 }
 
 void readHeader(Reader& in, Replay& r) {
@@ -139,13 +141,17 @@ void readHeader(Reader& in, Replay& r) {
     r.vehicle = in.i32();
     r.checkPoint = in.i32();
     r.seed = in.u64();
-    r.dataFingerprint = in.u64();
+    r.format = format;
+    (format < 3 ? r.dataFingerprint : r.levelFingerprint) = in.u64();
     r.startTime = in.f64();
     r.ending = in.text();
     r.ridingHundredths = in.i32();
     if (format < 2) return;  // a numbered level's or the test track's: no course, no OK
     r.level = in.i32();
     r.okFrame = in.i32();
+    if (format < 3) return;  // one fingerprint of level and bikes together, no level file
+    r.bikesFingerprint = in.u64();
+    r.levelFile = in.text();
 }
 
 void writeTape(Writer& w, const Replay& r) {

@@ -61,9 +61,10 @@ struct PoseTrack {
 };
 
 struct Replay {
-    /// Format 2 adds the course level and the OK on the course's objective panel; files of
-    /// format 1 (numbered levels and the test track) still play.
-    static constexpr std::uint32_t kFormat = 2;
+    /// Format 2 adds the course level and the OK on the course's objective panel; format 3
+    /// fingerprints the level and the bikes apart, and names the file of a level from a file of
+    /// its own. Files of formats 1 and 2 still play.
+    static constexpr std::uint32_t kFormat = 3;
     static constexpr std::uint32_t kOldestFormat = 1;
     static constexpr std::uint32_t kStepsPerCheck = 25;
 
@@ -74,10 +75,14 @@ struct Replay {
     int level = 0;       // the course level a "Gameplay" run rode ("Level"); 0 for other scenes
     int okFrame = -1;    // the tape frame in which the course's objective got its OK; -1: none
     std::uint64_t seed = 0;
-    std::uint64_t dataFingerprint = 0;
-    double startTime = 0.0;    // game time when the run's first frame ran
-    std::string ending;        // how it ended ("LevelComplete", "Crash", "TimeUp"), or ""
-    int ridingHundredths = 0;  // a finish from the start: its riding time; otherwise 0
+    std::uint64_t levelFingerprint = 0;  // format 3: the level's (level_fingerprint.hpp)
+    std::uint64_t bikesFingerprint = 0;  // format 3: the bikes' file's
+    std::uint64_t dataFingerprint = 0;   // formats 1 and 2: the level's and bikes' files' bytes
+    std::uint32_t format = kFormat;      // the format the file was read in
+    std::string levelFile;               // a "FileLevel" run: the level file it rode
+    double startTime = 0.0;              // game time when the run's first frame ran
+    std::string ending;                  // how it ended ("LevelComplete", "Crash", "TimeUp"), or ""
+    int ridingHundredths = 0;            // a finish from the start: its riding time; otherwise 0
 
     std::vector<ReplayFrame> frames;
     std::vector<StepRideInput> steps;

@@ -16,6 +16,8 @@ std::filesystem::path ReplayLibrary::lastRun(int n) const {
 }
 
 std::filesystem::path ReplayLibrary::best(const RunKey& key) const {
+    if (key.kind == RunKey::Kind::File)
+        return folder_ / fmt::format("best-file-{:016x}.replay", key.fingerprint);
     return folder_ / fmt::format("best-{}{:02}.replay",
                                  key.kind == RunKey::Kind::Course ? "course" : "level", key.number);
 }

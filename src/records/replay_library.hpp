@@ -1,8 +1,9 @@
 #pragma once
 // Where the replays live: a "replays" folder beside the progress store (for the default store,
 // $XDG_DATA_HOME/stunt-trials/replays/). It keeps the last few runs ("last-1.replay" is the
-// newest) and the best run of each track ("best-level03.replay", "best-course02.replay"), which
-// also carries the poses a ghost is drawn from.
+// newest) and the best run of each track ("best-level03.replay", "best-course02.replay", and for
+// a level from a file of its own "best-file-" and its content's fingerprint), which also carries
+// the poses a ghost is drawn from.
 
 #include <filesystem>
 #include <optional>

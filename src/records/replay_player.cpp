@@ -37,15 +37,43 @@ int levelNumberOf(const std::string& scene) {
     return n;
 }
 
+/// What it rides: "Level3", "the level in /home/me/levels/hop.json".
+std::string ridden(const Replay& replay) {
+    return replay.levelFile.empty() ? replay.scene : "the level in " + replay.levelFile;
+}
+
+/// The level and the bikes the replay rode are the ones this game has now, or it says which is
+/// not.
+void checkRideData(const Replay& replay) {
+    if (replay.scene == scenes::kFileLevel && replay.levelFile.empty())
+        throw ReplayError("the replay names no level file to ride");
+    const auto now = rideDataFingerprint(replay.scene, replay.levelFile);
+    if (!now) {
+        if (!replay.levelFile.empty())
+            throw ReplayError(ridden(replay) + " cannot be read (see the log above)");
+        throw ReplayError("'" + replay.scene + "' is not a scene to ride");
+    }
+    if (replay.format < 3) {
+        if (now->combined != replay.dataFingerprint)
+            throw ReplayError(replay.scene +
+                              " or the bikes have changed since this replay was recorded: it "
+                              "would not ride the same");
+        return;
+    }
+    const bool level = now->level != replay.levelFingerprint;
+    const bool bikes = now->bikes != replay.bikesFingerprint;
+    if (level || bikes)
+        throw ReplayError(
+            fmt::format("{} changed since this replay was recorded: it would not ride the same",
+                        level && bikes ? ridden(replay) + " and the bikes have"
+                        : level        ? ridden(replay) + " has"
+                                       : "the bikes have"));
+}
+
 void checkAgainstThisGame(platform::Engine& engine, const Replay& replay) {
     if (!engine.scenes().hasScene(replay.scene))
         throw ReplayError("this game has no scene '" + replay.scene + "' to play the replay in");
-    const auto fingerprint = rideDataFingerprint(replay.scene);
-    if (!fingerprint) throw ReplayError("'" + replay.scene + "' is not a scene to ride");
-    if (*fingerprint != replay.dataFingerprint)
-        throw ReplayError(replay.scene +
-                          " or the bikes have changed since this replay was recorded: it would "
-                          "not ride the same");
+    checkRideData(replay);
     if (replay.vehicle < 1 || replay.vehicle > keys::kVehicleCount)
         throw ReplayError(
             fmt::format("the replay rides bike {}, which this game does not have", replay.vehicle));
@@ -103,6 +131,7 @@ void ReplayPlayer::prepareRun() {
         store.setInt(keys::kLevel, replay_.level);
     else if (const int level = levelNumberOf(replay_.scene))
         store.setInt(keys::kLevel, level);
+    if (!replay_.levelFile.empty()) store.setString(keys::kLevelFile, replay_.levelFile);
     store.setInt(keys::kVehicle, replay_.vehicle);
     store.setInt(keys::kCheckPoint, replay_.checkPoint);
     next_ = nextStep_ = nextCheck_ = 0;

@@ -21,7 +21,9 @@ void ReplayRecorder::awake() {
     auto& store = engine().store();
     replay_.gameVersion = kGameVersion;
     replay_.scene = scene;
-    replay_.dataFingerprint = dataFingerprint;
+    replay_.levelFingerprint = fingerprints.level;
+    replay_.bikesFingerprint = fingerprints.bikes;
+    replay_.levelFile = levelFile;
     replay_.vehicle = store.getInt(keys::kVehicle);
     replay_.checkPoint = store.getInt(keys::kCheckPoint);
     replay_.level = level;

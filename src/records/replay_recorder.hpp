@@ -17,6 +17,7 @@
 
 #include "platform/core/component.hpp"
 #include "records/replay.hpp"
+#include "records/ride_data.hpp"
 #include "records/ride_state.hpp"
 #include "riding/ride_input.hpp"
 
@@ -24,9 +25,11 @@ namespace game {
 
 class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideInputTap {
   public:
-    /// Filled by the builder: the riding scene and a fingerprint of the data it rides on.
+    /// Filled by the builder: the riding scene, the fingerprints of the data it rides on, and
+    /// the level file of a level from a file of its own (empty for the others).
     std::string scene;
-    std::uint64_t dataFingerprint = 0;
+    RideFingerprints fingerprints;
+    std::string levelFile;
     /// Filled by the course's builder: the course level ridden, whether the run still stands
     /// frozen behind the objective panel, and how a playback gives that panel its OK (in the
     /// tape frame in which the rider gave it).

@@ -19,9 +19,15 @@ void setRideDataFingerprint(RideDataFingerprint fingerprint) {
     current() = std::move(fingerprint);
 }
 
-std::optional<std::uint64_t> rideDataFingerprint(const std::string& scene) {
+std::optional<RideFingerprints> rideDataFingerprint(const std::string& scene,
+                                                    const std::string& levelFile) {
     if (!current()) return std::nullopt;
-    return current()(scene);
+    return current()(scene, levelFile);
+}
+
+bool ridesOn(const Replay& replay, const RideFingerprints& now) {
+    if (replay.format < 3) return replay.dataFingerprint == now.combined;
+    return replay.levelFingerprint == now.level && replay.bikesFingerprint == now.bikes;
 }
 
 std::uint64_t fingerprintDataFiles(const std::vector<std::string>& relativePaths) {
@@ -31,7 +37,7 @@ std::uint64_t fingerprintDataFiles(const std::vector<std::string>& relativePaths
         std::ifstream in(platform::dataDirectory() / path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-        h.addValue(bytes.size());
+        h.addValue(static_cast<std::uint64_t>(bytes.size()));
         h.add(bytes.data(), bytes.size());
     }
     return h.value();

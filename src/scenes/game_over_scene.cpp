@@ -37,7 +37,9 @@ class LastLevelNote : public platform::Behaviour<LastLevelNote> {
   public:
     void update() override {
         auto* text = gameObject().getComponent<platform::Text>();
-        const bool last = platform::engine().store().getInt(keys::kLevel) == keys::kLevelCount;
+        const auto& store = platform::engine().store();
+        const bool last =
+            store.getInt(keys::kFileRun) != 1 && store.getInt(keys::kLevel) == keys::kLevelCount;
         if (text) text->text = last ? "That was the last level: you have ridden them all!" : "";
     }
 };

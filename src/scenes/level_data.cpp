@@ -65,6 +65,23 @@ void readPoses(const nlohmann::json& j, std::vector<Pose>& out, const Fields& fi
     }
 }
 
+/// A short text for the level selection: at most `most` characters, no control characters.
+void readText(const nlohmann::json& j, std::string& out, std::size_t most) {
+    platform::data::detail::readValue(j, out);
+    if (out.size() > most)
+        throw nlohmann::json::other_error::create(
+            501, "at most " + std::to_string(most) + " characters", &j);
+    for (unsigned char c : out)
+        if (c < 0x20 || c == 0x7f)
+            throw nlohmann::json::other_error::create(501, "no control characters", &j);
+}
+void readLine(const nlohmann::json& j, std::string& out) {
+    readText(j, out, 80);
+}
+void readDescription(const nlohmann::json& j, std::string& out) {
+    readText(j, out, 400);
+}
+
 void readSpawnPoints(const nlohmann::json& j, std::vector<Pose>& out) {
     readPoses(j, out, kPoseFields, "spawnPoints");
 }
@@ -111,6 +128,8 @@ using In = T LevelFile::*;
 
 const auto kLevelFields = std::make_tuple(
     required("title", In<std::string>(&LevelFile::title)),
+    nested("author", In<std::string>(&LevelFile::author), readLine, false),
+    nested("description", In<std::string>(&LevelFile::description), readDescription, false),
     required("timeLimit", In<float>(&LevelFile::timeLimit), kTimeLimit),
     nested("spawnPoints", In<std::vector<Pose>>(&LevelFile::spawnPoints), readSpawnPoints, true),
     nested("checkpoints", In<std::vector<Pose>>(&LevelFile::gates), readGates, false),

@@ -30,8 +30,10 @@ struct MedalTimes {
 };
 
 struct LevelData {
-    int number = 0;
+    int number = 0;  // 1 to 15 for the game's own levels, 0 for a level from a file of its own
     std::string title;
+    std::string author;             // optional: who made it
+    std::string description;        // optional: a line or two on what it asks
     float timeLimit = 0.0f;         // seconds
     std::vector<Pose> spawnPoints;  // exactly 4: start, checkpoints 1-3
     /// Where the checkpoint volumes stand (their foot on the track): checkpoint 1, then 2. A

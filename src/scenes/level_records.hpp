@@ -9,6 +9,7 @@
 
 #include "levels/free_mode_game_manager.hpp"
 #include "platform/core/scene.hpp"
+#include "records/ride_data.hpp"
 #include "scenes/level_data.hpp"
 
 namespace game {
@@ -17,8 +18,10 @@ namespace game {
 /// the HUD are built.
 void addRunRecords(platform::Scene& scene, const LevelData& level, FreeModeGameManager& manager);
 
-/// The fingerprint of the data a riding scene rides on: its level file and the bikes'; none for
-/// a scene that is not a riding scene.
-std::optional<std::uint64_t> ridingSceneFingerprint(const std::string& scene);
+/// The fingerprints of the data a riding scene rides on: its level and the bikes'; none for a
+/// scene that is not a riding scene, or whose level file does not read. `levelFile`: the level
+/// a "FileLevel" scene rides.
+std::optional<RideFingerprints> ridingSceneFingerprint(const std::string& scene,
+                                                       const std::string& levelFile);
 
 }  // namespace game

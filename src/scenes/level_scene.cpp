@@ -4,6 +4,10 @@
 // whole scene into the fault screen with a way back to the menu; then the track and what stands
 // on it, the world (level_world.cpp), the checkpoints, and the HUD (level_hud.cpp) over it all.
 
+#include "platform/base/errors.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/store/progress_store.hpp"
+#include "progress/keys.hpp"
 #include "riding/demo_ride.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/data_fault_screen.hpp"
@@ -20,11 +24,12 @@ namespace game {
 
 namespace {
 
-void buildRiding(platform::Scene& scene, const LevelData& level) {
+void buildRiding(platform::Scene& scene, const LevelData& level, bool fromFile = false) {
     addCommonObjects(scene);
     buildTrack(scene, level.track, level.theme);
     buildObstacles(scene, level.obstacles, levelProfile(level), level.theme);
     FreeModeGameManager& manager = level_parts::buildWorld(scene, level);
+    manager.fromFile = fromFile;
     buildLevelCheckpoints(scene, level);
     level_parts::buildMobileButtons(scene);
     level_parts::buildHud(scene, level, manager);
@@ -47,6 +52,18 @@ void buildLevelScene(platform::Scene& scene, int number) {
     // SHOW ME: this level is built to play its proof.
     if (DemoRide::take(number))
         scene.createObject("DemoRide").addComponent<DemoRide>().ridden = number;
+}
+
+void buildFileLevelScene(platform::Scene& scene) {
+    const std::string file = platform::engine().store().getString(keys::kLevelFile);
+    LevelData level;
+    if (readSceneData(scene, FaultExit::BackToMenu, [&] {
+            if (file.empty())
+                throw platform::SceneDataError("no level file is chosen (\"LevelFile\" is empty)");
+            level = loadLevelPath(file);
+            vehicleCatalogue();
+        }))
+        buildRiding(scene, level, true);
 }
 
 void buildRidingScene(platform::Scene& scene, const std::string& levelFile) {

@@ -1,12 +1,14 @@
 // The results' record of the run (its time, a new best or the best to beat, the medal and the
 // next one) and WATCH REPLAY, over the result panels without touching them.
 
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "records/run_summary.hpp"
 #include "scenes/level_data.hpp"
+#include "scenes/level_fingerprint.hpp"
 #include "scenes/records_panels.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -61,8 +63,19 @@ void addWatchReplay(Scene& scene, GameObject& canvas) {
 }
 
 void addResultsRecords(Scene& scene, GameObject& canvas) {
-    const int level = platform::engine().store().getInt(keys::kLevel);
-    addRunSummary(scene, canvas, {RunKey::Kind::Level, level}, levelMedals(level));
+    const auto& store = platform::engine().store();
+    if (store.getInt(keys::kFileRun) == 1) {
+        // A level from a file: its records by its content, its medals from its file.
+        try {
+            const LevelData level = loadLevelPath(store.getString(keys::kLevelFile));
+            addRunSummary(scene, canvas, RunKey::ofFile(levelFingerprint(level)), medalsOf(level));
+        } catch (const std::exception& e) {
+            platform::log::warn("Menu", "no record of the run on the results: {}", e.what());
+        }
+    } else {
+        const int level = store.getInt(keys::kLevel);
+        addRunSummary(scene, canvas, {RunKey::Kind::Level, level}, levelMedals(level));
+    }
     addWatchReplay(scene, canvas);
 }
 

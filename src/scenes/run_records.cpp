@@ -4,10 +4,12 @@
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "progress/keys.hpp"
+#include "progress/scene_names.hpp"
 #include "records/ghost.hpp"
 #include "records/replay_library.hpp"
 #include "records/replay_player.hpp"
 #include "records/replay_recorder.hpp"
+#include "records/ride_data.hpp"
 #include "records/run_ledger.hpp"
 #include "scenes/level_records.hpp"
 #include "settings/settings_service.hpp"
@@ -18,6 +20,16 @@ using platform::GameObject;
 using platform::Ref;
 using platform::Scene;
 
+namespace {
+
+/// The level file a "FileLevel" scene rides; empty for the other scenes.
+std::string levelFileOf(const Scene& scene) {
+    if (scene.name() != scenes::kFileLevel) return {};
+    return platform::engine().store().getString(keys::kLevelFile);
+}
+
+}  // namespace
+
 ReplayRecorder& addRunLedger(Scene& scene, const std::optional<RunKey>& key,
                              const RunHooks& hooks) {
     GameObject& object = scene.createObject("RunRecords");
@@ -25,7 +37,9 @@ ReplayRecorder& addRunLedger(Scene& scene, const std::optional<RunKey>& key,
     auto& ledger = object.addComponent<RunLedger>();
     auto& recorder = object.addComponent<ReplayRecorder>();
     recorder.scene = scene.name();
-    recorder.dataFingerprint = ridingSceneFingerprint(scene.name()).value_or(0);
+    recorder.levelFile = levelFileOf(scene);
+    recorder.fingerprints =
+        rideDataFingerprint(scene.name(), recorder.levelFile).value_or(RideFingerprints{});
     ledger.key = key;
     ledger.ridingTime = hooks.ridingTime;
     ledger.firstEnding = hooks.firstEnding;
@@ -43,8 +57,8 @@ std::optional<Replay> bestRunToRace(const Scene& scene, const RunKey& key) {
         store.getInt(keys::kCheckPoint) != 0)
         return std::nullopt;
     std::optional<Replay> best = ReplayLibrary::beside(store).loadBest(key);
-    if (!best || best->ghost.sampleCount() == 0 ||
-        best->dataFingerprint != ridingSceneFingerprint(scene.name()))
+    const auto now = rideDataFingerprint(scene.name(), levelFileOf(scene));
+    if (!best || best->ghost.sampleCount() == 0 || !now || !ridesOn(*best, *now))
         return std::nullopt;
     return best;
 }

@@ -21,6 +21,7 @@ void registerScenes(platform::SceneManager& scenes) {
         scenes.registerScene(scenes::level(n), [n](platform::Scene& s) { buildLevelScene(s, n); });
     scenes.registerScene(scenes::kGameplay, buildGameplayScene);
     scenes.registerScene(scenes::kGameOver, buildGameOverScene);
+    scenes.registerScene(scenes::kFileLevel, buildFileLevelScene);
     // Test scenes come after the game's own.
     scenes.registerScene(scenes::kTestTrack,
                          [](platform::Scene& s) { buildRidingScene(s, "levels/testtrack.json"); });

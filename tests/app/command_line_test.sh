@@ -183,5 +183,35 @@ check "level check prints no parser tag" bash -c "! grep -q 'json.exception' '$d
 check "another level's proof is refused with exit 2" test $? -eq 2
 check "another level's proof is named" grep -q "is the proof of level01.json, not of level02.json" "$dir/out"
 
+# A level of no slot, from a file anywhere: ridden headless to its results, paying nothing and
+# opening no level, its best time and best run kept by its content apart from the slot levels'.
+rm -f "$store"*
+rm -rf "$dir/replays"
+sed 's/"Level 1: First Ride"/"Home Meadow"/' "$here/../../data/levels/level01.json" \
+    >"$dir/levels/meadow.json"
+"$game" --headless --level "$dir/levels/meadow.json" --autopilot --until-scene "Game Over" \
+    --store "$store" 2>"$dir/log"
+check "--level rides to the results" test $? -eq 0
+check "--level logs no error" bash -c "! grep -q '\[error\]' '$dir/log'"
+dump="$("$game" store dump --store "$store")"
+check "--level completes the level" grep -qx 'GameOver=LevelComplete' <<<"$dump"
+check "--level pays nothing" grep -qx 'TotalEarning=0' <<<"$dump"
+check "--level opens no level" bash -c "! grep -q '^UnlockedLevel=' <<<'$dump'"
+check "--level keeps its best time by content" grep -qE '^FileBestTime[0-9a-f]{16}=[0-9]+$' <<<"$dump"
+check "--level keeps no slot's best time" bash -c "! grep -q '^BestTime' <<<'$dump'"
+check "--level keeps its best run apart" bash -c "ls '$dir'/replays/best-file-*.replay"
+check "--level touches no slot's best run" bash -c "! ls '$dir'/replays/best-level*.replay"
+# Its replay plays on a re-titled file, and is refused, saying so, once an obstacle has moved.
+sed -i 's/"Home Meadow"/"Meadow Home"/' "$dir/levels/meadow.json"
+"$game" --headless --replay "$dir/replays/last-1.replay" --store "$dir/watch.db" >"$dir/out" 2>&1
+check "a re-titled level's replay still plays" grep -q 'Replay of FileLevel played to its end' "$dir/out"
+sed -i 's/{"kind": "tree", "x": 20, "z": 5}/{"kind": "tree", "x": 21, "z": 5}/' "$dir/levels/meadow.json"
+"$game" --headless --replay "$dir/replays/last-1.replay" --store "$dir/watch.db" >"$dir/out" 2>&1
+check "a changed level's replay is refused" test $? -eq 2
+check "a changed level's replay says the level changed" grep -q "meadow.json has changed since" "$dir/out"
+"$game" --headless --level "$dir/levels/floating.json" --seconds 1 --store "$store" >"$dir/out" 2>&1
+check "--level of a broken file exits 2" test $? -eq 2
+check "--level of a broken file says why" grep -q "(/obstacles/0) this crate floats" "$dir/out"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/null_audio_device.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/data/json_file.hpp"
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "progress/deployment_settings.hpp"
@@ -225,6 +226,34 @@ TEST_F(Results, RespawnStartsTheStoredLevelAtTheStoredCheckpoint) {
     ASSERT_TRUE(runUntilScene("Level3", 1.0));
     EXPECT_EQ(store().getInt("CheckPoint"), 2);
     EXPECT_EQ(store().getInt("Level"), 3);
+}
+
+TEST_F(Results, ALevelFromAFileOpensNoLevelAsksNoRatingAndRidesItselfAgain) {
+    // Level 3 is the highest open and asks for a rating: a made level completed on top of it
+    // must do neither, and its ways on ride the made level.
+    const auto file = dir_.path() / "hop.json";
+    std::filesystem::copy_file(platform::dataDirectory() / "levels/level01.json", file);
+    store().setInt("UnlockedLevel", 3);
+    store().setInt("Vehicle", 1);
+    store().setString("LevelFile", file.string());
+    store().setInt("FileRun", 1);
+    finishRun(3, "LevelComplete", 0, 20);
+    openResults();
+    EXPECT_TRUE(shown("LevelCompletePanel"));
+    EXPECT_EQ(store().getInt("UnlockedLevel"), 3);
+    EXPECT_FALSE(shown("RateDialog"));
+    EXPECT_FALSE(shown("NextButton")) << "a level of no pack has none after it";
+    EXPECT_EQ(text("LastLevelText"), "");
+    press("RestartButton");
+    EXPECT_TRUE(runUntilScene("FileLevel", 1.0));
+
+    store().setInt("CheckPoint", 1);
+    finishRun(3, "Crash");
+    store().setInt("FileRun", 1);
+    openResults();
+    press("RespawnButton");
+    EXPECT_TRUE(runUntilScene("FileLevel", 1.0));
+    EXPECT_EQ(store().getInt("CheckPoint"), 1);
 }
 
 TEST_F(Results, LevelFifteenHidesNextAndNextDoesNothing) {

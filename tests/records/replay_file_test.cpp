@@ -23,7 +23,9 @@ Replay sampleReplay() {
     r.vehicle = 2;
     r.checkPoint = 0;
     r.seed = 0x1234'5678'9ABC'DEF0ull;
-    r.dataFingerprint = 42;
+    r.levelFingerprint = 42;
+    r.bikesFingerprint = 43;
+    r.levelFile = "/home/maker/levels/hop.json";
     r.startTime = 31.0166666666667;
     r.ending = "LevelComplete";
     r.ridingHundredths = 3725;
@@ -56,7 +58,9 @@ TEST(ReplayFile, WhatIsWrittenComesBackExactly) {
     EXPECT_EQ(back.scene, r.scene);
     EXPECT_EQ(back.vehicle, 2);
     EXPECT_EQ(back.seed, r.seed);
-    EXPECT_EQ(back.dataFingerprint, 42u);
+    EXPECT_EQ(back.levelFingerprint, 42u);
+    EXPECT_EQ(back.bikesFingerprint, 43u);
+    EXPECT_EQ(back.levelFile, r.levelFile);
     EXPECT_EQ(back.startTime, r.startTime) << "the clock comes back to the bit";
     EXPECT_EQ(back.ending, "LevelComplete");
     EXPECT_EQ(back.ridingHundredths, 3725);

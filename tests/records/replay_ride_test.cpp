@@ -142,7 +142,22 @@ TEST_F(RecordedRide, AReplayThisGameCannotRideAsRecordedIsRefusedBeforeAnythingP
     const Replay good = rideTestTrack();
     expectEachRefused(
         good,
-        {{"changed data", [](Replay& r) { r.dataFingerprint ^= 1; }, "have changed"},
+        {{"a changed level", [](Replay& r) { r.levelFingerprint ^= 1; },
+          "TestTrack has changed since"},
+         {"changed bikes", [](Replay& r) { r.bikesFingerprint ^= 1; },
+          "the bikes have changed since"},
+         {"both changed",
+          [](Replay& r) {
+              r.levelFingerprint ^= 1;
+              r.bikesFingerprint ^= 1;
+          },
+          "TestTrack and the bikes have changed"},
+         {"an older replay on changed data",
+          [](Replay& r) {
+              r.format = 2;
+              r.dataFingerprint ^= 1;
+          },
+          "TestTrack or the bikes have changed"},
          {"an unknown scene", [](Replay& r) { r.scene = "Nowhere"; }, "no scene 'Nowhere'"},
          {"not a riding scene", [](Replay& r) { r.scene = "Mainmenu"; }, "not a scene to ride"},
          {"no such bike", [](Replay& r) { r.vehicle = 9; }, "bike 9"},
