@@ -71,6 +71,21 @@ void addLevelCommands(CLI::App& app, GameOptions& o, LevelCommands& out) {
     out.plan = plan;
 }
 
+/// The pack subcommand: check.
+struct PackCommands {
+    CLI::App* group;
+    CLI::App* check;
+    UnknownCommand unknown{.words = {}, .commands = "check"};
+};
+
+void addPackCommands(CLI::App& app, GameOptions& o, PackCommands& out) {
+    out.group = addGroup(app, "pack", "Tools for level makers: check a level pack", out.unknown);
+    out.check = out.group->add_subcommand(
+        "check", "Check a level pack: its pack file, and every level ridden by its proof");
+    out.check->add_option("FOLDER", o.level.file, "The pack's folder (with its pack.json)")
+        ->required();
+}
+
 /// The window's options (the headless game ignores them).
 void addWindowOptions(CLI::App& app, GameOptions& o) {
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the game's window");
@@ -186,7 +201,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     addLevelCommands(app, o, levelCommands);
     StoreCommands storeCommands;
     addStoreCommands(app, o, storeCommands);
-    UnknownCommand topLevel{.words = {}, .commands = "level or store"};
+    PackCommands packCommands;
+    addPackCommands(app, o, packCommands);
+    UnknownCommand topLevel{.words = {}, .commands = "level, pack or store"};
     app.add_option("COMMAND", topLevel.words)->group("");
 
     try {
@@ -195,6 +212,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         // A word that names no command is the fault to report, whatever came after it.
         for (const auto& [where, unknown] : {std::pair{"", &topLevel},
                                              {"level", &levelCommands.unknown},
+                                             {"pack", &packCommands.unknown},
                                              {"store", &storeCommands.unknown}})
             if (auto bad = unknownCommand(where, *unknown, false)) return *bad;
         return {std::nullopt, app.exit(e)};
@@ -211,6 +229,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                                !storeCommands.dump->parsed() && !storeCommands.setInt->parsed() &&
                                    !storeCommands.setText->parsed()))
             return *bad;
+    if (packCommands.group->parsed())
+        if (auto bad = unknownCommand("pack", packCommands.unknown, !packCommands.check->parsed()))
+            return *bad;
+    if (packCommands.check->parsed()) o.command = GameOptions::Command::PackCheck;
     o.windowGiven = app.count("--fullscreen") > 0 || app.count("--res") > 0;
     o.watch = o.watch || o.watchFromCheckpoint;
     if (storeCommands.dump->parsed()) o.command = GameOptions::Command::StoreDump;

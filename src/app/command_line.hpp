@@ -10,6 +10,7 @@
 //   stunt-trials store set-text KEY TEXT [--store PATH]
 //   stunt-trials level check FILE [--proof PROOF] [--throttle] [--layout]
 //   stunt-trials level plan FILE [--out PROOF] [--jobs N] [--seed N] [--samples N] [--spacing M]
+//   stunt-trials pack check FOLDER
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,15 @@
 namespace game {
 
 struct GameOptions {
-    enum class Command { Play, StoreDump, StoreSetInt, StoreSetText, LevelCheck, LevelPlan };
+    enum class Command {
+        Play,
+        StoreDump,
+        StoreSetInt,
+        StoreSetText,
+        LevelCheck,
+        LevelPlan,
+        PackCheck
+    };
     Command command = Command::Play;
     bool headless = false;
     bool autopilot = false;  // the autopilot rides the bike of each riding scene

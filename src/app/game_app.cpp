@@ -341,7 +341,8 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
     if (!parsed.options) return parsed.exitCode;
     const GameOptions& o = *parsed.options;
     if (o.command == GameOptions::Command::LevelCheck ||
-        o.command == GameOptions::Command::LevelPlan) {
+        o.command == GameOptions::Command::LevelPlan ||
+        o.command == GameOptions::Command::PackCheck) {
         // A tool's run prints what it found; the log of its rides stays on the console.
         try {
             return runLevelCommand(o);

@@ -17,6 +17,7 @@
 #include "app/level_session.hpp"
 #include "platform/base/errors.hpp"
 #include "platform/base/log.hpp"
+#include "scenes/level_packs.hpp"
 #include "scenes/obstacles.hpp"
 #include "scenes/terrain.hpp"
 
@@ -24,14 +25,8 @@ namespace game {
 
 namespace {
 
-/// A level's own proof: proofs/<name>.input beside the level file's folder.
-std::filesystem::path ownProof(const std::filesystem::path& level) {
-    return std::filesystem::absolute(level).parent_path().parent_path() / "proofs" /
-           (level.stem().string() + ".input");
-}
-
 std::filesystem::path proofOf(const GameOptions& o) {
-    return o.level.proof.empty() ? ownProof(o.level.file) : std::filesystem::path(o.level.proof);
+    return o.level.proof.empty() ? proofFileOf(o.level.file) : std::filesystem::path(o.level.proof);
 }
 
 /// The track's segments: where each begins and ends, and its heights there.
@@ -109,41 +104,45 @@ std::optional<LevelData> loadForCommand(const std::filesystem::path& file) {
     }
 }
 
-int check(const GameOptions& o) {
-    const std::filesystem::path file = o.level.file;
-    const std::optional<LevelData> loaded = loadForCommand(file);
-    if (!loaded) return 2;
-    const LevelData& level = *loaded;
-    if (o.level.layout) printLayout(level);
-    InputScript script;
-    std::optional<int> expected;
-    const std::filesystem::path proof = proofOf(o);
-    platform::log::setConsoleLevel(spdlog::level::warn);
-    if (!o.level.throttle) {
-        if (!std::filesystem::exists(proof)) {
-            std::cerr << "No proof at " << proof.string()
-                      << ": stunt-trials level plan makes one\n";
-            return 1;
-        }
-        try {
-            script = InputScript::load(proof);
-        } catch (const InputScriptError& e) {
-            std::cerr << "Bad proof: " << e.what() << '\n';
-            return 2;
-        }
-        // Another level's proof would only fail somewhere along the way, saying nothing useful.
-        const std::optional<std::string> proves = proofLevelName(proof);
-        if (proves && *proves != file.filename().string()) {
-            std::cerr << "Bad proof: " << proof.string() << " is the proof of " << *proves
-                      << ", not of " << file.filename().string() << '\n';
-            return 2;
-        }
-        expected = proofFinishFrame(proof);
+/// One level to check: its file, the proof to ride (unless the throttle alone rides it).
+struct CheckRide {
+    std::filesystem::path file;
+    std::filesystem::path proof;
+    bool throttle = false;
+};
+
+/// Reads the proof to ride into `script`: 0 when it is ready, else the exit status (said on
+/// stderr).
+int readProof(const CheckRide& c, InputScript& script, std::optional<int>& expected) {
+    if (!std::filesystem::exists(c.proof)) {
+        std::cerr << "No proof at " << c.proof.string() << ": stunt-trials level plan makes one\n";
+        return 1;
     }
-    LevelSession s(file);
-    rideOut(s, o.level.throttle ? nullptr : &script);
-    const std::string who = o.level.throttle ? "throttle alone" : "its proof";
-    const std::string name = file.filename().string();
+    try {
+        script = InputScript::load(c.proof);
+    } catch (const InputScriptError& e) {
+        std::cerr << "Bad proof: " << e.what() << '\n';
+        return 2;
+    }
+    // Another level's proof would only fail somewhere along the way, saying nothing useful.
+    const std::optional<std::string> proves = proofLevelName(c.proof);
+    if (proves && *proves != c.file.filename().string()) {
+        std::cerr << "Bad proof: " << c.proof.string() << " is the proof of " << *proves
+                  << ", not of " << c.file.filename().string() << '\n';
+        return 2;
+    }
+    expected = proofFinishFrame(c.proof);
+    return 0;
+}
+
+/// Rides the level and says how the ride ended: 0 when it finishes (on the frame the proof
+/// expects), 1 when not.
+int rideAndReport(const CheckRide& c, const LevelData& level, InputScript* script,
+                  std::optional<int> expected) {
+    LevelSession s(c.file);
+    rideOut(s, script);
+    const std::string who = c.throttle ? "throttle alone" : "its proof";
+    const std::string name = c.file.filename().string();
     if (s.finishFrame() == 0) {
         const RideView v = s.view();
         const bool crashed = s.state() == RideState::Crashed;
@@ -162,6 +161,49 @@ int check(const GameOptions& o) {
         return 1;
     }
     return 0;
+}
+
+int checkLevel(const CheckRide& c, bool layout) {
+    const std::optional<LevelData> loaded = loadForCommand(c.file);
+    if (!loaded) return 2;
+    if (layout) printLayout(*loaded);
+    InputScript script;
+    std::optional<int> expected;
+    platform::log::setConsoleLevel(spdlog::level::warn);
+    if (!c.throttle)
+        if (const int fault = readProof(c, script, expected)) return fault;
+    return rideAndReport(c, *loaded, c.throttle ? nullptr : &script, expected);
+}
+
+int check(const GameOptions& o) {
+    return checkLevel({.file = o.level.file, .proof = proofOf(o), .throttle = o.level.throttle},
+                      o.level.layout);
+}
+
+/// Every level of a pack, each ridden by its proof in the pack's proofs folder: the worst of
+/// their exit statuses (2 a bad file, 1 a ride that does not finish as its proof says).
+int packCheck(const GameOptions& o) {
+    LevelPack pack;
+    try {
+        pack = readLevelPack(o.level.file);
+    } catch (const platform::SceneDataError& e) {
+        std::cerr << "Bad pack: " << e.what() << '\n';
+        return 2;
+    }
+    int worst = 0, proven = 0;
+    for (const std::filesystem::path& level : pack.levels) {
+        const int status =
+            checkLevel({.file = level, .proof = proofFileOf(level), .throttle = false}, false);
+        if (status == 0) ++proven;
+        worst = std::max(worst, status);
+    }
+    std::cout << fmt::format("Pack {}: {} of {} levels proven\n", pack.name, proven,
+                             pack.levels.size());
+    if (pack.levels.empty()) {
+        std::cerr << "The pack holds no level\n";
+        return 2;
+    }
+    return worst;
 }
 
 /// Runs this program again with `args` and waits for it: its exit status.
@@ -233,7 +275,14 @@ MedalTimes suggestedMedals(float riding, float limit) {
 }
 
 int runLevelCommand(const GameOptions& o) {
-    return o.command == GameOptions::Command::LevelCheck ? check(o) : plan(o);
+    switch (o.command) {
+        case GameOptions::Command::LevelCheck:
+            return check(o);
+        case GameOptions::Command::PackCheck:
+            return packCheck(o);
+        default:
+            return plan(o);
+    }
 }
 
 }  // namespace game

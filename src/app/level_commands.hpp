@@ -19,7 +19,12 @@
 
 namespace game {
 
-/// Runs `level check` or `level plan` as `o` asks; returns the exit status.
+//   stunt-trials pack check FOLDER
+//     checks a level pack (level_packs.hpp): its pack file, then every level as level check
+//     does, each ridden by its proof in the pack's proofs folder. Exit status: 0 when every level
+//     is proven, 1 when a ride does not finish as its proof says, 2 on a bad pack or level file.
+
+/// Runs `level check`, `level plan` or `pack check` as `o` asks; returns the exit status.
 int runLevelCommand(const GameOptions& o);
 
 /// Medal times for a level whose proof rides it in `riding` seconds of `limit`: gold a little

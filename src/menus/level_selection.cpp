@@ -95,6 +95,18 @@ Sequence Levelselection::loadLevelScene(int number) {
     return platform::loadSceneWithBar(scenes::level(number), loadingbar, loading);
 }
 
+void Levelselection::LoadLevelFile(const std::string& file) {
+    playClickSound();
+    platform::log::info("Menu", "{}", file);
+    // A pack's level starts from its beginning, as a numbered one does.
+    engine().store().transaction([&](platform::ProgressStore::Batch& b) {
+        b.setString(keys::kLevelFile, file);
+        b.setInt(keys::kCheckPoint, 0);
+    });
+    loading->setActive(true);
+    startSequence(platform::loadSceneWithBar(scenes::kFileLevel, loadingbar, loading));
+}
+
 void Levelselection::OkButtonClick() {
     playClickSound();
     lockDialog->setActive(false);

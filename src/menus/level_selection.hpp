@@ -58,6 +58,9 @@ class Levelselection : public platform::Behaviour<Levelselection> {
 
     // Button operations.
     void LoadLevel(const std::string& levelName);
+    /// A level of a pack, by its file: stores "LevelFile" and "CheckPoint" = 0 and loads
+    /// "FileLevel" behind the loading panel and its bar. A pack's levels are never locked.
+    void LoadLevelFile(const std::string& file);
     void selectlevel();
     void nextButtonFunction();
     void OkButtonClick();

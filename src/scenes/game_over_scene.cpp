@@ -8,6 +8,7 @@
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/course_results.hpp"
+#include "scenes/level_packs.hpp"
 #include "scenes/records_panels.hpp"
 #include "scenes/results_figures.hpp"
 #include "scenes/ui_builder.hpp"
@@ -98,6 +99,10 @@ void buildGameOverScene(Scene& scene) {
     auto& screen = screenObject.addComponent<FinalGameOver>();
     screen.levelCompleteClip = platform::synth::tone("level complete", 880.0f, 0.8f);
     screen.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);
+    // A pack's level goes on to the next one of its pack.
+    if (const auto& store = platform::engine().store(); store.getInt(keys::kFileRun) == 1)
+        if (const auto next = nextInPack(store.getString(keys::kLevelFile)))
+            screen.nextLevelFile = next->string();
 
     screen.levelComplete = resultPanel(scene, canvas, "LevelCompletePanel", "LEVEL COMPLETE",
                                        kCompleteColor, screen, true);

@@ -89,6 +89,7 @@ LevelObjects buildLevelPanel(Scene& scene, MenuObjects& menu, Ref<Levelselection
                    {.anchor = {0.0f, 1.0f}, .offset = {120, -60}, .size = {200, 70}}, "BACK");
     back.onClick.add(levels, "BackButton", &Levelselection::BackButton);
     objects.back = &back.gameObject();
+    buildPackChoice(scene, objects, levels);
     buildLockDialog(scene, *menu.canvas, levels, objects);
     return objects;
 }

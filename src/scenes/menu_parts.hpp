@@ -115,6 +115,11 @@ GarageObjects buildGaragePanel(platform::Scene& scene, MenuObjects& menu, Garage
 LevelObjects buildLevelPanel(platform::Scene& scene, MenuObjects& menu,
                              platform::Ref<Levelselection> levels);
 
+/// The row of level packs under the level grid, and a panel per pack beyond the game's own
+/// (pack_panels.cpp); nothing when the game's own are the only pack.
+void buildPackChoice(platform::Scene& scene, LevelObjects& levels,
+                     platform::Ref<Levelselection> screen);
+
 struct CourseObjects {
     platform::GameObject* panel;
     platform::GameObject* script;

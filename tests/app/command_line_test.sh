@@ -161,6 +161,7 @@ store set-int Level 99999999999|99999999999
 store|subcommand
 lvl|Unknown command 'lvl'
 level chek level01.json|Unknown command 'level chek'
+pack chek x|Unknown command 'pack chek'
 EOF
 "$game" level >"$dir/out" 2>&1
 check "level alone fails" test $? -eq 2
@@ -182,6 +183,23 @@ check "level check prints no parser tag" bash -c "! grep -q 'json.exception' '$d
     --proof "$here/../../data/proofs/level01.input" >"$dir/out" 2>&1
 check "another level's proof is refused with exit 2" test $? -eq 2
 check "another level's proof is named" grep -q "is the proof of level01.json, not of level02.json" "$dir/out"
+
+# A whole pack checked: its pack file, and every level ridden by its proof in the pack's proofs.
+mkdir -p "$dir/pack/proofs"
+cp "$here/../../data/levels/level01.json" "$dir/pack/"
+cp "$here/../../data/proofs/level01.input" "$dir/pack/proofs/"
+echo '{"name": "One", "order": ["level01.json"]}' >"$dir/pack/pack.json"
+"$game" pack check "$dir/pack" >"$dir/out" 2>&1
+check "pack check passes a proven pack" test $? -eq 0
+check "pack check counts the proven levels" grep -q "Pack One: 1 of 1 levels proven" "$dir/out"
+cp "$dir/levels/floating.json" "$dir/pack/"
+echo '{"name": "One", "order": ["level01.json", "floating.json"]}' >"$dir/pack/pack.json"
+"$game" pack check "$dir/pack" >"$dir/out" 2>&1
+check "pack check refuses a pack with a broken level" test $? -eq 2
+check "pack check names the broken level's fault" grep -q "floating.json: (/obstacles/0)" "$dir/out"
+echo '{"name": "One", "order": ["gone.json"]}' >"$dir/pack/pack.json"
+"$game" pack check "$dir/pack" >"$dir/out" 2>&1
+check "pack check refuses a pack file that lists a missing level" test $? -eq 2
 
 # A level of no slot, from a file anywhere: ridden headless to its results, paying nothing and
 # opening no level, its best time and best run kept by its content apart from the slot levels'.
