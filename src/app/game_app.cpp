@@ -18,6 +18,7 @@
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
+#include "app/plan_process.hpp"
 #include "app/store_commands.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -370,6 +371,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     auto run = std::make_unique<GameRun>(o, std::move(script), launch);
     platform::Engine& engine = run->engine();
     registerScenes(engine.scenes());
+    usePlanProcesses();  // the editor's PLAN IT
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
         std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
         return 2;

@@ -48,6 +48,7 @@ int runStoreCommand(const GameOptions& o, const std::filesystem::path& path) {
         case GameOptions::Command::Play:
         case GameOptions::Command::LevelCheck:
         case GameOptions::Command::LevelPlan:
+        case GameOptions::Command::PackCheck:
             break;
     }
     return 2;

@@ -28,6 +28,8 @@ inline constexpr const char* kLevelFile = "LevelFile";
 /// Stored by each numbered-level run as it starts: 1 when it rides "LevelFile" rather than one
 /// of the fifteen, 0 otherwise. Such a run pays nothing and opens no level; missing reads as 0.
 inline constexpr const char* kFileRun = "FileRun";
+/// The level file the editor made or opened last: the editor opens it again.
+inline constexpr const char* kEditorFile = "EditorFile";
 
 /// "ShowRateDialog" reads as 1 when missing; every other int key as 0.
 inline constexpr int kShowRateDialogDefault = 1;

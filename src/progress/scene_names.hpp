@@ -12,6 +12,8 @@ inline constexpr const char* kGameOver = "Game Over";
 inline constexpr const char* kTestTrack = "TestTrack";
 /// The level of the stored "LevelFile", ridden as a numbered level is.
 inline constexpr const char* kFileLevel = "FileLevel";
+/// The level editor.
+inline constexpr const char* kEditor = "Editor";
 
 /// "Level" followed by the number, without leading zeros: level(3) is "Level3".
 inline std::string level(int number) {

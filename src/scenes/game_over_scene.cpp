@@ -6,6 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
+#include "progress/scene_names.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/course_results.hpp"
 #include "scenes/level_packs.hpp"
@@ -18,6 +19,7 @@
 //   "LevelCompletePanel": "NextButton" (hidden on level 15)
 //   "CrashPanel", "TimeUpPanel": "RespawnButton" (back to the last checkpoint reached)
 //   "RateDialog":         "RateNowButton", "RateLaterButton"
+//   after a ride of the level in the editor: "EditLevelButton" (back to the editor)
 // Only one result panel is shown at a time, so the shared names always find the shown one.
 
 namespace game {
@@ -79,6 +81,18 @@ void buildFigures(Scene& scene, GameObject& canvas, FinalGameOver& screen) {
     screen.totalEarningTxt = *figures.total;
 }
 
+/// After a ride of the level in the editor: EDIT, back to it (under WATCH REPLAY, top left).
+void addBackToEditor(Scene& scene, GameObject& canvas) {
+    const auto& store = platform::engine().store();
+    if (store.getInt(keys::kFileRun) != 1 || store.getString(keys::kEditorFile).empty() ||
+        store.getString(keys::kLevelFile) != store.getString(keys::kEditorFile))
+        return;
+    ui::button(scene, &canvas, "EditLevelButton",
+               {.anchor = {0.0f, 0.0f}, .offset = {150, 110}, .size = {250, 60}}, "EDIT")
+        .onClick.add("back to the editor",
+                     [] { platform::engine().scenes().loadScene(scenes::kEditor); });
+}
+
 }  // namespace
 
 void buildGameOverScene(Scene& scene) {
@@ -116,6 +130,7 @@ void buildGameOverScene(Scene& scene) {
 
     buildFigures(scene, canvas, screen);
     addResultsRecords(scene, canvas);  // under the rate prompt and the loading panel
+    addBackToEditor(scene, canvas);
 
     Ref<FinalGameOver> s(screen);
     GameObject& dialog =

@@ -112,10 +112,9 @@ void readMedals(const nlohmann::json& j, std::optional<MedalTimes>& out) {
     out = medals;
 }
 
-/// A level file while it is read: the level, and what places its checkpoints and floor on its
-/// track once the track is known.
+/// A level file while it is read: the level, and what places its floor under its track once
+/// the track is known.
 struct LevelFile : LevelData {
-    std::vector<Pose> gates;
     std::optional<float> floor;
 };
 

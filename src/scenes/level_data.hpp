@@ -36,8 +36,10 @@ struct LevelData {
     std::string description;        // optional: a line or two on what it asks
     float timeLimit = 0.0f;         // seconds
     std::vector<Pose> spawnPoints;  // exactly 4: start, checkpoints 1-3
-    /// Where the checkpoint volumes stand (their foot on the track): checkpoint 1, then 2. A
-    /// level file without "checkpoints" has none.
+    /// The checkpoint gates as the file places them (by x, or by position), checkpoint 1 then 2;
+    /// a level file without "checkpoints" has none.
+    std::vector<Pose> gates;
+    /// Where the checkpoint volumes stand (their foot on the track), one per gate.
     std::vector<glm::vec3> checkpoints;
     TrackDef track;
     std::optional<MedalTimes> medals;  // none: the level gives no medals

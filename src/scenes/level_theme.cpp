@@ -71,6 +71,12 @@ const auto kThemeFields = std::make_tuple(
 
 }  // namespace
 
+std::string_view backdropName(Backdrop backdrop) {
+    for (const auto& [b, name] : kBackdrops)
+        if (b == backdrop) return name;
+    return "none";
+}
+
 glm::vec3 LevelTheme::color(const Tint& tint) const {
     if (tint.name == "track") return track.color;
     if (tint.name == "land") return land.color;

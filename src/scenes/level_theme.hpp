@@ -20,6 +20,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -62,6 +63,9 @@ struct LevelTheme {
     /// The colour `tint` stands for in this theme.
     glm::vec3 color(const Tint& tint) const;
 };
+
+/// A backdrop's name in a theme ("hills").
+std::string_view backdropName(platform::Backdrop backdrop);
 
 /// Reads a "theme" object; JSON errors carry their path.
 void readTheme(const nlohmann::json& j, LevelTheme& out);

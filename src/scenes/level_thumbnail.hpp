@@ -9,6 +9,14 @@
 
 namespace game {
 
+/// A stretch of the level seen from the side, from `left` to `right` along the track and from
+/// `bottom` to `top` up (metres), `width` by `height` pixels.
+struct SideViewWindow {
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+};
+platform::Texture levelSideView(const LevelData& level, const SideViewWindow& window, int width,
+                                int height);
+
 /// The level's side view, `width` by `height` pixels.
 platform::Texture levelThumbnail(const LevelData& level, int width, int height);
 

@@ -1,8 +1,10 @@
 // The main menu's panel: the title, the way on (play, garage, levels), the corner column, the
 // more-games strip; its dialogs come from menu_dialogs.cpp. And the loading panel of the menu.
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "progress/deployment_settings.hpp"
+#include "progress/scene_names.hpp"
 #include "scenes/menu_parts.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -49,12 +51,17 @@ platform::Button& buildWayOn(Scene& scene, GameObject& panel, Ref<MainMenu> menu
     return play;
 }
 
-/// The corner column, clear of the banner along the bottom: rating, the social page, leaving.
+/// The corner column, clear of the banner along the bottom: the editor, rating, the social page,
+/// leaving.
 /// Returns the quit button (the exit dialog is bound to it).
 platform::Button& buildCornerColumn(Scene& scene, GameObject& panel, Ref<MainMenu> menu) {
     auto at = [](float dy) {
         return Place{.anchor = {1.0f, 0.5f}, .offset = {-110, dy}, .size = {170, 60}};
     };
+    // The level editor, over the corner column.
+    ui::button(scene, &panel, "EditorButton", at(-80), "EDITOR")
+        .onClick.add("the level editor",
+                     [] { platform::engine().scenes().loadScene(scenes::kEditor); });
     ui::button(scene, &panel, "RateButton", at(0), "RATE")
         .onClick.add(menu, "RateUsButton", &MainMenu::RateUsButton);
     ui::button(scene, &panel, "FacebookButton", at(80), "FOLLOW")

@@ -230,6 +230,24 @@ ObstacleDef readOne(const nlohmann::json& j) {
 
 }  // namespace
 
+ObstacleDef defaultObstacle(Kind kind) {
+    ObstacleDef o;
+    o.kind = kind;
+    for (const KindInfo& k : kKinds)
+        if (k.kind == kind) {
+            o.size = k.size;
+            o.mass = k.mass;
+        }
+    o.dynamic = kind == Kind::Plank;
+    return o;
+}
+
+std::optional<Kind> obstacleKindNamed(std::string_view name) {
+    for (const KindInfo& k : kKinds)
+        if (name == k.name) return k.kind;
+    return std::nullopt;
+}
+
 const char* obstacleKindName(Kind kind) {
     for (const KindInfo& k : kKinds)
         if (k.kind == kind) return k.name;

@@ -25,6 +25,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -86,8 +87,12 @@ struct ObstacleDef {
     float pause = 0.5f;   // seconds it stands at each end
 };
 
-/// The data name of a kind ("log", "tanktrap", ...).
+/// The data name of a kind ("log", "tanktrap", ...), and the kind of a data name.
 const char* obstacleKindName(ObstacleDef::Kind kind);
+std::optional<ObstacleDef::Kind> obstacleKindNamed(std::string_view name);
+/// An obstacle of `kind` as a file that gives only its kind makes it: the kind's own size and
+/// mass, everything else the defaults.
+ObstacleDef defaultObstacle(ObstacleDef::Kind kind);
 
 /// The height of one piece of an obstacle: round kinds stand as tall as they are wide.
 float obstaclePieceHeight(const ObstacleDef& d);

@@ -3,6 +3,7 @@
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
 #include "records/ride_data.hpp"
+#include "scenes/editor_scene.hpp"
 #include "scenes/game_over_scene.hpp"
 #include "scenes/gameplay_scene.hpp"
 #include "scenes/level_records.hpp"
@@ -22,6 +23,7 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene(scenes::kGameplay, buildGameplayScene);
     scenes.registerScene(scenes::kGameOver, buildGameOverScene);
     scenes.registerScene(scenes::kFileLevel, buildFileLevelScene);
+    scenes.registerScene(scenes::kEditor, buildEditorScene);
     // Test scenes come after the game's own.
     scenes.registerScene(scenes::kTestTrack,
                          [](platform::Scene& s) { buildRidingScene(s, "levels/testtrack.json"); });
