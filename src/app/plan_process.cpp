@@ -64,6 +64,11 @@ class PlanProcess final : public PlanJob {
 };
 
 std::unique_ptr<PlanJob> spawnPlanner(const std::filesystem::path& level) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no processes: the editor says the planner cannot run here.
+    (void)level;
+    return nullptr;
+#else
     std::string pattern =
         (std::filesystem::temp_directory_path() / "stunt-trials-plan-XXXXXX").string();
     const int fd = ::mkstemp(pattern.data());
@@ -89,6 +94,7 @@ std::unique_ptr<PlanJob> spawnPlanner(const std::filesystem::path& level) {
     }
     platform::log::info("App", "Planning {} (process {})", level.string(), pid);
     return std::make_unique<PlanProcess>(pid, pattern);
+#endif
 }
 
 }  // namespace

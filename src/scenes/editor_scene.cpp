@@ -93,7 +93,8 @@ void buildPalette(Scene& scene, GameObject& canvas, LevelEditor& editor) {
         {"Step", Segment::Step}, {"Drop", Segment::Drop},   {"Stairs", Segment::Stairs},
         {"Gap", Segment::Gap}};
     float x = 20.0f;
-    for (const auto& [name, kind] : segments) {
+    for (const auto& [name, each] : segments) {
+        const Segment kind = each;  // a copy the button keeps
         smallButton(scene, canvas, fmt::format("Add{}Button", name), {x, 490}, 118,
                     fmt::format("+ {}", segmentKindName(kind)))
             .onClick.add("add a segment", [e, kind] { e->addSegment(kind); });
@@ -104,7 +105,8 @@ void buildPalette(Scene& scene, GameObject& canvas, LevelEditor& editor) {
         {"Barrel", Obstacle::Barrel}, {"Tyre", Obstacle::Tyre}, {"Pipe", Obstacle::Pipe},
         {"Block", Obstacle::Block},   {"Tree", Obstacle::Tree}};
     x = 20.0f;
-    for (const auto& [name, kind] : things) {
+    for (const auto& [name, each] : things) {
+        const Obstacle kind = each;
         smallButton(scene, canvas, fmt::format("Add{}Button", name), {x, 548}, 118,
                     fmt::format("+ {}", obstacleKindName(kind)))
             .onClick.add("add an obstacle", [e, kind] { e->addObstacle(kind); });

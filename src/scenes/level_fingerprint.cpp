@@ -1,11 +1,11 @@
 #include "scenes/level_fingerprint.hpp"
 
-#include <bit>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/bit_cast.hpp"
 #include "records/replay.hpp"
 
 namespace game {
@@ -16,7 +16,7 @@ namespace {
 /// flag, whatever the machine's own sizes.
 class LevelHash {
   public:
-    void add(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void add(float v) { u32(platform::bitCast<std::uint32_t>(v)); }
     void add(int v) { u32(static_cast<std::uint32_t>(v)); }
     void add(bool v) { h_.addValue(static_cast<std::uint8_t>(v ? 1 : 0)); }
     void add(const std::string& s) {
