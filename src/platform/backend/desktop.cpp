@@ -221,6 +221,10 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     // Here the player sees a full-screen ad and closes it with its close button; until then
     // the game is held behind it.
     if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) ads->settings.closeUnseen = false;
+    // So do the service's achievements and leaderboard screens, with their X.
+    if (OutsideServices* services = outsideServices())
+        if (auto* social = dynamic_cast<LocalSocialService*>(&services->social()))
+            social->setCloseUnseen(false);
     // A text shared here goes to the window's clipboard.
     if (auto* share = localShareSheet())
         share->setClipboard(
