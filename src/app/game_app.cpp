@@ -15,6 +15,7 @@
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
 #include "app/store_commands.hpp"
+#include "platform/audio/audio_device.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
@@ -25,6 +26,7 @@
 #include "riding/autopilot.hpp"
 #include "riding/demo_ride.hpp"
 #include "scenes/scene_list.hpp"
+#include "scenes/sound_bank.hpp"
 #include "settings/settings_service.hpp"
 
 namespace game {
@@ -280,6 +282,9 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     std::unique_ptr<platform::backend::Desktop> desktop;
     if (!o.headless && openDesktop)
         desktop = openDesktop(engine, devices, desktopConfig(o, settings.current()));
+    // A device that plays starts making every sound now, off the frame's thread; the null
+    // device (headless, muted, no sound card) makes none.
+    platform::audioDevice().prepare(soundBank().all());
     // The sound device is the desktop's from here: the volumes go on it.
     applyToEngine(engine, settings.current(), false);
     if (replay) {

@@ -1,7 +1,11 @@
 #pragma once
-// The engine's two voices: the deep running note on the frame's engine source (whose pitch the
-// bike's controller sets, for the player and the autopilot alike) and a brighter, raspier one
-// that takes over as the pitch rises, so the timbre follows the revs as well as the pitch.
+// The engine's two voices: the deep running note on the frame's engine source and a brighter,
+// raspier one that takes over as the revs rise, so the timbre follows the revs as well as the
+// pitch. The bike's controller sets the deep voice's pitch each frame, for the player and the
+// autopilot alike, as the revs it wants; the revs heard follow it as an engine's do: they climb
+// quickly as the throttle opens and, once it closes, run down over about a second, the note
+// falling and quietening as they go. The run-down counts game time by its length, so it is the
+// same at any frame rate, and stands still with the game's clock (a pause).
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
@@ -15,8 +19,18 @@ class EngineVoices : public platform::Behaviour<EngineVoices> {
     platform::Ref<platform::AudioSource> high;  // follows low's pitch
     float volume = 0.6f;
     float idlePitch = 0.9f, fullPitch = 1.7f;  // where the bright voice starts and has taken over
+    float riseSeconds = 0.06f;  // how fast the revs close on a higher pitch (a time constant)
+    float fallSeconds = 0.45f;  // and on a lower one: the run-down after the throttle closes
+    float idleLoudness = 0.6f;  // the share of the volume left at idle revs
 
     void lateUpdate() override;
+    /// The pitch heard now (negative before the first frame).
+    float revs() const { return revs_; }
+    /// The revs after `seconds` of closing on `wanted` from `now`, at the time constants above.
+    float follow(float now, float wanted, float seconds) const;
+
+  private:
+    float revs_ = -1.0f;
 };
 
 }  // namespace game

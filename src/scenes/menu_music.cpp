@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/note_loop.hpp"
 #include "platform/core/game_object.hpp"
+#include "scenes/sound_bank.hpp"
 
 namespace game {
 
@@ -75,8 +76,7 @@ platform::ClipRef makeMenuMusic() {
 }
 
 platform::ClipRef menuMusicClip() {
-    static const platform::ClipRef clip = makeMenuMusic();
-    return clip;
+    return soundBank().menuMusic;
 }
 
 void addMenuMusic(platform::Scene& scene) {

@@ -119,7 +119,8 @@ TEST_F(GameSound, EachSoundFollowsItsChannelsVolume) {
         {"menu music", {AudioChannel::Music, 0.5f * 0.5f}},
         {"click", {AudioChannel::Interface, 0.5f}},
         {"button", {AudioChannel::Interface, 0.5f}},
-        {"crash", {AudioChannel::Effects, 0.5f * 0.2f}},
+        {"try again", {AudioChannel::Effects, 0.5f * 0.2f}},
+        {"countdown beep", {AudioChannel::Effects, 0.5f * 0.2f}},
         {"engine", {AudioChannel::Engine, 0.6f * 0.5f * 0.4f}},
     };
     open(game::scenes::kMainmenu);
@@ -143,7 +144,7 @@ TEST_F(GameSound, EachSoundFollowsItsChannelsVolume) {
 
 TEST(MenuMusic, LoopsWithoutAJumpAndIsTheSameEveryLaunch) {
     const platform::ClipRef clip = game::makeMenuMusic();
-    const std::vector<float>& s = *clip->samples;
+    const std::vector<float>& s = clip->samples();
     ASSERT_GT(clip->length(), 8.0f);
     float inside = 0.0f, peak = 0.0f;
     for (std::size_t i = 1; i < s.size(); ++i) {
@@ -152,7 +153,7 @@ TEST(MenuMusic, LoopsWithoutAJumpAndIsTheSameEveryLaunch) {
     }
     EXPECT_LE(std::abs(s.front() - s.back()), inside) << "the seam";
     EXPECT_LE(peak, 0.35f + 1e-5f) << "quiet";
-    EXPECT_EQ(*game::makeMenuMusic()->samples, s);
+    EXPECT_EQ(game::makeMenuMusic()->samples(), s);
 }
 
 }  // namespace
