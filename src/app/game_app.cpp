@@ -14,6 +14,7 @@
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
+#include "app/sound_capture.hpp"
 #include "app/store_commands.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/backend/device_input.hpp"
@@ -113,7 +114,7 @@ class FrameTimes {
 /// the one on screen), then the wait for the next one. Returns the exit status.
 int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
               platform::backend::Desktop* desktop, const GameOptions& o, InputScript& script,
-              Pacing pacing, Clock::time_point launch) {
+              Pacing pacing, Clock::time_point launch, SoundCapture* capture = nullptr) {
     constexpr auto kFrame = std::chrono::microseconds(16667);
     FrameTimes times;  // the work of each frame, without the wait; the first (shaders) apart
     Clock::time_point last = Clock::now(), next = last;
@@ -130,6 +131,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
                                  : platform::Engine::kHeadlessFrame;
         last = start;
         gameFrame(engine, delta);
+        if (capture) capture->afterFrame(delta);
         afterFrame(o);
         if (o.watch) watch.poll(engine);
         const bool stop = shouldStop(engine, o);
@@ -166,6 +168,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
         // the time is the frame's whole work, and only the wait for the next frame is left out.
         platform::log::info("App", "Frame time: {} (input to picture swapped, not the wait)",
                             times.summary(desktop != nullptr));
+    if (capture && !capture->write()) return 1;
     if (!desktop && !o.screenshot.empty()) {
         std::cerr << "No screenshot written to " << o.screenshot
                   << ": there was no display, so no pixels\n";
@@ -285,6 +288,14 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // A device that plays starts making every sound now, off the frame's thread; the null
     // device (headless, muted, no sound card) makes none.
     platform::audioDevice().prepare(soundBank().all());
+    std::unique_ptr<SoundCapture> capture;
+    if (!o.soundFile.empty()) {
+        capture = SoundCapture::start(engine, o.soundFile);
+        if (!capture) {
+            std::cerr << "No sound can be captured: this OpenAL has no loopback device\n";
+            return 2;
+        }
+    }
     // The sound device is the desktop's from here: the volumes go on it.
     applyToEngine(engine, settings.current(), false);
     if (replay) {
@@ -309,7 +320,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // the game a player would see.
     const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
     if (!o.headless) platform::log::warn("App", "No display: running the headless game");
-    return runFrames(engine, devices, nullptr, o, script, {false, realTime}, launch);
+    return runFrames(engine, devices, nullptr, o, script, {false, realTime}, launch, capture.get());
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleD
     engineSound.clip = soundBank().engine;
     engineSound.loop = true;
     engineSound.playOnAwake = true;
-    engineSound.volume = 0.6f;
+    engineSound.volume = 0.5f;
     engineSound.channel = platform::AudioChannel::Engine;
     GameObject& rev = scene.createObject("EngineRevving", &frame);
     auto& revving = rev.addComponent<platform::AudioSource>();
@@ -443,6 +443,7 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, co
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
     if (const auto tip = exhaustTip(def)) addExhaust(scene, machine.frame, *tip);
     Motorcycle_Controller& bike = addController(vehicle, machine, hold, dirt, def);
+    machine.frame.getComponent<EngineVoices>()->bike = platform::Ref(&bike);
     addLandingEffects(scene, vehicle, machine.rearWheel, bike);
     return bike;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/engine.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "riding/motorcycle_controller.hpp"
 
 namespace game {
 
@@ -13,11 +15,24 @@ float EngineVoices::follow(float now, float wanted, float seconds) const {
     return wanted + (now - wanted) * std::exp(-std::max(0.0f, seconds) / tau);
 }
 
+float EngineVoices::wantedRevs() const {
+    const Motorcycle_Controller* c = bike.get();
+    if (!c) return low.get() ? low->pitch : idleRevs;
+    const bool throttle =
+        Motorcycle_Controller::accelerate || Motorcycle_Controller::CheckSpeed == 1;
+    const platform::RigidBody* wheel = c->rearWheel.get();
+    if (!c->isControllable || !throttle || !wheel) return idleRevs;
+    // The controller's rise for the keys, 1 + |w|^2 / speed x 2 x frame, at a frame of 1/60 s.
+    const glm::vec3 w = wheel->angularVelocity();
+    const float rise = glm::dot(w, w) / std::max(1.0f, c->speed) / 30.0f;
+    return std::clamp(1.0f + rise, idleRevs, topRevs);
+}
+
 void EngineVoices::lateUpdate() {
     auto* a = low.get();
     auto* b = high.get();
     if (!a || !b) return;
-    const float wanted = a->pitch;  // the controller's, set this frame
+    const float wanted = wantedRevs();
     revs_ = revs_ < 0.0f ? wanted : follow(revs_, wanted, platform::engine().time().deltaTime());
     a->pitch = b->pitch = revs_;
     const float r = std::clamp((revs_ - idlePitch) / (fullPitch - idlePitch), 0.0f, 1.0f);

@@ -72,7 +72,7 @@ platform::ClipRef makeMenuMusic() {
     std::vector<LoopNote> notes;
     for (std::size_t bar = 0; bar < kChords.size(); ++bar)
         addBar(notes, kChords[bar], static_cast<float>(bar) * kBar);
-    return platform::synth::noteLoop("menu music", kBar * kChords.size(), notes, 0.35f);
+    return platform::synth::noteLoop("menu music", kBar * kChords.size(), notes, 0.5f);
 }
 
 platform::ClipRef menuMusicClip() {

@@ -42,10 +42,10 @@ LoopNote brassy(float at, int note, float hold, float release, float gain = 1.0f
 
 // The countdown: three short A5 beeps a digit, then an octave up, held, as the ride starts.
 platform::ClipRef countdownBeep() {
-    return notePhrase("countdown beep", {bright(0.0f, 81, 0.12f)}, 0.6f);
+    return notePhrase("countdown beep", {bright(0.0f, 81, 0.15f)}, 0.85f);
 }
 platform::ClipRef startTone() {
-    return notePhrase("start tone", {bright(0.0f, 93, 0.45f), bright(0.0f, 81, 0.45f, 0.4f)}, 0.7f);
+    return notePhrase("start tone", {bright(0.0f, 93, 0.5f), bright(0.0f, 81, 0.5f, 0.4f)}, 0.85f);
 }
 
 // The finish: C major climbing to the top C, held over its chord.
@@ -70,7 +70,7 @@ platform::ClipRef finishSting() {
                          .attack = 0.02f,
                          .release = 0.4f,
                          .overtone = 0.2f});
-    return notePhrase("finish sting", notes, 0.75f);
+    return notePhrase("finish sting", notes, 0.85f, 1.5f);
 }
 
 // The crash: a brass line falling by semitones, the last note sagging long.
@@ -78,7 +78,7 @@ platform::ClipRef crashSting() {
     return notePhrase("crash sting",
                       {brassy(0.0f, 64, 0.14f, 0.05f), brassy(0.2f, 63, 0.14f, 0.05f),
                        brassy(0.4f, 62, 0.14f, 0.05f), brassy(0.6f, 61, 0.45f, 0.35f)},
-                      0.7f);
+                      0.85f, 2.0f);
 }
 
 // Time up: two blasts of a low horn, a semitone rubbing against it.
@@ -88,7 +88,7 @@ platform::ClipRef timeUpSting() {
         notes.push_back(brassy(at, 55, 0.3f, 0.08f));
         notes.push_back(brassy(at, 56, 0.3f, 0.08f, 0.7f));
     }
-    return notePhrase("time up sting", notes, 0.7f);
+    return notePhrase("time up sting", notes, 0.85f, 2.0f);
 }
 
 // The results of a completed level: a fanfare up to a held major chord.
@@ -115,7 +115,7 @@ platform::ClipRef levelComplete() {
                      .release = 0.6f,
                      .decay = 1.5f,
                      .overtone = 0.4f});
-    return notePhrase("level complete", notes, 0.75f);
+    return notePhrase("level complete", notes, 0.85f, 1.2f);
 }
 
 // The results of a crash or a time-up: a soft phrase falling to a minor chord.
@@ -139,7 +139,7 @@ platform::ClipRef tryAgain() {
                          .release = 0.6f,
                          .decay = 1.2f,
                          .overtone = 0.2f});
-    return notePhrase("try again", notes, 0.7f);
+    return notePhrase("try again", notes, 0.85f, 1.2f);
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ SoundBank makeSoundBank() {
         .hit = noiseBurst("hit", 0.4f, 9.0f, 11, 0.6f),
         .oohCrowd = tone("ooh crowd", 220.0f, 1.2f, 0.25f),
         .landing = noiseBurst("landing", 0.3f, 14.0f, 5, 0.6f),
-        .crash = noiseBurst("crash", 0.6f, 6.0f, 1, 0.6f),
+        .crash = noiseBurst("crash", 0.6f, 6.0f, 1, 0.75f),
         .countdownBeep = countdownBeep(),
         .startTone = startTone(),
         .finishSting = finishSting(),

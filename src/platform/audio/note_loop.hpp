@@ -31,8 +31,10 @@ ClipRef noteLoop(std::string name, float seconds, const std::vector<LoopNote>& n
                  int sampleRate = 22050);
 
 /// Mixes `notes` into a clip that plays once: it lasts until the last note has fallen silent,
-/// and its loudest sample is `volume` (kCeiling at most).
+/// and its loudest sample is `volume` (kCeiling at most). A `drive` above 0 rounds the loudest
+/// moments off (a soft saturation, tanh of drive times the mix at its loudest 1), so the phrase
+/// sounds fuller at the same peak: a sting over the engine.
 ClipRef notePhrase(std::string name, const std::vector<LoopNote>& notes, float volume,
-                   int sampleRate = 44100);
+                   float drive = 0.0f, int sampleRate = 44100);
 
 }  // namespace platform::synth
