@@ -13,8 +13,10 @@ float MixCeiling::heldLevel(unsigned id, std::uint64_t now) {
     std::size_t firstInWindow = 0;
     while (firstInWindow < levels.size() && now - levels[firstInWindow].at > fade_) ++firstInWindow;
     if (firstInWindow > 1) levels.erase(levels.begin(), levels.begin() + (firstInWindow - 1));
+    // A level given this moment has not been mixed yet: the next one given replaces it.
     float held = 0.0f;
-    for (const Level& l : levels) held = std::max(held, l.level);
+    for (const Level& l : levels)
+        if (now - l.at >= kSameMoment) held = std::max(held, l.level);
     return held;
 }
 
@@ -47,7 +49,13 @@ float MixCeiling::gainFor(const std::vector<Sound>& sounds, std::uint64_t now) {
                                         [&](const Sound& s) { return s.id == entry.first; });
         return ended && now - entry.second.back().at > fade_;
     });
-    for (const Sound& s : sounds) given_[s.id].push_back({now, s.reach * gain});
+    for (const Sound& s : sounds) {
+        std::vector<Level>& levels = given_[s.id];
+        if (!levels.empty() && now - levels.back().at < kSameMoment)
+            levels.back() = {now, s.reach * gain};
+        else
+            levels.push_back({now, s.reach * gain});
+    }
     return gain;
 }
 

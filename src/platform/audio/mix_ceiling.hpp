@@ -9,7 +9,8 @@
 // sample. So for `fadeFrames` of the mix clock after a sound's level was lowered, it still counts
 // at the highest level it was given in that time; rising gains fade up, which never passes the
 // new level. The mix clock counts the frames mixed (the loopback device) or the frames real time
-// would have mixed (a playing device).
+// would have mixed (a playing device). Levels given within kSameMoment of each other (several
+// sounds starting in one frame) are one: the mixer can only have used the last.
 
 #include <cstdint>
 #include <map>
@@ -35,6 +36,8 @@ class MixCeiling {
     };
     /// The highest level `id` may still be at, the fades under way counted.
     float heldLevel(unsigned id, std::uint64_t now);
+
+    static constexpr std::uint64_t kSameMoment = 32;  // frames of the mix
 
     float ceiling_;
     std::uint64_t fade_;

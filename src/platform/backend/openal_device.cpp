@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/null_audio_device.hpp"
@@ -360,23 +361,36 @@ void OpenAlDevice::update() {
     alListener3f(AL_POSITION, p.x, p.y, p.z);
     alListenerfv(AL_ORIENTATION, orientation);
     listenerAt_ = position;
+    listenerForward_ = forward;
+    listenerUp_ = up;
     keepMixUnderCeiling();
 
     if (++updates_ % kBufferSweepFrames == 0) freeUnusedBuffers();
 }
 
 float OpenAlDevice::reachOf(const AudioSource* source, float gain) const {
-    // What a source at the listener's ear (not spatial) puts on each speaker of a stereo mix,
-    // for each unit of gain: measured on OpenAL Soft 1.19's loopback device. A spatial source
-    // panned hard to one side puts all of it on that speaker.
-    constexpr float kCentred = 0.596f, kHardPanned = 1.0f;
-    if (!source) return gain * kHardPanned;  // left where its source last was: who knows where
+    // What a source puts on the louder speaker of a stereo mix, for each unit of gain, by how
+    // far it is off straight ahead (measured on OpenAL Soft 1.19's loopback device): 0.596 ahead
+    // (and at the listener's ear: not spatial), 0.78 at 15 degrees, 0.92 at 30, all of it from
+    // 45 on. The line over those is never below them. Another OpenAL or a surround output may
+    // pan otherwise: the playing device's output limiter stays on behind this.
+    constexpr float kCentred = 0.596f;
+    if (!source) return gain;  // left where its source last was: anywhere
     if (!source->spatial) return gain * kCentred;
+    const glm::vec3 to = source->transform().position() - listenerAt_;
     const float reference = std::max(0.001f, source->minDistance);
     const float far = std::max(reference + 0.001f, source->maxDistance);
-    const float distance =
-        std::clamp(glm::length(source->transform().position() - listenerAt_), reference, far);
-    return gain * kHardPanned * (1.0f - (distance - reference) / (far - reference));
+    const float length = glm::length(to);
+    const float distance = std::clamp(length, reference, far);
+    const float fade = 1.0f - (distance - reference) / (far - reference);
+    float pan = 1.0f;
+    if (length > 1e-3f) {
+        const glm::vec3 right = glm::cross(listenerUp_, listenerForward_);
+        const float side = std::abs(glm::dot(to, right)), ahead = glm::dot(to, listenerForward_);
+        const float degrees = glm::degrees(std::atan2(side, ahead));
+        pan = std::min(1.0f, 0.60f + 0.0135f * degrees);
+    }
+    return gain * pan * fade;
 }
 
 std::uint64_t OpenAlDevice::mixClock() const {

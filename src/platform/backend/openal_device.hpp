@@ -137,7 +137,8 @@ class OpenAlDevice : public AudioDevice {
     MixCeiling ceiling_{kMixCeiling, kGainFadeFrames};
     std::uint64_t rendered_ = 0;
     std::chrono::steady_clock::time_point opened_;
-    glm::vec3 listenerAt_{0.0f};  // in the game's frame, as of the last update
+    // The listener in the game's frame, as of the last update.
+    glm::vec3 listenerAt_{0.0f}, listenerForward_{0.0f, 0.0f, 1.0f}, listenerUp_{0.0f, 1.0f, 0.0f};
     // Last: its thread is joined first, while everything it could touch still exists.
     ClipMaker maker_;
 };

@@ -46,4 +46,15 @@ TEST(MixCeiling, ASoundStartingOverALoudOneLeavesRoomForItsFade) {
     EXPECT_FLOAT_EQ(ceiling.gainFor({{1, 0.6f}}, 2600), 1.0f);
 }
 
+TEST(MixCeiling, SoundsStartingInTheSameMomentShareTheRoomInsteadOfSilencingTheMix) {
+    MixCeiling ceiling(kCeiling, kFade);
+    ASSERT_FLOAT_EQ(ceiling.gainFor({{1, 0.2f}}, 0), 1.0f);
+    // A crash's three sounds start one after the other in one frame: nothing was mixed between,
+    // so each call replaces the last, and the gain is what all of them need together.
+    ceiling.gainFor({{1, 0.2f}, {2, 0.6f}}, 500);
+    ceiling.gainFor({{1, 0.2f}, {2, 0.6f}, {3, 0.6f}}, 500);
+    const float all = ceiling.gainFor({{1, 0.2f}, {2, 0.6f}, {3, 0.6f}, {4, 0.5f}}, 500);
+    EXPECT_NEAR(0.2f + 1.7f * all, kCeiling, 1e-3f) << "the engine at its old level, the rest fit";
+}
+
 }  // namespace
