@@ -1,6 +1,7 @@
 #include "platform/audio/clip_maker.hpp"
 
 #include <exception>
+#include <system_error>
 
 #include "platform/base/log.hpp"
 
@@ -20,8 +21,21 @@ void ClipMaker::request(const ClipRef& clip) {
     if (!clip || clip->ready()) return;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(clip);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        if (!threadless_ && !thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { run(); });
+            } catch (const std::system_error& e) {
+                log::warn("Audio",
+                          "no thread to make sounds on ({}): each is made as it is asked for",
+                          e.what());
+                threadless_ = true;
+            }
+        }
+        if (!threadless_) queue_.push_back(clip);
+    }
+    if (threadless_) {
+        clip->shared();  // a platform without threads: made here, at once
+        return;
     }
     wake_.notify_one();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Makes clips' samples on a thread of its own, so that no frame waits for a recipe: a device
 // that plays asks here for each clip it is given, and starts the sound once the clip is ready.
-// The thread starts with the first request; the maker's owner joins it when it goes.
+// The thread starts with the first request; the maker's owner joins it when it goes. Where no
+// thread can be started, each clip is made as it is asked for.
 
 #include <condition_variable>
 #include <deque>
@@ -34,6 +35,7 @@ class ClipMaker {
     std::deque<ClipRef> queue_;
     bool busy_ = false;
     bool stopping_ = false;
+    bool threadless_ = false;
     std::thread thread_;
 };
 

@@ -155,7 +155,10 @@ void Engine::forEachActiveIn(Scene& scene, FrameHook hook) {
         {"lateUpdate", &Component::lateUpdate},
         {"onGui", &Component::onGui},
     };
-    const auto [name, fn] = kPasses[hook];
+    // Plain variables, not a structured binding: the lambda below captures them, which clang 14
+    // (the browser build's) refuses for bindings.
+    const std::string_view name = kPasses[hook].name;
+    void (Component::*const fn)() = kPasses[hook].fn;
     // The scene's list of running components, taken as it stands when the pass begins: what a
     // hook enables waits for the next pass; what it disables or destroys is skipped. The scene
     // itself stays for the whole frame (see frame).
