@@ -49,6 +49,7 @@ struct GameOptions {
     bool mute = false;         // no sound device
     std::string screenshot;    // a PNG of the last frame when the run stops; empty: none
     bool frameStats = false;   // log frame times when the run stops
+    std::string soundFile;     // headless: write what was played to this WAV file; empty: none
     std::string key;
     std::int32_t intValue = 0;
     std::string textValue;

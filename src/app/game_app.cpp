@@ -19,7 +19,9 @@
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
 #include "app/plan_process.hpp"
+#include "app/sound_capture.hpp"
 #include "app/store_commands.hpp"
+#include "platform/audio/audio_device.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
@@ -31,6 +33,7 @@
 #include "riding/demo_ride.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/scene_list.hpp"
+#include "scenes/sound_bank.hpp"
 #include "settings/settings_service.hpp"
 
 namespace game {
@@ -139,6 +142,8 @@ class GameRun {
     }
     platform::backend::Desktop* desktop() { return desktop_.get(); }
     void setPacing(Pacing pacing) { pacing_ = pacing; }
+    /// `--sound-file`: each frame's sound is mixed after it, and written when the run finishes.
+    void captureSound(std::unique_ptr<SoundCapture> capture) { capture_ = std::move(capture); }
 
     /// One frame: frame step 1 (input pumped), the frame, then, with a window, the frame shown
     /// (or kept, when it looks like the one on screen). False once the run is to stop.
@@ -161,6 +166,7 @@ class GameRun {
     } endPlayback_;
     platform::backend::DeviceInput devices_;
     std::unique_ptr<platform::backend::Desktop> desktop_;
+    std::unique_ptr<SoundCapture> capture_;  // mixes on the engine's device: goes before it
     Pacing pacing_;
     FrameTimes times_;  // the work of each frame, without the wait; the first (shaders) apart
     Clock::time_point last_ = Clock::now(), next_ = last_, end_ = last_;
@@ -179,6 +185,7 @@ bool GameRun::frame() {
                              : platform::Engine::kHeadlessFrame;
     last_ = start;
     gameFrame(engine_, delta);
+    if (capture_) capture_->afterFrame(delta);
     afterFrame(options_);
     if (options_.watch) watch_.poll(engine_);
     const bool stop = shouldStop(engine_, options_);
@@ -220,6 +227,7 @@ int GameRun::finish() {
         // the time is the frame's whole work, and only the wait for the next frame is left out.
         platform::log::info("App", "Frame time: {} (input to picture swapped, not the wait)",
                             times_.summary(desktop_ != nullptr));
+    if (capture_ && !capture_->write()) return 1;
     if (!desktop_ && !options_.screenshot.empty()) {
         std::cerr << "No screenshot written to " << options_.screenshot
                   << ": there was no display, so no pixels\n";
@@ -384,6 +392,17 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // as it wakes is heard.
     if (!o.headless && openDesktop)
         run->openWindow(openDesktop, desktopConfig(o, settings.current()));
+    // A device that plays starts making every sound now, off the frame's thread; the null
+    // device (headless, muted, no sound card) makes none.
+    platform::audioDevice().prepare(soundBank().all());
+    if (!o.soundFile.empty()) {
+        auto capture = SoundCapture::start(engine, o.soundFile);
+        if (!capture) {
+            std::cerr << "No sound can be captured: this OpenAL has no loopback device\n";
+            return 2;
+        }
+        run->captureSound(std::move(capture));
+    }
     // The sound device is the desktop's from here: the volumes go on it.
     applyToEngine(engine, settings.current(), false);
     if (replay) {

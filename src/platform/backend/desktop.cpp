@@ -66,6 +66,16 @@ RendererOptions rendererOptions() {
     return options;
 }
 
+/// Here the player sees a full-screen ad and closes it with its close button, and the
+/// service's achievements and leaderboard screens with their X; until then the game is held
+/// behind them (headless, they close themselves).
+void letThePlayerCloseWhatCoversTheGame(Engine& engine) {
+    if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine.ads())) ads->settings.closeUnseen = false;
+    if (OutsideServices* services = outsideServices())
+        if (auto* social = dynamic_cast<LocalSocialService*>(&services->social()))
+            social->setCloseUnseen(false);
+}
+
 /// Everything ImGui hands the GL backend: the display, then each list's vertices, indices and
 /// commands, field by field (ImDrawCmd has padding).
 void recordDrawData(FrameRecord& out, const ImDrawData& data) {
@@ -218,9 +228,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     devices_.setWindowSize(windowSize());
     engine_.app().orientation = ScreenOrientation::LandscapeLeft;
     engine_.app().setLinkOpener(std::make_unique<XdgLinkOpener>());
-    // Here the player sees a full-screen ad and closes it with its close button; until then
-    // the game is held behind it.
-    if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) ads->settings.closeUnseen = false;
+    letThePlayerCloseWhatCoversTheGame(engine_);
     // A text shared here goes to the window's clipboard.
     if (auto* share = localShareSheet())
         share->setClipboard(
