@@ -78,7 +78,10 @@ std::unique_ptr<PlanJob> spawnPlanner(const std::filesystem::path& level) {
     posix_spawn_file_actions_adddup2(&actions, fd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fd, STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> args = {"stunt-trials", "level", "plan", level.string()};
+    // Two rides at once: the same proof as any number gives, and the editor's own frames and
+    // the window's drawing keep cores of their own beside it.
+    std::vector<std::string> args = {"stunt-trials", "level",  "plan",
+                                     level.string(), "--jobs", "2"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
