@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,7 @@ void BM_RideFrame(benchmark::State& state) {
     }
     auto frame = [&] {
         desktop->pumpEvents();
+        desktop->playInputUntil(std::numeric_limits<double>::infinity());
         devices.finishPump();
         engine->frame(platform::Engine::kHeadlessFrame);
         game::Autopilot::attachToOpenScene();

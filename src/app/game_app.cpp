@@ -15,6 +15,7 @@
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
 #include "app/store_commands.hpp"
+#include "app/timed_input.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
@@ -80,8 +81,9 @@ void gameFrame(platform::Engine& engine, double delta) {
 /// How a run's frames are timed. The window and the headless game differ only here and in the
 /// desktop that shows the frames.
 struct Pacing {
-    /// The window: each frame is as long as it really took. Headless: exactly 1/60 s.
+    /// The window: each frame is as long as it really took. Headless: exactly `frame` seconds.
     bool realDeltas = false;
+    double frame = platform::Engine::kHeadlessFrame;
     /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
     bool realTime = false;
 };
@@ -117,15 +119,18 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
     Clock::time_point last = Clock::now(), next = last;
     bool first = true, screenshotWritten = true;
     DemoInput demo;
+    TimedInput input(engine, devices, desktop, &script, &demo);
     LevelWatch watch;
     while (true) {
         const Clock::time_point start = Clock::now();
-        pumpInput(engine, devices, desktop, script, &demo);
-        // A demo ride is its proof step for step: its frames are exact, in the window too, from
-        // the frame its SHOW ME was pressed in (the one its level opens in).
+        if (desktop) desktop->pumpEvents();
+        // A demo ride takes exact frames of 1/60 s in the window too, from the frame its SHOW ME
+        // was pressed in (the one its level opens in): the ride is its proof's whatever the
+        // frames, and so is each moment of it on screen (the screenshots of docs/).
         const double delta = pacing.realDeltas && !first && !DemoRide::wanted()
                                  ? std::chrono::duration<double>(start - last).count()
-                                 : platform::Engine::kHeadlessFrame;
+                             : pacing.realDeltas ? platform::Engine::kHeadlessFrame
+                                                 : pacing.frame;
         last = start;
         gameFrame(engine, delta);
         afterFrame(o);
@@ -298,13 +303,17 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
-    if (desktop) return runFrames(engine, devices, desktop.get(), o, script, {true, true}, launch);
+    if (desktop)
+        return runFrames(engine, devices, desktop.get(), o, script,
+                         {.realDeltas = true, .realTime = true}, launch);
     // Headless frames run as fast as the CPU allows. Without a display (or in a build without
     // the desktop) a run left to itself is paced in real time instead, so that it behaves like
     // the game a player would see.
     const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
     if (!o.headless) platform::log::warn("App", "No display: running the headless game");
-    return runFrames(engine, devices, nullptr, o, script, {false, realTime}, launch);
+    const double frame = o.frameTime ? *o.frameTime / 1000.0 : platform::Engine::kHeadlessFrame;
+    return runFrames(engine, devices, nullptr, o, script,
+                     {.realDeltas = false, .frame = frame, .realTime = realTime}, launch);
 }
 
 }  // namespace
