@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <array>
 #include <cmath>
+#include <random>
 
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
@@ -37,11 +38,13 @@ int levelNumberOf(const std::filesystem::path& file) {
     return 1;
 }
 
-/// A store path that is never made: the session's store lives in memory only.
+/// A store path that is never made: the session's store lives in memory only. A random part
+/// keeps sessions apart where every process has the same id (the browser build's getpid()).
 std::filesystem::path memoryStorePath() {
     static int sessions = 0;
+    static const unsigned salt = std::random_device{}();
     return std::filesystem::temp_directory_path() /
-           fmt::format("stunt-level-session-{}-{}", getpid(), ++sessions) / "none.db";
+           fmt::format("stunt-level-session-{}-{:08x}-{}", getpid(), salt, ++sessions) / "none.db";
 }
 
 }  // namespace

@@ -11,8 +11,11 @@ namespace {
 
 int dump(const std::filesystem::path& path) {
     const platform::ProgressStore store(path, platform::StoreAccess::ReadOnly);
-    for (const auto& [key, value] : store.all())
-        std::visit([&](const auto& v) { std::cout << key << '=' << v << '\n'; }, value);
+    for (const auto& entry : store.all()) {
+        const auto& key =
+            entry.first;  // not a binding: the browser build's clang 14 cannot capture those
+        std::visit([&](const auto& v) { std::cout << key << '=' << v << '\n'; }, entry.second);
+    }
     if (!store.damage().empty()) {
         std::cerr << "stunt-trials: progress store " << path.string() << " is damaged ("
                   << store.damage() << "); the lines above are what could be read from it\n";

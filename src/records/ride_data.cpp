@@ -31,7 +31,9 @@ std::uint64_t fingerprintDataFiles(const std::vector<std::string>& relativePaths
         std::ifstream in(platform::dataDirectory() / path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-        h.addValue(bytes.size());
+        // A fixed width: size_t is 8 bytes on the desktop and 4 in the browser, and a
+        // replay recorded on one must be playable on the other.
+        h.addValue(static_cast<std::uint64_t>(bytes.size()));
         h.add(bytes.data(), bytes.size());
     }
     return h.value();

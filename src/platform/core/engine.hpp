@@ -135,7 +135,9 @@ class Engine {
     void destroyDelayed();
     /// The earliest game time an object's delayed destruction is due at, if any.
     std::optional<double> nextDelayedDestroy() const;
-    void holdGame(bool held);
+    /// Holds the game behind `holder` ("a full-screen ad", a service's screen), or lets it go
+    /// on when null.
+    void holdGame(const char* holder);
 
     Time time_;
     Random random_;
@@ -151,6 +153,7 @@ class Engine {
     FrameInput* frameInput_ = nullptr;
     bool startsPending_ = true;
     bool gamePaused_ = false;
+    std::string heldBy_;   // what holds the game while gamePaused_
     SceneManager scenes_;  // last: scenes go first, while everything they use still exists
     struct Timed {
         Handle object;
