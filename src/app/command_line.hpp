@@ -1,8 +1,7 @@
 #pragma once
 // The command line:
-//   stunt-trials [--headless] [--scene NAME | --level FILE] [--seconds S] [--until-scene NAME]
-//                [--store PATH]
-//                [--autopilot] [--input FILE]
+//   stunt-trials [--headless] [--frame-time MS] [--scene NAME | --level FILE] [--seconds S]
+//                [--until-scene NAME] [--store PATH] [--autopilot] [--input FILE]
 //                [--fullscreen] [--res WxH] [--mute] [--screenshot FILE.png] [--frame-stats]
 //                [--replay FILE] [--settings FILE]
 //   stunt-trials store dump [--store PATH]
@@ -30,9 +29,10 @@ struct GameOptions {
     };
     Command command = Command::Play;
     bool headless = false;
-    bool autopilot = false;  // the autopilot rides the bike of each riding scene
-    std::string scene;       // empty: the splash
-    std::string levelFile;   // --level: ride this level file (a level of no slot)
+    std::optional<double> frameTime;  // headless: each frame this many milliseconds; none: 1/60 s
+    bool autopilot = false;           // the autopilot rides the bike of each riding scene
+    std::string scene;                // empty: the splash
+    std::string levelFile;            // --level: ride this level file (a level of no slot)
     std::optional<double> seconds;
     std::string untilScene;            // empty: no such stop
     std::string storePath;             // empty: the default location

@@ -21,6 +21,7 @@
 #include "app/plan_process.hpp"
 #include "app/sound_capture.hpp"
 #include "app/store_commands.hpp"
+#include "app/timed_input.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -89,8 +90,9 @@ void gameFrame(platform::Engine& engine, double delta) {
 /// How a run's frames are timed. The window and the headless game differ only here and in the
 /// desktop that shows the frames.
 struct Pacing {
-    /// The window: each frame is as long as it really took. Headless: exactly 1/60 s.
+    /// The window: each frame is as long as it really took. Headless: exactly `frame` seconds.
     bool realDeltas = false;
+    double frame = platform::Engine::kHeadlessFrame;
     /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
     bool realTime = false;
 };
@@ -129,6 +131,7 @@ class GameRun {
           devices_(engine_),
           watch_(LevelWatch::Clock::now, o.watchFromCheckpoint) {}
     ~GameRun() {
+        input_.reset();
         desktop_.reset();  // before the devices and the engine it draws
     }
     GameRun(const GameRun&) = delete;
@@ -172,17 +175,22 @@ class GameRun {
     Clock::time_point last_ = Clock::now(), next_ = last_, end_ = last_;
     bool first_ = true, screenshotWritten_ = true, drew_ = false;
     DemoInput demo_;
+    std::unique_ptr<TimedInput> input_;  // from the first frame on, with the window if any
     LevelWatch watch_;
 };
 
 bool GameRun::frame() {
     const Clock::time_point start = Clock::now();
-    pumpInput(engine_, devices_, desktop_.get(), script_, &demo_);
-    // A demo ride is its proof step for step: its frames are exact, in the window too, from
-    // the frame its SHOW ME was pressed in (the one its level opens in).
+    if (!input_)
+        input_ = std::make_unique<TimedInput>(engine_, devices_, desktop_.get(), &script_, &demo_);
+    if (desktop_) desktop_->pumpEvents();
+    // A demo ride takes exact frames of 1/60 s in the window too, from the frame its SHOW ME was
+    // pressed in (the one its level opens in): the ride is its proof's whatever the frames, and
+    // so is each moment of it on screen (the screenshots of docs/).
     const double delta = pacing_.realDeltas && !first_ && !DemoRide::wanted()
                              ? std::chrono::duration<double>(start - last_).count()
-                             : platform::Engine::kHeadlessFrame;
+                         : pacing_.realDeltas ? platform::Engine::kHeadlessFrame
+                                              : pacing_.frame;
     last_ = start;
     gameFrame(engine_, delta);
     if (capture_) capture_->afterFrame(delta);
@@ -432,7 +440,8 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // the game a player would see.
     const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
     if (!o.headless) platform::log::warn("App", "No display: running the headless game");
-    run->setPacing({.realDeltas = false, .realTime = realTime});
+    const double frame = o.frameTime ? *o.frameTime / 1000.0 : platform::Engine::kHeadlessFrame;
+    run->setPacing({.realDeltas = false, .frame = frame, .realTime = realTime});
     return runFrames(std::move(run));
 }
 
