@@ -197,6 +197,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         app.add_option("--level", o.levelFile,
                        "Ride this level file (any level file: its own best time and replays)")
             ->excludes(scene);
+    CLI::Option* course =
+        app.add_option("--course", o.courseFile,
+                       "Ride this course file (any course file: its own best time and replays)")
+            ->excludes(scene)
+            ->excludes(level);
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
         ->check(secondsToRun());
     app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
@@ -210,6 +215,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         ->excludes(autopilot)
         ->excludes(scene)
         ->excludes(level)
+        ->excludes(course)
         ->excludes(input)
         ->excludes(frameTime);
     app.add_option("--sound-file", o.soundFile,

@@ -1,6 +1,7 @@
 #pragma once
 // The command line:
-//   stunt-trials [--headless] [--frame-time MS] [--scene NAME | --level FILE] [--seconds S]
+//   stunt-trials [--headless] [--frame-time MS] [--scene NAME | --level FILE | --course FILE]
+//                [--seconds S]
 //                [--until-scene NAME] [--store PATH] [--autopilot] [--input FILE]
 //                [--fullscreen] [--res WxH] [--mute] [--screenshot FILE.png] [--frame-stats]
 //                [--replay FILE] [--settings FILE]
@@ -33,6 +34,7 @@ struct GameOptions {
     bool autopilot = false;           // the autopilot rides the bike of each riding scene
     std::string scene;                // empty: the splash
     std::string levelFile;            // --level: ride this level file (a level of no slot)
+    std::string courseFile;           // --course: ride this course file (a course of no slot)
     std::optional<double> seconds;
     std::string untilScene;            // empty: no such stop
     std::string storePath;             // empty: the default location

@@ -32,6 +32,7 @@
 #include "records/replay_player.hpp"
 #include "riding/autopilot.hpp"
 #include "riding/demo_ride.hpp"
+#include "scenes/course_data.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/scene_list.hpp"
 #include "scenes/sound_bank.hpp"
@@ -328,6 +329,27 @@ bool levelFileReads(const std::string& file) {
     }
 }
 
+/// --course FILE rides the course file as course level 1 of a course scene of its own, from its
+/// start, on a bicycle as the course selection would choose it.
+void prepareFileCourse(platform::ProgressStore& store, const std::string& file) {
+    store.transaction([&](platform::ProgressStore::Batch& b) {
+        b.setString(keys::kLevelFile, std::filesystem::absolute(file).lexically_normal().string());
+        b.setInt(keys::kLevel, 1);
+        b.setInt(keys::kCheckPoint, 0);
+    });
+    chooseFirstBikeUnlessChosen(store, "--course");
+}
+
+bool courseFileReads(const std::string& file) {
+    try {
+        loadCoursePath(file);
+        return true;
+    } catch (const platform::SceneDataError& e) {
+        std::cerr << "Bad course file: " << e.what() << '\n';
+        return false;
+    }
+}
+
 /// The desktop's window as the settings have it, unless the command line says otherwise.
 platform::backend::DesktopConfig desktopConfig(const GameOptions& o, const PlayerSettings& s) {
     platform::backend::DesktopConfig c{
@@ -371,6 +393,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         }
     }
     if (!o.levelFile.empty() && !levelFileReads(o.levelFile)) return 2;
+    if (!o.courseFile.empty() && !courseFileReads(o.courseFile)) return 2;
     // A replay that cannot be played is refused before anything runs, saying why.
     std::optional<Replay> replay;
     if (!o.replayFile.empty()) {
@@ -396,6 +419,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     if (o.autopilot) chooseFirstBikeUnlessChosen(engine.store(), "Autopilot");
     prepareStartScene(engine.store(), o.scene);
     if (!o.levelFile.empty()) prepareFileLevel(engine.store(), o.levelFile);
+    if (!o.courseFile.empty()) prepareFileCourse(engine.store(), o.courseFile);
     // The window and its sound come before the first scene, so what that scene starts playing
     // as it wakes is heard.
     if (!o.headless && openDesktop)
@@ -423,9 +447,10 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     } else {
-        const std::string first = !o.levelFile.empty() ? scenes::kFileLevel
-                                  : o.scene.empty()    ? scenes::kSplash
-                                                       : o.scene;
+        const std::string first = !o.levelFile.empty()    ? scenes::kFileLevel
+                                  : !o.courseFile.empty() ? scenes::kFileCourse
+                                  : o.scene.empty()       ? scenes::kSplash
+                                                          : o.scene;
         if (!engine.scenes().switchNow(first)) {
             std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
             return 2;

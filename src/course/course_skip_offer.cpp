@@ -12,7 +12,11 @@ namespace game {
 using platform::engine;
 
 void CourseSkipOffer::start() {
-    if (engine().store().getInt(keys::kLevel) >= keys::kLevelCount) skipButton->setActive(false);
+    // No course after the fifteenth to skip to, nor after a course from a file.
+    const HudCameraScript* manager = HudCameraScript::instance.get();
+    if (engine().store().getInt(keys::kLevel) >= keys::kLevelCount ||
+        (manager && manager->fromFile))
+        skipButton->setActive(false);
 }
 
 void CourseSkipOffer::offerSkip() {

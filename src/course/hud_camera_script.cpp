@@ -28,6 +28,8 @@ void HudCameraScript::start() {
     auto& store = engine().store();
     // This run's results come from the course's results screen.
     if (store.getInt(keys::kCourseRun) != 1) store.setInt(keys::kCourseRun, 1);
+    if (store.getInt(keys::kFileRun) != (fromFile ? 1 : 0))
+        store.setInt(keys::kFileRun, fromFile ? 1 : 0);
 
     engine().time().setTimeScale(0.0f);
     objective->setActive(true);
@@ -192,8 +194,9 @@ void HudCameraScript::GameOverPanel() {
 
 Sequence HudCameraScript::finish() {
     co_await wait(2.0);
-    // The timer ran on through the wait: "Time" is what is left now.
-    storeRunResult(kCourseEarning, wholeSeconds(mytime), gameover::kLevelComplete);
+    // The timer ran on through the wait: "Time" is what is left now. Only the game's own courses
+    // pay.
+    storeRunResult(fromFile ? 0 : kCourseEarning, wholeSeconds(mytime), gameover::kLevelComplete);
     engine().scenes().loadScene(scenes::kGameOver);
 }
 
@@ -211,7 +214,8 @@ Sequence HudCameraScript::GameOverActive() {
 
 Sequence HudCameraScript::Wait() {
     co_await wait(2.0);
-    engine().scenes().loadScene(scenes::kGameplay);
+    // The course scene open now, "Gameplay" or a course from a file's.
+    engine().scenes().loadScene(fromFile ? scenes::kFileCourse : scenes::kGameplay);
 }
 
 Sequence HudCameraScript::MenuWait() {

@@ -47,7 +47,10 @@ class HudCameraScript : public platform::Behaviour<HudCameraScript> {
     platform::Ref<platform::Text> scoreshow;  // not written here
     int levelpref = 0;
     std::vector<LevelInfo> levels;  // entry n-1 is course level n
-    int scoress = 0;                // the level's points target
+    /// Set by the builder for a course from a file of its own (its one level is course level 1):
+    /// its finish pays nothing, and the run marks itself so for the results ("FileRun").
+    bool fromFile = false;
+    int scoress = 0;  // the level's points target
     ObjectRef objective;
     ObjectRef controlls;
     platform::Ref<platform::Text> totalpoints;

@@ -20,8 +20,18 @@ platform::Ref<FinalGameOver1> FinalGameOver1::instance;
 
 void FinalGameOver1::awake() {
     instance = *this;
-    if (engine().store().getInt(keys::kLevel) == keys::kLevelCount)
+    if (engine().store().getInt(keys::kLevel) == keys::kLevelCount || fileRun())
         NextButtonSkip->setActive(false);
+}
+
+std::string FinalGameOver1::courseScene() {
+    const std::string open = engine().scenes().activeName();
+    if (open == scenes::kFileCourse || open == scenes::kGameplay) return open;
+    // On the results: the run's own mark says which.
+    const auto& store = engine().store();
+    return store.getInt(keys::kFileRun) == 1 && store.getInt(keys::kCourseRun) == 1
+               ? scenes::kFileCourse
+               : scenes::kGameplay;
 }
 
 void FinalGameOver1::start() {
@@ -46,7 +56,7 @@ void FinalGameOver1::playCompleteSound() {
 
 void FinalGameOver1::Next() {
     auto& store = engine().store();
-    if (store.getInt(keys::kLevel) > keys::kLevelCount - 1) return;
+    if (store.getInt(keys::kLevel) > keys::kLevelCount - 1 || fileRun()) return;
     loading->setActive(true);
     const int next = saturatingAdd(store.getInt(keys::kLevel), 1);
     store.transaction([&](platform::ProgressStore::Batch& b) {
@@ -57,16 +67,17 @@ void FinalGameOver1::Next() {
 }
 
 platform::Sequence FinalGameOver1::loadCourse() {
-    auto load = engine().scenes().loadSceneAsync(scenes::kGameplay);
+    const std::string scene = courseScene();
+    auto load = engine().scenes().loadSceneAsync(scene);
     loading->setActive(true);
     while (!load->isDone()) co_await platform::nextFrame();
-    if (load->failed()) platform::takeDownAfterFailedLoad(scenes::kGameplay, loading);
+    if (load->failed()) platform::takeDownAfterFailedLoad(scene, loading);
 }
 
 void FinalGameOver1::Restart() {
     // "CheckPoint" stays: the course starts again where the stored checkpoint puts it.
     loading->setActive(true);
-    startSequence(loadAfterWait(scenes::kGameplay));
+    startSequence(loadAfterWait(courseScene()));
     engine().time().setTimeScale(1.0f);
 }
 
@@ -76,7 +87,7 @@ void FinalGameOver1::mainMenu() {
     startSequence(loadAfterWait(scenes::kMainmenu));
 }
 
-platform::Sequence FinalGameOver1::loadAfterWait(const char* scene) {
+platform::Sequence FinalGameOver1::loadAfterWait(std::string scene) {
     co_await platform::wait(2.0);
     engine().scenes().loadScene(scene);
     // A direct load switches at the start of the next frame, and this screen goes with the old

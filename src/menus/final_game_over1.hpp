@@ -4,10 +4,13 @@
 // again or the main menu, without ads. The course's stunt-points triggers reach its crash panel
 // through `instance`.
 
+#include <string>
+
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/widgets.hpp"
+#include "progress/scene_names.hpp"
 
 namespace game {
 
@@ -43,9 +46,15 @@ class FinalGameOver1 : public platform::Behaviour<FinalGameOver1> {
     void playCrashSound();
     void playCompleteSound();
 
+    /// The scene that rides the course again: "FileCourse" after (or in) a course from a file,
+    /// "Gameplay" otherwise.
+    static std::string courseScene();
+    /// The course ridden is one from a file: it opens nothing and has no next course.
+    bool fileRun() const { return courseScene() == scenes::kFileCourse; }
+
   private:
     platform::Sequence loadCourse();
-    platform::Sequence loadAfterWait(const char* scene);
+    platform::Sequence loadAfterWait(std::string scene);
 };
 
 }  // namespace game

@@ -12,6 +12,12 @@ inline constexpr const char* kGameOver = "Game Over";
 inline constexpr const char* kTestTrack = "TestTrack";
 /// The level of the stored "LevelFile", ridden as a numbered level is.
 inline constexpr const char* kFileLevel = "FileLevel";
+/// The course of the stored "LevelFile", ridden as the course scene rides its fifteen.
+inline constexpr const char* kFileCourse = "FileCourse";
+/// A course scene: "Gameplay", or "FileCourse" with its one course.
+inline bool isCourseScene(const std::string& name) {
+    return name == kGameplay || name == kFileCourse;
+}
 /// The level editor.
 inline constexpr const char* kEditor = "Editor";
 

@@ -45,7 +45,8 @@ std::string ridden(const Replay& replay) {
 /// The level and the bikes the replay rode are the ones this game has now, or it says which is
 /// not.
 void checkRideData(const Replay& replay) {
-    if (replay.scene == scenes::kFileLevel && replay.levelFile.empty())
+    if ((replay.scene == scenes::kFileLevel || replay.scene == scenes::kFileCourse) &&
+        replay.levelFile.empty())
         throw ReplayError("the replay names no level file to ride");
     const auto now = rideDataFingerprint(replay.scene, replay.levelFile);
     if (!now) {
@@ -78,7 +79,8 @@ void checkAgainstThisGame(platform::Engine& engine, const Replay& replay) {
         throw ReplayError(
             fmt::format("the replay rides bike {}, which this game does not have", replay.vehicle));
     if (replay.frames.empty()) throw ReplayError("the replay holds no ride");
-    if (replay.scene == scenes::kGameplay && (replay.level < 1 || replay.level > keys::kLevelCount))
+    if (scenes::isCourseScene(replay.scene) &&
+        (replay.level < 1 || replay.level > keys::kLevelCount))
         throw ReplayError(fmt::format(
             "the replay rides course level {}, which this game does not have", replay.level));
     if (replay.okFrame >= static_cast<long long>(replay.frames.size()))
@@ -127,7 +129,7 @@ void ReplayPlayer::prepareRun() {
     if (store.inScratch()) store.endScratch();
     store.beginScratch();
     // A course run is set up as the course selection sets it up before it opens "Gameplay".
-    if (replay_.scene == scenes::kGameplay)
+    if (replay_.scene == scenes::kGameplay || replay_.scene == scenes::kFileCourse)
         store.setInt(keys::kLevel, replay_.level);
     else if (const int level = levelNumberOf(replay_.scene))
         store.setInt(keys::kLevel, level);

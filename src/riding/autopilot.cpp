@@ -28,7 +28,7 @@ void Autopilot::update() {
 
 void Autopilot::attachToOpenScene() {
     // The course scene has a pilot of its own (course_autopilot.cpp).
-    if (platform::engine().scenes().activeName() == scenes::kGameplay) {
+    if (scenes::isCourseScene(platform::engine().scenes().activeName())) {
         CourseAutopilot::attachToOpenScene();
         return;
     }

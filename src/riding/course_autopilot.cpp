@@ -144,7 +144,7 @@ void CourseAutopilot::onDestroy() {
 }
 
 void CourseAutopilot::attachToOpenScene() {
-    if (engine().scenes().activeName() != scenes::kGameplay) return;
+    if (!scenes::isCourseScene(engine().scenes().activeName())) return;
     HudCameraScript* manager = HudCameraScript::instance.get();
     if (!manager || manager->gameObject().getComponent<CourseAutopilot>()) return;
     manager->gameObject().addComponent<CourseAutopilot>();

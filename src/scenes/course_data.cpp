@@ -315,15 +315,25 @@ void validate(const CourseData& c) {
         throw FieldFault("medals", "the bronze medal time must lie within the time limit");
 }
 
+namespace {
+
+CourseData readCourse(const json& doc) {
+    CourseData c;
+    platform::data::readFields(doc, c, kCourseFields, [](const CourseData& d) { validate(d); });
+    return c;
+}
+
+}  // namespace
+
 CourseData loadCourseData(int number) {
-    const std::string file = courseFileName(number);
-    CourseData course = platform::readJsonFile(file, [&](const json& doc) {
-        CourseData c;
-        platform::data::readFields(doc, c, kCourseFields, [](const CourseData& d) { validate(d); });
-        return c;
-    });
+    CourseData course = platform::readJsonFile(courseFileName(number), readCourse);
     course.number = number;
     return course;
+}
+
+CourseData loadCoursePath(const std::filesystem::path& file) {
+    // An absolute path stands for itself under the data folder.
+    return platform::readJsonFile(std::filesystem::absolute(file).string(), readCourse);
 }
 
 platform::Backdrop backdropNamed(const std::string& name) {

@@ -21,6 +21,7 @@
 //   "helicopter"  {"captions": [four texts]} (optional): the interlude at the start
 //   "line"        [{"x", "speed"}]: how the autopilot rides it
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,8 @@ int coursePointsAvailable(const CourseData& course);
 
 /// Reads course level `number`; bad data throws SceneDataError naming the file and the JSON path.
 CourseData loadCourseData(int number);
+/// Reads a course file anywhere (a maker's own), as course level 0; errors name it.
+CourseData loadCoursePath(const std::filesystem::path& file);
 
 /// The backdrop named in a look ("Hills", "None", ...).
 platform::Backdrop backdropNamed(const std::string& name);

@@ -4,7 +4,9 @@
 #include "platform/core/game_object.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
+#include "progress/scene_names.hpp"
 #include "records/replay_recorder.hpp"
+#include "records/ride_data.hpp"
 #include "scenes/records_panels.hpp"
 #include "scenes/run_records.hpp"
 
@@ -21,12 +23,21 @@ std::optional<RunKey> courseKey(int number) {
     return RunKey{RunKey::Kind::Course, number};
 }
 
+/// A course from a file keeps its times by its content, wherever the file lies.
+std::optional<RunKey> fileCourseKey() {
+    const std::string file = platform::engine().store().getString(keys::kLevelFile);
+    const auto fingerprints = rideDataFingerprint(scenes::kFileCourse, file);
+    if (!fingerprints) return std::nullopt;
+    return RunKey::ofFile(fingerprints->level);
+}
+
 }  // namespace
 
 void addCourseRunRecords(Scene& scene, HudCameraScript& manager) {
     const int level = platform::engine().store().getInt(keys::kLevel);
     const RunHooks hooks = RunHooks::of(manager);
-    ReplayRecorder& recorder = addRunLedger(scene, courseKey(level), hooks);
+    const std::optional<RunKey> key = manager.fromFile ? fileCourseKey() : courseKey(level);
+    ReplayRecorder& recorder = addRunLedger(scene, key, hooks);
     recorder.level = level;
     // Course checkpoints 1 to 3 lie along the way, each with its spawn pose; a secret one off
     // the way makes no split.
@@ -39,8 +50,7 @@ void addCourseRunRecords(Scene& scene, HudCameraScript& manager) {
     recorder.answerObjective = [m] {
         if (HudCameraScript* open = m.get()) open->ok();
     };
-    if (const auto key = courseKey(level))
-        addBestRunGhost(scene, *key, manager.BicycleList, hooks, recorder);
+    if (key) addBestRunGhost(scene, *key, manager.BicycleList, hooks, recorder);
 }
 
 std::optional<MedalThresholds> courseMedalsOf(const CourseData& course) {
@@ -58,8 +68,18 @@ std::optional<MedalThresholds> courseMedals(int number) {
 }
 
 void addCourseResultsRecords(Scene& scene, GameObject& canvas) {
-    const int number = platform::engine().store().getInt(keys::kLevel);
-    addRunSummary(scene, canvas, {RunKey::Kind::Course, number}, courseMedals(number));
+    const auto& store = platform::engine().store();
+    const int number = store.getInt(keys::kLevel);
+    if (store.getInt(keys::kFileRun) == 1) {
+        std::optional<MedalThresholds> medals;
+        try {
+            medals = courseMedalsOf(loadCoursePath(store.getString(keys::kLevelFile)));
+        } catch (const std::exception&) {
+        }
+        if (const auto key = fileCourseKey()) addRunSummary(scene, canvas, *key, medals);
+    } else {
+        addRunSummary(scene, canvas, {RunKey::Kind::Course, number}, courseMedals(number));
+    }
     addWatchReplay(scene, canvas);
 }
 

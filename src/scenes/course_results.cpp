@@ -26,11 +26,12 @@ const glm::vec4 kCompleteColor{0.10f, 0.35f, 0.15f, 0.95f};
 const glm::vec4 kCrashColor{0.40f, 0.08f, 0.08f, 0.95f};
 const glm::vec4 kSkipColor{0.10f, 0.20f, 0.40f, 0.95f};
 
-/// There is no course after the fifteenth: its way on is hidden.
+/// There is no course after the fifteenth, nor after a course from a file: its way on is hidden.
 class HiddenOnLastLevel : public platform::Behaviour<HiddenOnLastLevel> {
   public:
     void awake() override {
-        if (platform::engine().store().getInt(keys::kLevel) >= keys::kLevelCount)
+        if (platform::engine().store().getInt(keys::kLevel) >= keys::kLevelCount ||
+            FinalGameOver1::courseScene() == scenes::kFileCourse)
             gameObject().setActive(false);
     }
 };

@@ -8,7 +8,10 @@
 
 #include <vector>
 
+#include "platform/base/errors.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "scenes/common_objects.hpp"
 #include "scenes/course_records.hpp"
@@ -23,10 +26,12 @@ using namespace gameplay_parts;
 
 namespace {
 
-void buildCourse(platform::Scene& scene, const std::vector<CourseData>& courses) {
+void buildCourse(platform::Scene& scene, const std::vector<CourseData>& courses,
+                 bool fromFile = false) {
     addCommonObjects(scene);
     SharedWorld world;
     HudCameraScript& manager = buildManager(scene);
+    manager.fromFile = fromFile;
     world.manager = &manager;
     buildCamera(scene, world);
     buildSharedPoses(scene, world);
@@ -41,6 +46,18 @@ void buildCourse(platform::Scene& scene, const std::vector<CourseData>& courses)
 }
 
 }  // namespace
+
+void buildFileCourseScene(platform::Scene& scene) {
+    const std::string file = platform::engine().store().getString(keys::kLevelFile);
+    std::vector<CourseData> courses;
+    if (readSceneData(scene, FaultExit::BackToMenu, [&] {
+            if (file.empty())
+                throw platform::SceneDataError("no course file is chosen (\"LevelFile\" is empty)");
+            courses.push_back(loadCoursePath(file));
+            vehicleCatalogue();
+        }))
+        buildCourse(scene, courses, true);
+}
 
 void buildGameplayScene(platform::Scene& scene) {
     std::vector<CourseData> courses;

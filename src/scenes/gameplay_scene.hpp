@@ -7,5 +7,9 @@
 namespace game {
 
 void buildGameplayScene(platform::Scene& scene);
+/// The course scene holding one course, the course file the store's "LevelFile" names
+/// ("FileCourse"), ridden as course level 1 ("Level" = 1): it pays nothing and keeps its records
+/// by its content.
+void buildFileCourseScene(platform::Scene& scene);
 
 }  // namespace game

@@ -1,8 +1,12 @@
 #include "scenes/level_records.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/base/errors.hpp"
+#include "platform/data/json_file.hpp"
 #include "progress/keys.hpp"
 #include "progress/scene_names.hpp"
+#include "records/replay.hpp"
 #include "records/ride_data.hpp"
 #include "scenes/course_data.hpp"
 #include "scenes/level_fingerprint.hpp"
@@ -28,6 +32,23 @@ void addRunRecords(Scene& scene, const LevelData& level, FreeModeGameManager& ma
 
 namespace {
 
+/// A course file's fingerprint: its content as read, without its title and medal times (so a
+/// re-indent or a new title keep it); none when it does not read as a course.
+std::optional<std::uint64_t> courseFingerprint(const std::string& file) {
+    try {
+        loadCoursePath(file);
+        nlohmann::json doc = platform::loadJsonFile(std::filesystem::absolute(file).string());
+        doc.erase("title");
+        doc.erase("medals");
+        const std::string canonical = doc.dump();
+        Fnv64 h;
+        h.add(canonical.data(), canonical.size());
+        return h.value();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 /// A level's fingerprints, once its file reads; none when it does not (its scene says why).
 template <class Load>
 std::optional<RideFingerprints> levelFingerprints(Load&& load, std::uint64_t combined) {
@@ -51,6 +72,11 @@ std::optional<RideFingerprints> ridingSceneFingerprint(const std::string& scene,
     }
     if (scene == scenes::kFileLevel)
         return levelFingerprints([&] { return loadLevelPath(levelFile); }, 0);
+    if (scene == scenes::kFileCourse) {
+        const std::optional<std::uint64_t> course = courseFingerprint(levelFile);
+        if (!course) return std::nullopt;
+        return RideFingerprints{.level = *course, .bikes = fingerprintDataFiles({kBikesFile})};
+    }
     if (scene == scenes::kGameplay) {
         // The course scene reads every course level's file as it opens.
         std::vector<std::string> files;

@@ -22,9 +22,10 @@ using platform::Scene;
 
 namespace {
 
-/// The level file a "FileLevel" scene rides; empty for the other scenes.
+/// The level file a "FileLevel" scene rides (a course file for "FileCourse"); empty for the
+/// other scenes.
 std::string levelFileOf(const Scene& scene) {
-    if (scene.name() != scenes::kFileLevel) return {};
+    if (scene.name() != scenes::kFileLevel && scene.name() != scenes::kFileCourse) return {};
     return platform::engine().store().getString(keys::kLevelFile);
 }
 

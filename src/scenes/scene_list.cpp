@@ -24,6 +24,7 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene(scenes::kGameOver, buildGameOverScene);
     scenes.registerScene(scenes::kFileLevel, buildFileLevelScene);
     scenes.registerScene(scenes::kEditor, buildEditorScene);
+    scenes.registerScene(scenes::kFileCourse, buildFileCourseScene);
     // Test scenes come after the game's own.
     scenes.registerScene(scenes::kTestTrack,
                          [](platform::Scene& s) { buildRidingScene(s, "levels/testtrack.json"); });

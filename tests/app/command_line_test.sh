@@ -184,6 +184,29 @@ check "level check prints no parser tag" bash -c "! grep -q 'json.exception' '$d
 check "another level's proof is refused with exit 2" test $? -eq 2
 check "another level's proof is named" grep -q "is the proof of level01.json, not of level02.json" "$dir/out"
 
+# A course of no slot, from a file anywhere: ridden by the autopilot, paying nothing, its best time
+# and best run kept by its content; its results lead back to it and to no next course.
+rm -f "$store"*
+rm -rf "$dir/replays"
+cp "$here/../../data/course/course01.json" "$dir/hills.json"
+"$game" --headless --course "$dir/hills.json" --autopilot --until-scene "Game Over" \
+    --store "$store" 2>"$dir/log"
+check "--course rides to the results" test $? -eq 0
+check "--course logs no error" bash -c "! grep -q '\[error\]' '$dir/log'"
+dump="$("$game" store dump --store "$store")"
+check "--course completes the course" grep -qx 'GameOver=LevelComplete' <<<"$dump"
+check "--course pays nothing" grep -qx 'Earning=0' <<<"$dump"
+check "--course keeps its best time by content" grep -qE '^FileBestTime[0-9a-f]{16}=[0-9]+$' <<<"$dump"
+check "--course keeps no course's best time" bash -c "! grep -q '^CourseBestTime' <<<'$dump'"
+check "--course keeps its best run apart" bash -c "ls '$dir'/replays/best-file-*.replay"
+"$game" --headless --replay "$dir/replays/last-1.replay" --store "$dir/watch.db" >"$dir/out" 2>&1
+check "a course file's replay plays" grep -q 'Replay of FileCourse played to its end' "$dir/out"
+printf '0.5 click NextButton\n1 click RestartButton\n' >"$dir/results.input"
+"$game" --headless --scene "Game Over" --input "$dir/results.input" --seconds 4 \
+    --store "$store" 2>"$dir/log"
+check "a course file's results offer no next course" grep -q "no button 'NextButton'" "$dir/log"
+check "a course file's results ride it again" grep -q "Stopped in scene 'FileCourse'" "$dir/log"
+
 # A whole pack checked: its pack file, and every level ridden by its proof in the pack's proofs.
 mkdir -p "$dir/pack/proofs"
 cp "$here/../../data/levels/level01.json" "$dir/pack/"
