@@ -80,7 +80,8 @@ void gameFrame(platform::Engine& engine, double delta) {
 /// How a run's frames are timed. The window and the headless game differ only here and in the
 /// desktop that shows the frames.
 struct Pacing {
-    /// The window: each frame is as long as it really took. Headless: exactly 1/60 s.
+    /// The window: each frame is as long as it really took. Headless, and the window with
+    /// --exact-frames: exactly 1/60 s.
     bool realDeltas = false;
     /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
     bool realTime = false;
@@ -298,11 +299,17 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
+    const bool stopsItself = o.seconds || !o.untilScene.empty();
+    // Exact window frames: a timed input file, --seconds and the game's own waits all count the
+    // same frames, so a run lands where it would on an idle machine; a run that stops itself then
+    // goes as fast as it draws.
+    if (desktop && o.exactFrames)
+        return runFrames(engine, devices, desktop.get(), o, script, {false, !stopsItself}, launch);
     if (desktop) return runFrames(engine, devices, desktop.get(), o, script, {true, true}, launch);
     // Headless frames run as fast as the CPU allows. Without a display (or in a build without
     // the desktop) a run left to itself is paced in real time instead, so that it behaves like
     // the game a player would see.
-    const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
+    const bool realTime = !o.headless && !stopsItself;
     if (!o.headless) platform::log::warn("App", "No display: running the headless game");
     return runFrames(engine, devices, nullptr, o, script, {false, realTime}, launch);
 }
