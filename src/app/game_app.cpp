@@ -38,6 +38,12 @@ std::filesystem::path storePathOf(const GameOptions& o) {
 
 using Clock = std::chrono::steady_clock;
 
+/// Text from a file, the store or the command line on its way to the terminal: a crafted file
+/// must not drive the terminal, so control characters show as escapes.
+std::string shown(std::string_view text) {
+    return platform::log::escapeControl(text);
+}
+
 double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -166,7 +172,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
         platform::log::info("App", "Frame time: {} (input to picture swapped, not the wait)",
                             times.summary(desktop != nullptr));
     if (!desktop && !o.screenshot.empty()) {
-        std::cerr << "No screenshot written to " << o.screenshot
+        std::cerr << "No screenshot written to " << shown(o.screenshot)
                   << ": there was no display, so no pixels\n";
         return 1;
     }
@@ -225,11 +231,12 @@ int playReplayHeadless(ReplayPlayer& player) {
     while (player.playNextFrame()) {
     }
     if (!player.failure().empty()) {
-        std::cerr << "The replay stopped early: " << player.failure() << '\n';
+        std::cerr << "The replay stopped early: " << shown(player.failure()) << '\n';
         return 1;
     }
     std::cout << fmt::format("Replay of {} played to its end: {:.2f} s, state {:016x}\n",
-                             player.replay().scene, player.playedSeconds(), player.stateHash());
+                             shown(player.replay().scene), player.playedSeconds(),
+                             player.stateHash());
     return 0;
 }
 
@@ -245,7 +252,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         try {
             script = InputScript::load(o.inputFile);
         } catch (const InputScriptError& e) {
-            std::cerr << "Bad input file: " << e.what() << '\n';
+            std::cerr << "Bad input file: " << shown(e.what()) << '\n';
             return 2;
         }
     }
@@ -255,7 +262,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         try {
             replay = Replay::load(o.replayFile);
         } catch (const ReplayError& e) {
-            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            std::cerr << "Cannot play the replay: " << shown(e.what()) << '\n';
             return 2;
         }
     }
@@ -269,7 +276,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     } endPlayback;
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
-        std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
+        std::cerr << "Unknown scene for --until-scene: " << shown(o.untilScene) << '\n';
         return 2;
     }
     // The autopilot plays the player's part, so it rides a bike from the splash on too.
@@ -289,13 +296,13 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
                 ReplayPlayer::start(engine, std::move(*replay), {.quit = true, .scene = {}});
             if (!desktop) return playReplayHeadless(player);
         } catch (const ReplayError& e) {
-            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            std::cerr << "Cannot play the replay: " << shown(e.what()) << '\n';
             return 2;
         }
     } else {
         const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
         if (!engine.scenes().switchNow(first)) {
-            std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
+            std::cerr << "Cannot start in scene '" << shown(first) << "' (see the log above)\n";
             return 2;
         }
     }
@@ -327,7 +334,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
         try {
             return runLevelCommand(o);
         } catch (const std::exception& e) {
-            std::cerr << "stunt-trials: " << e.what() << '\n';
+            std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
             return 1;
         }
     }
@@ -340,7 +347,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
         if (logging) platform::log::info("Log", "{}", logFile.string());
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
-        std::cerr << "stunt-trials: " << e.what() << '\n';
+        std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
         return 1;
     }
 }

@@ -28,5 +28,9 @@ inline constexpr int kShowRateDialogDefault = 1;
 
 inline constexpr int kVehicleCount = 8;
 inline constexpr int kLevelCount = 15;
+/// The highest "CheckPoint" any scene stores (the course's secret one). The key is outside input
+/// like every stored value: nothing may loop, allocate or index by it before bounding it to
+/// 0..kMaxCheckPoint (what such a value means to a run manager is its own business).
+inline constexpr int kMaxCheckPoint = 4;
 
 }  // namespace game::keys

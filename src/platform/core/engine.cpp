@@ -57,8 +57,8 @@ void Engine::setAds(std::unique_ptr<FrameAds> ads) {
 //   1. time: the frame's real delta is taken; input is polled; the ads SDK and the other outside
 //      services catch up and, while a full-screen ad (or a service's own screen) is up, hold the
 //      game (game time stands, input reads idle, sound is paused); game time advances (or not) and
-//      gives the frame's fixed steps; service events are delivered; notices age, and a store that
-//      cannot save says so on screen
+//      gives the frame's fixed steps; service events are delivered; notices age, and a store or
+//      a log file that cannot save says so on screen
 //   2. the open scene changes here and nowhere else: a pending direct load switches,
 //      asynchronous loads advance (and one that is ready switches). From here to the end of the
 //      frame the open scene stays put: switchNow asked for during a frame becomes a direct load.
@@ -85,6 +85,8 @@ void Engine::frame(double realDelta) {
     serviceEvents_.deliver();
     app_.ageNotices(realDelta);
     if (auto notice = store_->takeNotice()) app_.notify(std::move(*notice), kStoreNoticeSeconds);
+    if (auto failure = log::takeFileFailure())
+        app_.notSaved("The log", *failure, "a bug report will lack this session's lines");
 
     scenes_.processPending();
     Scene& scene = scenes_.active();

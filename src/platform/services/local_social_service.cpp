@@ -96,6 +96,30 @@ bool damaged(int code) {
     return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
 }
 
+/// Tells the player, once, that achievements and scores cannot be saved, as progress that
+/// cannot be saved is told.
+void tellNotSaved(int code) {
+    if (!Engine::exists()) return;
+    std::string reason;
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            reason = "the disk is full";
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            reason = "the folder is read-only";
+            break;
+        case SQLITE_IOERR:
+            reason = "the disk reports an error";
+            break;
+        default:
+            reason = sqlite3_errstr(code);
+    }
+    engine().app().notSaved("Achievements and scores", reason,
+                            "what is won now is not kept when the game closes");
+}
+
 }  // namespace
 
 // --- the database -----------------------------------------------------------------------------
@@ -175,6 +199,7 @@ bool LocalSocialService::open() {
                 continue;
             }
             log::error(kLog, "cannot open {}: {}", settings_.file.string(), e.what());
+            tellNotSaved(e.code);
             return false;
         }
     }
@@ -195,6 +220,7 @@ void LocalSocialService::authenticate(SocialCallback done) {
                 .step();
         } catch (const SqlError& e) {
             log::error(kLog, "sign-in not saved in {}: {}", settings_.file.string(), e.what());
+            tellNotSaved(e.code);
             ok = false;
         }
     }
@@ -257,6 +283,7 @@ void LocalSocialService::reportProgress(const std::string& achievementId, double
             ok = true;
         } catch (const SqlError& e) {
             log::error(kLog, "achievement '{}' not saved: {}", achievementId, e.what());
+            tellNotSaved(e.code);
         }
     }
     if (done) deliverToGame([done, ok] { done(ok); }, "social game service");
@@ -280,6 +307,7 @@ void LocalSocialService::reportScore(std::int64_t score, const std::string& lead
             ok = true;
         } catch (const SqlError& e) {
             log::error(kLog, "score for '{}' not saved: {}", leaderboardId, e.what());
+            tellNotSaved(e.code);
         }
     }
     if (done) deliverToGame([done, ok] { done(ok); }, "social game service");

@@ -169,3 +169,20 @@ TEST_F(LocalSocialInTheGame, ItsScreensNeedAPlayerAndHoldTheGameWhileUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that cannot be written is told to the player once, as progress that cannot be saved is.
+TEST_F(LocalSocialInTheGame, AFileThatCannotBeWrittenIsToldOnce) {
+    openScene("Empty", [](platform::Scene&) {});
+    std::ofstream(dir_.path() / "afile") << "x";
+    LocalSocialService nowhere(settingsIn(dir_.path() / "afile"));
+    nowhere.authenticate(nullptr);
+    nowhere.authenticate(nullptr);
+    int told = 0;
+    for (const auto& n : engine().app().notices())
+        told += n.text.rfind("Achievements and scores cannot be saved: ", 0) == 0;
+    EXPECT_EQ(told, 1);
+}
+
+}  // namespace
