@@ -1,8 +1,8 @@
 #include "records/ride_data.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
+#include "platform/base/files.hpp"
 #include "platform/data/json_file.hpp"
 #include "records/replay.hpp"
 
@@ -28,9 +28,13 @@ std::uint64_t fingerprintDataFiles(const std::vector<std::string>& relativePaths
     Fnv64 h;
     for (const std::string& path : relativePaths) {
         h.add(path.data(), path.size());
-        std::ifstream in(platform::dataDirectory() / path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+        // A file that cannot be read fingerprints as empty: its scene says what is wrong with it.
+        std::string bytes;
+        try {
+            bytes = platform::files::readFile(platform::dataDirectory() / path,
+                                              platform::kMaxDataFileBytes);
+        } catch (const platform::files::FileError&) {
+        }
         h.addValue(bytes.size());
         h.add(bytes.data(), bytes.size());
     }

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
 
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/deliver.hpp"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kLog = "Social";
 constexpr int kBusyMs = 200;
+/// The largest file opened as the service's database: a player's scores take a few KiB.
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS player ("
@@ -187,6 +191,15 @@ bool LocalSocialService::open() {
     std::error_code ec;
     if (settings_.file.has_parent_path())
         std::filesystem::create_directories(settings_.file.parent_path(), ec);
+    // As for the progress store: a folder, a pipe or a device is never opened (nor "moved aside").
+    if (std::filesystem::exists(settings_.file, ec)) {
+        const std::string why = files::whyNotReadable(settings_.file, kMaxFileBytes);
+        if (!why.empty()) {
+            log::error(kLog, "cannot open {}", why);
+            tellNotSaved(SQLITE_CANTOPEN);
+            return false;
+        }
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             auto db = std::make_unique<Db>();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/services/local_social_service.hpp"
@@ -127,6 +129,15 @@ TEST(LocalSocialService, ADamagedFileIsMovedAsideAndAFolderThatCannotHoldOneFail
     LocalSocialService nowhere(settingsIn(dir.path() / "afile"));
     EXPECT_FALSE(signIn(nowhere));
     EXPECT_FALSE(nowhere.authenticated());
+
+    // A pipe in the file's place is never opened (it would hold the game) nor moved aside.
+    const auto piped = dir.path() / "piped";
+    std::filesystem::create_directories(piped);
+    ASSERT_EQ(mkfifo((piped / "social.db").c_str(), 0600), 0);
+    LocalSocialService pipe(settingsIn(piped));
+    EXPECT_FALSE(signIn(pipe));
+    EXPECT_TRUE(log.contains("Social", "social.db: is a pipe"));
+    EXPECT_TRUE(std::filesystem::is_fifo(piped / "social.db"));
 }
 
 class LocalSocialInTheGame : public testing_support::EngineTest {};
