@@ -182,7 +182,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
 /// With no bike chosen yet, the first one, as the level selection would choose it.
 void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::string& who) {
     const int v = store.getInt(keys::kVehicle);
-    if (v >= 1 && v <= keys::kVehicleCount) return;
+    if (keys::isGarageVehicle(v)) return;
     platform::log::info("App", "{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
     store.setInt(keys::kVehicle, 1);
 }
