@@ -11,6 +11,7 @@
 #include "app/command_line.hpp"
 #include "app/demo_input.hpp"
 #include "app/engine_wiring.hpp"
+#include "app/frame_times.hpp"
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
@@ -48,18 +49,6 @@ double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-/// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames".
-std::string frameTimeSummary(std::vector<double> ms) {
-    if (ms.empty()) return "no frames";
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1,
-                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
-    };
-    return fmt::format("median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms over {} frames", at(0.5),
-                       at(0.99), ms.back(), ms.size());
-}
-
 bool shouldStop(platform::Engine& engine, const GameOptions& o) {
     if (engine.app().quitRequested()) return true;
     if (o.seconds && engine.time().unscaledTime() + 1e-9 >= *o.seconds) return true;
@@ -91,26 +80,6 @@ struct Pacing {
     bool realDeltas = false;
     /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
     bool realTime = false;
-};
-
-/// What the frames of a run took, for the log.
-class FrameTimes {
-  public:
-    void add(double ms, bool drawn) {
-        ms_.push_back(ms);
-        if (drawn) ++drawn_;
-    }
-    /// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames", with how many of them the
-    /// window drew.
-    std::string summary(bool window) const {
-        std::string s = frameTimeSummary(ms_);
-        if (window && !ms_.empty()) s += fmt::format(", {} of them drawn", drawn_);
-        return s;
-    }
-
-  private:
-    std::vector<double> ms_;
-    int drawn_ = 0;
 };
 
 /// The run's frames until it stops, one loop for the window and the headless game: frame step 1
@@ -147,7 +116,7 @@ int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
             drew = desktop->drewLastFrame();
         }
         const Clock::time_point end = Clock::now();
-        if (!first)
+        if (!first && o.frameStats)
             times.add(millisecondsBetween(start, end), drew);
         else if (desktop)
             platform::log::info("App", "First frame on screen {:.0f} ms after launch",

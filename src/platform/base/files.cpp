@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -87,10 +88,18 @@ std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
     struct stat st {};
     if (::fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode))
         throw FileError(file.string() + ": " + kindOf(st.st_mode));
-    std::string bytes;
-    bytes.resize(maxBytes + 1);
+    // Sized by the file as it stands (one byte more shows a file that grew), growing only up
+    // to the cap: reading a small file never costs the cap's memory.
+    const auto cap = static_cast<std::uintmax_t>(maxBytes) + 1;
+    std::string bytes(static_cast<std::size_t>(std::min<std::uintmax_t>(
+                          static_cast<std::uintmax_t>(st.st_size) + 1, cap)),
+                      '\0');
     std::size_t got = 0;
-    while (got < bytes.size()) {
+    while (true) {
+        if (got == bytes.size()) {
+            if (bytes.size() >= cap) break;
+            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes.size() * 2, cap)));
+        }
         const ssize_t n = ::read(d.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0)
