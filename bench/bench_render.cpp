@@ -11,6 +11,12 @@
 //                                                 (0: no shadows). Level 12 is the busiest, the
 //                                                 one the game's frame budgets are set on.
 //
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the measured frames are
+// instrumented; STUNT_BENCH_FRAMES=N measures N frames instead of 180, for a run that ends.
+//
+// STUNT_BENCH_SHOTS=FOLDER writes each case's last measured frame there as a PNG (the same
+// frame every run: the ride goes on exact frames), for looking at what a case draws.
+//
 // The machine may be shared: compare the cases of one run, and take the minimum of the
 // repetitions rather than the mean. all_threads_ms is the CPU time of every thread a frame (the
 // rasteriser's as well), which a busy machine disturbs far less than the wall clock.
@@ -20,6 +26,12 @@
 #include <unistd.h>
 
 #include <GL/gl.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +64,10 @@ std::filesystem::path storePath() {
 
 // 4.5 s from the level's start (the countdown and the level's card gone), then 3 s measured.
 constexpr int kWarmUpFrames = 270;
-constexpr int kMeasuredFrames = 180;
+const int kMeasuredFrames = [] {
+    const char* frames = std::getenv("STUNT_BENCH_FRAMES");
+    return frames && std::atoi(frames) > 0 ? std::atoi(frames) : 180;
+}();
 
 void BM_RideFrame(benchmark::State& state) {
     platform::log::setConsoleLevel(spdlog::level::err);
@@ -75,12 +90,12 @@ void BM_RideFrame(benchmark::State& state) {
         state.SkipWithError("no window and no off-screen drawing here");
         return;
     }
-    auto frame = [&] {
+    auto frame = [&](const std::filesystem::path& shot = {}) {
         desktop->pumpEvents();
         devices.finishPump();
         engine->frame(platform::Engine::kHeadlessFrame);
         game::Autopilot::attachToOpenScene();
-        desktop->present();
+        desktop->present(shot);
         glFinish();
     };
     // Past the countdown, riding. The autopilot's ride on exact frames crashes out of Level 12
@@ -89,9 +104,16 @@ void BM_RideFrame(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
     const std::string riding = engine->scenes().activeName();
     const double cpuStart = processCpuSeconds();
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) frame();
+    CALLGRIND_STOP_INSTRUMENTATION;
     if (engine->scenes().activeName() != riding)
         state.SkipWithError("the ride left the level before its frames were all measured");
+    if (const char* shots = std::getenv("STUNT_BENCH_SHOTS"))
+        frame(std::filesystem::path(shots) /
+              ("level" + std::to_string(level) + "-samples" + std::to_string(state.range(1)) +
+               "-smooth" + std::to_string(state.range(2)) + "-shadow" +
+               std::to_string(state.range(3)) + ".png"));
     // The work of a frame on every thread: steadier than the wall clock on a busy machine,
     // where the rasteriser's threads wait their turn.
     state.counters["all_threads_ms"] =

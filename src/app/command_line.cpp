@@ -134,6 +134,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         ->excludes(autopilot)
         ->excludes(scene)
         ->excludes(input);
+    app.add_option("--sound-file", o.soundFile,
+                   "Headless: mix what the game plays and write it to this WAV file at the end")
+        ->needs(app.get_option("--headless"))
+        ->excludes(app.get_option("--replay"));
     app.add_option("--settings", o.settingsPath,
                    "Player settings file (default: the user config folder)");
     addWindowOptions(app, o);

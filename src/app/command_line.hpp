@@ -39,6 +39,7 @@ struct GameOptions {
     std::string screenshot;    // a PNG of the last frame when the run stops; empty: none
     bool frameStats = false;   // log frame times when the run stops
     bool exactFrames = false;  // window frames of exactly 1/60 s, as headless ones are
+    std::string soundFile;     // headless: write what was played to this WAV file; empty: none
     std::string key;
     std::int32_t intValue = 0;
     std::string textValue;

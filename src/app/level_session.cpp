@@ -42,7 +42,7 @@ int levelNumberOf(const std::filesystem::path& file) {
 LevelSession::Folder::Folder() {
     // The session's store is never made (it lives in memory), and no session may read the files
     // of another, so the name is drawn by mkdtemp rather than made of the pid, which a container
-    // may give every process alike.
+    // or the browser build may give every process alike.
     std::string pattern =
         (std::filesystem::temp_directory_path() / "stunt-level-session-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))

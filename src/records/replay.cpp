@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/bit_cast.hpp"
 #include "platform/base/files.hpp"
 #include "records/game_version.hpp"
 
@@ -34,8 +35,8 @@ class Writer {
         u8(static_cast<std::uint8_t>(u));
         u8(static_cast<std::uint8_t>(u >> 8));
     }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    void f32(float v) { u32(platform::bitCast<std::uint32_t>(v)); }
+    void f64(double v) { u64(platform::bitCast<std::uint64_t>(v)); }
     void text(const std::string& s) {
         u32(static_cast<std::uint32_t>(s.size()));
         bytes.insert(bytes.end(), s.begin(), s.end());
@@ -68,8 +69,8 @@ class Reader {
         const std::uint16_t lo = u8(), hi = u8();
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8));
     }
-    float f32() { return std::bit_cast<float>(u32()); }
-    double f64() { return std::bit_cast<double>(u64()); }
+    float f32() { return platform::bitCast<float>(u32()); }
+    double f64() { return platform::bitCast<double>(u64()); }
     std::string text() {
         const std::size_t n = count(1);
         std::string s(bytes_.begin() + static_cast<long>(at_),

@@ -116,6 +116,8 @@ std::string_view asText(const std::vector<std::uint8_t>& bytes);
 class Fnv64 {
   public:
     void add(const void* data, std::size_t size);
+    /// The value's bytes as they lie in memory: give it a fixed-width type (std::uint64_t, not
+    /// std::size_t), or a hash differs between the desktop and the browser.
     template <class T>
     void addValue(const T& value) {
         add(&value, sizeof value);

@@ -35,7 +35,9 @@ std::uint64_t fingerprintDataFiles(const std::vector<std::string>& relativePaths
                                               platform::kMaxDataFileBytes);
         } catch (const platform::files::FileError&) {
         }
-        h.addValue(bytes.size());
+        // A fixed width: size_t is 8 bytes on the desktop and 4 in the browser, and a
+        // replay recorded on one must be playable on the other.
+        h.addValue(static_cast<std::uint64_t>(bytes.size()));
         h.add(bytes.data(), bytes.size());
     }
     return h.value();

@@ -103,7 +103,7 @@ void readHouseAds(const nlohmann::json& j, std::vector<platform::HouseAd>& out) 
 
 struct RewardDef {
     std::string type;
-    float amount = 0.0f;
+    double amount = 0.0;  // the SDK's own type: 0.1 is logged as 0.1
 };
 
 void readReward(const nlohmann::json& j, RewardDef& out) {
@@ -118,7 +118,7 @@ struct LocalAdsDef {
     float fillRate = 1.0f;
     int seed = 1;
     std::vector<platform::HouseAd> houseAds;
-    RewardDef reward{"coins", 100.0f};
+    RewardDef reward{"coins", 100.0};
 };
 
 const auto kLocalAdsFields = std::make_tuple(
@@ -133,7 +133,7 @@ platform::LocalAdsSettings toSdkSettings(const LocalAdsDef& d) {
     s.fillRate = d.fillRate;
     s.seed = static_cast<std::uint32_t>(d.seed);
     s.houseAds = d.houseAds;
-    s.reward = {d.reward.type, static_cast<double>(d.reward.amount)};
+    s.reward = {d.reward.type, d.reward.amount};
     return s;
 }
 

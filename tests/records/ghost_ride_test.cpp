@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 #include "platform/core/engine.hpp"
@@ -68,6 +69,46 @@ TEST_F(GhostRide, TheBestRunRidesBesideTheBikeAndShowsTheGapAtEachCheckpoint) {
     EXPECT_LT(furthest, 0.1f) << "between kept steps it stays within a hand's width";
     EXPECT_THAT(gaps, testing::IsSupersetOf({"CHECKPOINT 1  +0.00", "FINISH  +0.00"}));
     EXPECT_EQ(store().getInt("BestTime1"), best);
+}
+
+// The gap says which way the ride stands against the ghost: ahead it is negative and green,
+// behind it positive and red, at each checkpoint and at the finish. The same ride each time,
+// raced against its own best moved half a second later (the ride is ahead) or earlier (behind).
+TEST_F(GhostRide, TheGapSaysWhetherTheRideIsAheadOrBehind) {
+    open();
+    ride();
+    const int best = store().getInt("BestTime1");
+    ASSERT_GT(best, 0);
+    struct Race {
+        const char* what;
+        int ghostLaterBy;  // hundredths
+        const char* gap;
+        bool green;
+    };
+    const Race races[] = {{"ahead", 50, "-0.50", true}, {"behind", -50, "+0.50", false}};
+    for (const Race& race : races) {
+        SCOPED_TRACE(race.what);
+        GhostRider* ghost = open();
+        ASSERT_NE(ghost, nullptr);
+        ASSERT_GE(ghost->splits.size(), 2u);
+        const int steps = race.ghostLaterBy / 2;  // a step is 0.02 s
+        for (std::uint32_t& split : ghost->splits)
+            split = static_cast<std::uint32_t>(split + steps);
+        ghost->bestHundredths = best + race.ghostLaterBy;
+        std::map<std::string, glm::vec4> shown;  // each gap text with its colour
+        ride([&] {
+            platform::GameObject* gap = engine().scenes().active().find("GhostGapText");
+            if (!gap) return;
+            const auto* text = gap->getComponent<platform::Text>();
+            shown[text->text] = text->color;
+        });
+        for (const char* at : {"CHECKPOINT 1", "CHECKPOINT 2", "FINISH"}) {
+            const std::string expected = std::string(at) + "  " + race.gap;
+            ASSERT_EQ(shown.count(expected), 1u) << expected;
+            const glm::vec4 c = shown[expected];
+            EXPECT_EQ(c.g > c.r, race.green) << expected << " is " << (c.g > c.r ? "green" : "red");
+        }
+    }
 }
 
 TEST_F(GhostRide, NoGhostRidesFromACheckpointOrWhenItIsSwitchedOff) {

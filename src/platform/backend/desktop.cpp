@@ -18,13 +18,13 @@
 #include "platform/audio/audio_device.hpp"
 #include "platform/backend/desktop_input.hpp"
 #include "platform/backend/device_input.hpp"
-#include "platform/backend/frame_record.hpp"
 #include "platform/backend/link_opener.hpp"
 #include "platform/backend/openal_device.hpp"
 #include "platform/backend/scene_renderer.hpp"
 #include "platform/backend/widget_painter.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/frame_record.hpp"
 #include "platform/services/local_ads_sdk.hpp"
 #include "platform/services/local_share_sheet.hpp"
 #include "platform/services/outside_services.hpp"
@@ -64,6 +64,16 @@ RendererOptions rendererOptions() {
     options.smoothEdges = number("STUNT_SMOOTH_EDGES", options.smoothEdges ? 1 : 0, 0, 1) == 1;
     options.shadowMapSize = number("STUNT_SHADOW_MAP", options.shadowMapSize, 0, 8192);
     return options;
+}
+
+/// Here the player sees a full-screen ad and closes it with its close button, and the
+/// service's achievements and leaderboard screens with their X; until then the game is held
+/// behind them (headless, they close themselves).
+void letThePlayerCloseWhatCoversTheGame(Engine& engine) {
+    if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine.ads())) ads->settings.closeUnseen = false;
+    if (OutsideServices* services = outsideServices())
+        if (auto* social = dynamic_cast<LocalSocialService*>(&services->social()))
+            social->setCloseUnseen(false);
 }
 
 /// Everything ImGui hands the GL backend: the display, then each list's vertices, indices and
@@ -218,9 +228,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     devices_.setWindowSize(windowSize());
     engine_.app().orientation = ScreenOrientation::LandscapeLeft;
     engine_.app().setLinkOpener(std::make_unique<XdgLinkOpener>());
-    // Here the player sees a full-screen ad and closes it with its close button; until then
-    // the game is held behind it.
-    if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) ads->settings.closeUnseen = false;
+    letThePlayerCloseWhatCoversTheGame(engine_);
     // A text shared here goes to the window's clipboard.
     if (auto* share = localShareSheet())
         share->setClipboard(

@@ -221,6 +221,7 @@ void DeviceInput::padStick(glm::vec2 stick) {
 }
 
 void DeviceInput::padButton(PadButton button, bool down) {
+    if (down && followServices().modal()) return;  // as the keys: the dialog has the devices
     if (down && !padButtons_.count(button))
         engine_.input().noteRawPadButtonDown(padButtonName(button));
     if (down)

@@ -12,8 +12,9 @@
 //   releases it, so a held riding button keeps its press while the finger stays on it and never
 //   sticks. What lies on top takes pointers first: the services' dialogs and screens, then the
 //   ads, then the widgets that show a native ad (a tap on them is a click on the ad).
-// - While a native dialog is up it is modal: keys going down do not reach the game (keys
-//   coming up still do, so nothing stays held).
+// - While a native dialog is up it is modal: keys and pad buttons going down do not reach the
+//   game (coming up they still do, so nothing stays held), and the engine has the game read idle
+//   input (keys held from before, the stick, touches, tilt) until it is answered.
 // - The game pad drives the axes "Horizontal" and "Vertical" and the joystick buttons (2
 //   throttle, 1 brake), with the buttons the bindings give (A, B and the pad's left and right
 //   unless remapped).

@@ -15,19 +15,15 @@
 #include <set>
 
 #include "platform/backend/edge_smoothing.hpp"
-#include "platform/backend/frame_record.hpp"
 #include "platform/backend/frame_target.hpp"
 #include "platform/backend/gl_program.hpp"
 #include "platform/backend/scene_shaders.hpp"
 #include "platform/backend/shadow_map.hpp"
 #include "platform/backend/surface_atlas.hpp"
 #include "platform/base/log.hpp"
-#include "platform/core/drawn_poses.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/game_object.hpp"
 #include "platform/render/backdrop_mesh.hpp"
-#include "platform/render/mesh_renderer.hpp"
-#include "platform/render/particle_system.hpp"
+#include "platform/render/frame_record.hpp"
 #include "platform/render/surface_texture.hpp"
 
 namespace platform::backend {
@@ -53,30 +49,6 @@ const void* byteOffset(std::size_t bytes) {
 
 // Meshes of more than four chunks' worth of triangles are cut into chunks of this many.
 constexpr std::size_t kChunkTriangles = 64;
-
-// Mesh keys: one per shape, capsules one per proportion in steps of 1/20.
-constexpr int kCapsuleSteps = 20;
-int meshKey(Primitive shape, float capsuleRatio) {
-    if (shape != Primitive::Capsule) return static_cast<int>(shape);
-    const float r = std::clamp(capsuleRatio, 1.0f, 20.0f);
-    return 100 + static_cast<int>(std::lround(r * kCapsuleSteps));
-}
-
-/// The camera looks along its transform's +z with +x to the right of the screen (the game's
-/// left-handed frame); GL's eye space looks down -z, so the view mirrors z.
-glm::mat4 viewOf(const Transform& t) {
-    const glm::mat4 world =
-        glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
-}
-
-/// Where an object is drawn: the one place world matrices are taken for drawing.
-glm::mat4 drawnMatrixOf(const Transform& t) {
-    // Bodies between their last two physics steps, by the frame's share of a step.
-    return drawnWorldMatrix(t);
-}
-
-const RenderSettings kDefaultLook{};
 
 // Texture units.
 constexpr int kSurfaceUnit = 0, kShadowUnit = 1, kCloudUnit = 2;
@@ -136,7 +108,7 @@ SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(
     glUseProgram(0);
     makeBuffers();
     for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Wedge})
-        meshes_[meshKey(p, 1.0f)] = upload(primitiveMesh(p));
+        meshes_[primitiveMeshKey(p, 1.0f)] = upload(primitiveMesh(p));
     atlas_ = std::make_unique<SurfaceAtlas>();
     if (options_.shadowMapSize > 0) {
         shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
@@ -273,22 +245,19 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const Mesh& data) {
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::meshFor(Primitive shape, float capsuleRatio) {
-    const int key = meshKey(shape, capsuleRatio);
+    // Every shape but the capsule is uploaded with the renderer; capsules as they come.
+    const int key = primitiveMeshKey(shape, capsuleRatio);
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    const float ratio = static_cast<float>(key - 100) / kCapsuleSteps;
     uploaded_ = true;
-    return meshes_[key] = upload(capsuleMesh(ratio));
+    return meshes_[key] = upload(capsuleMesh(capsuleRatio));
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const SharedMesh& mesh) {
     auto it = sceneMeshes_.find(mesh.get());
     // A new mesh may sit where a freed one was: the weak pointer tells them apart.
     if (it != sceneMeshes_.end() && it->second.source.lock() == mesh) return it->second.gpu;
-    if (it != sceneMeshes_.end()) {
-        forgetGroupsOf(&it->second.gpu);
-        release(it->second.gpu);
-    }
+    if (it != sceneMeshes_.end()) release(it->second.gpu);
     SceneMesh& entry = sceneMeshes_[mesh.get()];
     entry.source = mesh;
     entry.gpu = upload(*mesh);
@@ -305,16 +274,9 @@ void SceneRenderer::needSurfacesOf(const Mesh& mesh) {
         if (atlas_->need(s)) uploaded_ = true;
 }
 
-void SceneRenderer::forgetGroupsOf(const GpuMesh* mesh) {
-    // The draw groups are keyed by GPU mesh: forget this one's before it goes.
-    for (Groups* groups : {&opaque_, &transparent_})
-        for (bool casts : {false, true}) groups->erase({mesh, casts});
-}
-
 void SceneRenderer::dropUnusedMeshes() {
     for (auto it = sceneMeshes_.begin(); it != sceneMeshes_.end();) {
         if (it->second.source.expired()) {
-            forgetGroupsOf(&it->second.gpu);
             release(it->second.gpu);
             it = sceneMeshes_.erase(it);
         } else {
@@ -325,105 +287,31 @@ void SceneRenderer::dropUnusedMeshes() {
 
 // --- gathering the frame -------------------------------------------------------------------------
 
-void SceneRenderer::clearGathered() {
-    for (Groups* groups : {&opaque_, &transparent_})
-        for (auto& [key, group] : *groups) {
-            group.instances.clear();
-            group.pictured = false;
-        }
-    particles_.clear();
-    cameras_.clear();
-}
-
-void SceneRenderer::gatherMesh(const MeshRenderer& mr, const Transform& t) {
-    if (mr.mesh && mr.mesh->indices.empty()) return;
-    glm::vec3 scale = mr.size;
-    float ratio = 1.0f;
-    if (!mr.mesh && mr.shape == Primitive::Capsule) {
-        ratio = mr.size.y / std::max(1e-4f, mr.size.x);
-        scale = {mr.size.x, mr.size.x, mr.size.z};
-    }
-    MeshInstance inst;
-    inst.model = glm::scale(glm::translate(drawnMatrixOf(t), mr.offset), scale);
-    const glm::mat3 m3(inst.model);
-    if (std::abs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat: nothing to see
-    const glm::mat3 n = glm::transpose(glm::inverse(m3));
-    inst.normal0 = n[0];
-    inst.normal1 = n[1];
-    inst.normal2 = n[2];
-    inst.color = mr.color;
-    inst.surface = static_cast<float>(mr.surface);
-    if (atlas_->need(mr.surface)) uploaded_ = true;
-    const GpuMesh& gpu = mr.mesh ? meshFor(mr.mesh) : meshFor(mr.shape, ratio);
-    Groups& groups = mr.color.a < 0.999f ? transparent_ : opaque_;
-    Group& group = groups[{&gpu, mr.castsShadow}];
-    group.castsShadow = mr.castsShadow;
-    group.pictured = group.pictured || gpu.ownSurfaces || mr.surface != Surface::Plain;
-    group.instances.push_back(inst);
-}
-
-void SceneRenderer::collect(Engine& engine) {
-    clearGathered();
-    settings_ = nullptr;
-    const RenderSettings* keptSettings = nullptr;
-    const float aspect = static_cast<float>(size_.x) / static_cast<float>(std::max(1, size_.y));
-    for (Scene* scene : {&engine.scenes().active(), &engine.scenes().persistent()}) {
-        const bool isActiveScene = scene == &engine.scenes().active();
-        for (const auto& object : scene->objects()) {
-            if (object->destroyed() || !object->activeInHierarchy()) continue;
-            const Transform& t = object->transform();
-            for (const auto& c : object->components()) {
-                if (!c->alive() || !c->isActiveAndEnabled()) continue;
-                if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-                    gatherMesh(*mr, t);
-                } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-                    for (const Particle& p : ps->particles()) {
-                        const float life =
-                            p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-                        glm::vec4 color = ps->color;
-                        color.a *= 1.0f - life;  // fades out as it ages
-                        particles_.push_back({glm::vec4(p.position, ps->size), color});
-                    }
-                } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
-                    const glm::quat r = t.rotation();
-                    cameras_.push_back({cam->depth, viewOf(t),
-                                        glm::perspective(glm::radians(cam->fieldOfView), aspect,
-                                                         cam->nearClip, cam->farClip),
-                                        t.position(), r * glm::vec3(0, 0, 1),
-                                        r * glm::vec3(1, 0, 0), r * glm::vec3(0, 1, 0),
-                                        cam->fieldOfView, aspect, cam->nearClip, cam->farClip,
-                                        cam->clearWithSky});
-                } else if (auto* rs = dynamic_cast<const RenderSettings*>(c.get())) {
-                    // The open scene's look wins over one a kept-alive object carries.
-                    if (isActiveScene && !settings_) settings_ = rs;
-                    if (!isActiveScene && !keptSettings) keptSettings = rs;
-                }
-            }
+void SceneRenderer::resolveGroups() {
+    for (auto [groups, gathered] :
+         {std::pair{&opaque_, &list_.opaque()}, std::pair{&transparent_, &list_.transparent()}}) {
+        groups->clear();
+        for (const DrawGroup& g : *gathered) {
+            const GpuMesh& mesh = g.mesh ? meshFor(g.mesh) : meshFor(g.shape, g.capsuleRatio);
+            groups->push_back({&mesh, &g, g.pictured || mesh.ownSurfaces});
         }
     }
-    if (!settings_) settings_ = keptSettings ? keptSettings : &kDefaultLook;
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+    for (std::uint32_t bits = list_.surfaces(), s = 0; bits; bits >>= 1, ++s)
+        if ((bits & 1u) && atlas_->need(static_cast<Surface>(s))) uploaded_ = true;
 }
 
 void SceneRenderer::prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& veil) {
     size_ = glm::max(size, glm::ivec2(1));
     veil_ = veil;
+    if (veil_.hidesScene())
+        list_.clear();  // nothing of the scene shows: nothing to gather
+    else
+        list_.gather(engine.scenes(), size_);
+    // After the gather, which let go of last frame's meshes.
     dropUnusedMeshes();
-    if (veil_.hidesScene()) {
-        // Nothing of the scene shows: nothing to gather.
-        clearGathered();
-        settings_ = &kDefaultLook;
-    } else {
-        collect(engine);
-    }
-    const RenderSettings& rs = *settings_;
-    const glm::vec3 sun = glm::length(rs.lightDirection) > 0.0f ? glm::normalize(rs.lightDirection)
-                                                                : glm::vec3(0, -1, 0);
-    look_ = {rs.skyColor,   rs.skyTop,   rs.ambient,        sun,
-             rs.lightColor, rs.fogColor, rs.backdropColor,  rs.cloudCover,
-             rs.fogStart,   rs.fogEnd,   rs.shadowDistance, rs.backdrop};
-    if (!cameras_.empty() && look_.cloudCover > 0.0f && atlas_->needClouds()) uploaded_ = true;
+    resolveGroups();
+    if (!list_.cameras().empty() && look().cloudCover > 0.0f && atlas_->needClouds())
+        uploaded_ = true;
     atlas_->finishUploads();
 }
 
@@ -434,46 +322,18 @@ void SceneRenderer::record(FrameRecord& out) const {
     out.add(veil_.keep);
     out.add(veil_.add);
     if (veil_.hidesScene()) return;
-    const Look& look = look_;
-    out.add(look.skyColor);
-    if (cameras_.empty()) return;
-    for (const auto& v : {look.skyTop, look.ambient, look.lightDirection, look.lightColor,
-                          look.fogColor, look.backdropColor})
-        out.add(v);
-    for (float f : {look.cloudCover, look.fogStart, look.fogEnd, look.shadowDistance}) out.add(f);
-    out.add(look.backdrop);
-    out.add(cameras_.size());
-    for (const CameraView& c : cameras_) {
-        out.add(c.view);
-        out.add(c.projection);
-        out.add(c.position);
-        out.add(c.clearWithSky);
-    }
-    static_assert(sizeof(MeshInstance) == sizeof(float) * (16 + 3 * 3 + 4 + 1), "no padding");
-    static_assert(sizeof(ParticleInstance) == sizeof(float) * 8, "no padding");
-    for (const Groups* groups : {&opaque_, &transparent_}) {
-        out.add(groups->size());
-        // Mesh identity: a mesh uploaded anew under the same address is reported by
-        // takeUploaded, so the address and the GL names stand for the mesh's contents here.
-        for (const auto& [key, group] : *groups) {
-            out.add(key.first->vao);
-            out.add(key.first->indexCount);
-            out.add(group.castsShadow);
-            out.addAll(group.instances.data(), group.instances.size());
-        }
-    }
-    out.addAll(particles_.data(), particles_.size());
+    list_.record(out);
 }
 
 // --- drawing -------------------------------------------------------------------------------------
 
 void SceneRenderer::uploadInstances() {
     uploadScratch_.clear();
-    for (Groups* groups : {&opaque_, &transparent_})
-        for (auto& [key, group] : *groups) {
-            group.first = uploadScratch_.size();
-            uploadScratch_.insert(uploadScratch_.end(), group.instances.begin(),
-                                  group.instances.end());
+    for (GpuGroups* groups : {&opaque_, &transparent_})
+        for (GpuGroup& g : *groups) {
+            g.first = uploadScratch_.size();
+            uploadScratch_.insert(uploadScratch_.end(), g.group->instances.begin(),
+                                  g.group->instances.end());
         }
     if (uploadScratch_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -488,19 +348,20 @@ void SceneRenderer::bindInstances(const GpuMesh& mesh, std::size_t first) {
     pointInstances(first * sizeof(MeshInstance));
 }
 
-void SceneRenderer::drawGroups(const Groups& groups, bool shadowPass, const ViewVolume& volume) {
+void SceneRenderer::drawGroups(const GpuGroups& groups, bool shadowPass, const ViewVolume& volume) {
     Shading inUse = kShadings;  // whatever program was in use before, the first group sets its own
-    for (const auto& [key, group] : groups) {
+    for (const GpuGroup& g : groups) {
+        const DrawGroup& group = *g.group;
         if (group.instances.empty() || (shadowPass && !group.castsShadow)) continue;
-        const GpuMesh& mesh = *key.first;
+        const GpuMesh& mesh = *g.mesh;
         const bool seen =
             std::any_of(group.instances.begin(), group.instances.end(), [&](const MeshInstance& i) {
                 return volume.touches(transformed(i.model, mesh.bounds));
             });
         if (!seen) continue;
-        bindInstances(mesh, group.first);
+        bindInstances(mesh, g.first);
         if (!shadowPass) {
-            const Shading shading = group.pictured ? kPictured : kPlain;
+            const Shading shading = g.pictured ? kPictured : kPlain;
             if (shading != inUse) glUseProgram(meshPrograms_[shading].id);
             inUse = shading;
             glUniform1f(meshPrograms_[shading].meshUv, mesh.ownUv ? 1.0f : 0.0f);
@@ -541,11 +402,11 @@ int SceneRenderer::drawSeenChunks(const GpuMesh& mesh, const glm::mat4& model,
 
 void SceneRenderer::drawShadows(const CameraView& view) {
     shadowsOn_ = false;
-    if (!shadowMap_ || look_.shadowDistance <= 0.0f) return;
-    const float range = std::max(look_.shadowDistance, view.nearClip + 0.1f);
+    if (!shadowMap_ || look().shadowDistance <= 0.0f) return;
+    const float range = std::max(look().shadowDistance, view.nearClip + 0.1f);
     const auto [centre, radius] =
         viewSlice(view.position, view.forward, view.fieldOfView, view.aspect, view.nearClip, range);
-    const ShadowView sun = fitShadow(look_.lightDirection, centre, radius, shadowMap_->size());
+    const ShadowView sun = fitShadow(look().lightDirection, centre, radius, shadowMap_->size());
     shadowMap_->beginDrawing();
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(sun.viewProjection));
@@ -565,17 +426,17 @@ void SceneRenderer::drawShadows(const CameraView& view) {
 }
 
 void SceneRenderer::drawBackdrop(const CameraView& view, const ViewVolume& volume) {
-    if (look_.backdrop == Backdrop::None) return;
-    auto it = backdrops_.find(look_.backdrop);
+    if (look().backdrop == Backdrop::None) return;
+    auto it = backdrops_.find(look().backdrop);
     if (it == backdrops_.end()) {
-        const std::array<Mesh, 2> rings = backdropMeshes(look_.backdrop);
-        it =
-            backdrops_
-                .emplace(look_.backdrop, std::array<GpuMesh, 2>{upload(rings[0]), upload(rings[1])})
-                .first;
+        const std::array<Mesh, 2> rings = backdropMeshes(look().backdrop);
+        it = backdrops_
+                 .emplace(look().backdrop,
+                          std::array<GpuMesh, 2>{upload(rings[0]), upload(rings[1])})
+                 .first;
         uploaded_ = true;
     }
-    const float reach = std::clamp(look_.fogEnd * 1.5f, 300.0f, 5000.0f);
+    const float reach = std::clamp(look().fogEnd * 1.5f, 300.0f, 5000.0f);
     const float radius = std::min(reach, view.farClip * kBackdropReach);
     // Both rings ride with the camera, their feet a little below its eye.
     std::array<MeshInstance, 2> rings{};
@@ -587,7 +448,7 @@ void SceneRenderer::drawBackdrop(const CameraView& view, const ViewVolume& volum
         rings[i].normal0 = n[0];
         rings[i].normal1 = n[1];
         rings[i].normal2 = n[2];
-        rings[i].color = glm::vec4(look_.backdropColor, 1.0f);
+        rings[i].color = glm::vec4(look().backdropColor, 1.0f);
         rings[i].surface = 0.0f;
     }
     // The rings ride in a buffer of their own: the frame's instances stay where they are.
@@ -606,18 +467,18 @@ void SceneRenderer::drawBackdrop(const CameraView& view, const ViewVolume& volum
 
 void SceneRenderer::drawSky(const CameraView& view) {
     const glm::mat4 inverse = glm::inverse(view.projection * view.view);
-    glm::vec3 ground = look_.fogColor * 0.9f;
-    if (look_.backdrop != Backdrop::None)
-        ground = glm::mix(look_.fogColor, look_.backdropColor * 0.7f, 0.45f);
+    glm::vec3 ground = look().fogColor * 0.9f;
+    if (look().backdrop != Backdrop::None)
+        ground = glm::mix(look().fogColor, look().backdropColor * 0.7f, 0.45f);
     glUseProgram(skyProgram_);
     glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(view.position));
     // Turned linear here once rather than in every pixel of the sky.
     auto linear = [](glm::vec3 srgb) { return glm::pow(glm::max(srgb, 0.0f), glm::vec3(2.2f)); };
-    glUniform3fv(skyHorizon_, 1, glm::value_ptr(linear(look_.skyColor)));
-    glUniform3fv(skyTop_, 1, glm::value_ptr(linear(look_.skyTop)));
+    glUniform3fv(skyHorizon_, 1, glm::value_ptr(linear(look().skyColor)));
+    glUniform3fv(skyTop_, 1, glm::value_ptr(linear(look().skyTop)));
     glUniform3fv(skyGround_, 1, glm::value_ptr(linear(ground)));
-    glUniform1f(skyCover_, std::clamp(look_.cloudCover, 0.0f, 1.0f));
+    glUniform1f(skyCover_, std::clamp(look().cloudCover, 0.0f, 1.0f));
     glActiveTexture(GL_TEXTURE0 + kCloudUnit);
     glBindTexture(GL_TEXTURE_2D, atlas_->clouds());
     glActiveTexture(GL_TEXTURE0);
@@ -631,7 +492,8 @@ void SceneRenderer::drawSky(const CameraView& view) {
 
 void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::vec3& right,
                                   const glm::vec3& up) {
-    if (particles_.empty()) return;
+    const std::vector<ParticleInstance>& particles = list_.particles();
+    if (particles.empty()) return;
     glUseProgram(particleProgram_);
     glUniformMatrix4fv(particle_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(particleRight_, 1, glm::value_ptr(right));
@@ -639,8 +501,8 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::ve
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)),
-                 particles_.data(), GL_STREAM_DRAW);
+                 static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)),
+                 particles.data(), GL_STREAM_DRAW);
     constexpr auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
                           byteOffset(offsetof(ParticleInstance, positionSize)));
@@ -648,25 +510,25 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const glm::ve
                           byteOffset(offsetof(ParticleInstance, color)));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);  // a quad has no back to hide
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
 }
 
 void SceneRenderer::setLookUniforms() {
-    const float fogRange = look_.fogEnd - look_.fogStart;
-    const glm::vec2 fog{look_.fogStart, fogRange > 1e-3f ? 1.0f / fogRange : 0.0f};
+    const float fogRange = look().fogEnd - look().fogStart;
+    const glm::vec2 fog{look().fogStart, fogRange > 1e-3f ? 1.0f / fogRange : 0.0f};
     const glm::vec4 veil{veil_.add, veil_.keep};
     std::vector<std::pair<GLuint, const Uniforms*>> programs{{skyProgram_, &sky_},
                                                              {particleProgram_, &particle_}};
     for (const MeshProgram& m : meshPrograms_) programs.emplace_back(m.id, &m.look);
     for (const auto& [p, u] : programs) {
         glUseProgram(p);
-        glUniform3fv(u->lightDirection, 1, glm::value_ptr(look_.lightDirection));
-        glUniform3fv(u->lightColor, 1, glm::value_ptr(look_.lightColor));
-        glUniform3fv(u->ambient, 1, glm::value_ptr(look_.ambient));
-        glUniform3fv(u->fogColor, 1, glm::value_ptr(look_.fogColor));
+        glUniform3fv(u->lightDirection, 1, glm::value_ptr(look().lightDirection));
+        glUniform3fv(u->lightColor, 1, glm::value_ptr(look().lightColor));
+        glUniform3fv(u->ambient, 1, glm::value_ptr(look().ambient));
+        glUniform3fv(u->fogColor, 1, glm::value_ptr(look().fogColor));
         glUniform2fv(u->fog, 1, glm::value_ptr(fog));
         glUniform4fv(u->veil, 1, glm::value_ptr(veil));
     }
@@ -674,7 +536,7 @@ void SceneRenderer::setLookUniforms() {
 
 void SceneRenderer::drawCamera(const CameraView& cam) {
     // The sun's map for the camera drawn last, the one on top (the others go without).
-    const bool onTop = &cam == &cameras_.back();
+    const bool onTop = &cam == &list_.cameras().back();
     shadowsOn_ = false;
     if (onTop) drawShadows(cam);
     target_->bind(size_);
@@ -721,15 +583,16 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
 void SceneRenderer::submit() {
     stats_ = {};
     glDisable(GL_SCISSOR_TEST);
-    if (cameras_.empty()) {
-        const glm::vec3 sky = veil_.hidesScene() ? veil_.add : veil_.apply(look_.skyColor);
+    if (list_.cameras().empty()) {
+        const glm::vec3 sky = veil_.hidesScene() ? veil_.add : veil_.apply(look().skyColor);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size_.x, size_.y);
         glClearColor(sky.r, sky.g, sky.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    // The view mirrors z (see viewOf), which turns the outside faces clockwise on screen.
+    // The view mirrors z (see the draw list's views), which turns the outside faces clockwise on
+    // screen.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
@@ -739,11 +602,11 @@ void SceneRenderer::submit() {
     glViewport(0, 0, size_.x, size_.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraView& cam : cameras_) drawCamera(cam);
-    for (const Groups* groups : {&opaque_, &transparent_})
-        for (const auto& [key, group] : *groups)
-            stats_.meshes += static_cast<int>(group.instances.size());
-    stats_.particles = static_cast<int>(particles_.size());
+    for (const CameraView& cam : list_.cameras()) drawCamera(cam);
+    for (const GpuGroups* groups : {&opaque_, &transparent_})
+        for (const GpuGroup& g : *groups)
+            stats_.meshes += static_cast<int>(g.group->instances.size());
+    stats_.particles = static_cast<int>(list_.particles().size());
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

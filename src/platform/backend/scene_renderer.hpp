@@ -8,9 +8,10 @@
 // through the edge smoothing pass (or a multisample resolve, when asked for samples). Shaders
 // stay in the subset GLSL ES 3.00 also accepts (scene_shaders.hpp).
 //
-// A frame comes in two halves: prepare() gathers what to draw (at the engine's draw step, while
-// the scene is as the frame left it), submit() hands it to GL later, once the window knows the
-// frame differs from the one on screen (record() writes what it would draw, for that comparison).
+// A frame comes in two halves: prepare() gathers what to draw (a DrawList, at the engine's draw
+// step, while the scene is as the frame left it) and uploads what is drawn for the first time,
+// submit() hands it to GL later, once the window knows the frame differs from the one on screen
+// (record() writes what it would draw, for that comparison).
 //
 // Needs a current GL context for its whole life. GL names are plain unsigned ints here so this
 // header stays free of GL.
@@ -27,17 +28,16 @@
 #include "platform/backend/screen_veil.hpp"
 #include "platform/backend/view_volume.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/render/primitive_mesh.hpp"
 
 namespace platform {
 class Engine;
-class MeshRenderer;
-class Transform;
+class FrameRecord;
 }  // namespace platform
 
 namespace platform::backend {
 
-class FrameRecord;
 class FrameTarget;
 class ShadowMap;
 class SurfaceAtlas;
@@ -121,38 +121,15 @@ class SceneRenderer {
         Sphere bounds;              // in the mesh's own frame
         std::vector<Chunk> chunks;  // for a large mesh, its triangles in runs, in their order
     };
-    struct MeshInstance {
-        glm::mat4 model;
-        glm::vec3 normal0, normal1, normal2;  // columns of the normal matrix
-        glm::vec4 color;
-        float surface;
-    };
-    struct ParticleInstance {
-        glm::vec4 positionSize;
-        glm::vec4 color;
-    };
-    /// The instances of one mesh in one pass, and where they sit in the instance buffer.
-    struct Group {
-        std::vector<MeshInstance> instances;
-        bool castsShadow = false;
-        bool pictured = false;  // a surface picture shows on it this frame
+    /// A gathered group with the GPU copy of its mesh, and where its instances sit in the
+    /// instance buffer.
+    struct GpuGroup {
+        const GpuMesh* mesh;
+        const DrawGroup* group;
+        bool pictured;  // a surface picture shows on it this frame
         std::size_t first = 0;
     };
-    using GroupKey = std::pair<const GpuMesh*, bool>;  // the mesh, whether they cast shadows
-    using Groups = std::map<GroupKey, Group>;
-    struct CameraView {
-        float depth;
-        glm::mat4 view, projection;
-        glm::vec3 position, forward, right, up;
-        float fieldOfView, aspect, nearClip, farClip;
-        bool clearWithSky;
-    };
-    /// The frame's look (RenderSettings), its sun's direction made usable.
-    struct Look {
-        glm::vec3 skyColor, skyTop, ambient, lightDirection, lightColor, fogColor, backdropColor;
-        float cloudCover, fogStart, fogEnd, shadowDistance;
-        Backdrop backdrop;
-    };
+    using GpuGroups = std::vector<GpuGroup>;
 
     /// The instance, particle and sky buffers and their vertex arrays.
     void makeBuffers();
@@ -163,16 +140,14 @@ class SceneRenderer {
     const GpuMesh& meshFor(const SharedMesh& mesh);
     /// Frees the uploaded copies of meshes that no renderer holds any more.
     void dropUnusedMeshes();
-    void forgetGroupsOf(const GpuMesh* mesh);
     static void release(GpuMesh& mesh);
-    void clearGathered();
-    void collect(Engine& engine);
-    void gatherMesh(const MeshRenderer& renderer, const Transform& t);
+    /// Finds (uploading where new) the GPU copies of the gathered groups' meshes and surfaces.
+    void resolveGroups();
     void needSurfacesOf(const Mesh& mesh);
     void uploadInstances();
     void bindInstances(const GpuMesh& mesh, std::size_t first);
     /// The groups with an instance in `volume` (the others would draw nothing on screen).
-    void drawGroups(const Groups& groups, bool shadowPass, const ViewVolume& volume);
+    void drawGroups(const GpuGroups& groups, bool shadowPass, const ViewVolume& volume);
     /// One copy of `mesh`, where `model` puts it, with its instance attributes bound: of a
     /// chunked mesh, only the runs of chunks `volume` sees. Returns the draw calls made.
     static int drawSeenChunks(const GpuMesh& mesh, const glm::mat4& model,
@@ -185,6 +160,7 @@ class SceneRenderer {
     void buildMeshPrograms(bool openGlEs);
     void setLookUniforms();
     void drawCamera(const CameraView& view);
+    const Look& look() const { return list_.look(); }
 
     RendererOptions options_;
     unsigned shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
@@ -204,11 +180,8 @@ class SceneRenderer {
     std::vector<MeshInstance> uploadScratch_;
 
     // This frame's drawables, gathered once and drawn for every camera.
-    Groups opaque_, transparent_;
-    std::vector<ParticleInstance> particles_;
-    std::vector<CameraView> cameras_;
-    const RenderSettings* settings_ = nullptr;
-    Look look_{};
+    DrawList list_;
+    GpuGroups opaque_, transparent_;
     glm::ivec2 size_{1};
     ScreenVeil veil_;
     bool uploaded_ = false;

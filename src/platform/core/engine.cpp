@@ -56,9 +56,10 @@ void Engine::setAds(std::unique_ptr<FrameAds> ads) {
 // One frame, in this order (written down here once; each step is one block of frame() below):
 //   1. time: the frame's real delta is taken; input is polled; the ads SDK and the other outside
 //      services catch up and, while a full-screen ad (or a service's own screen) is up, hold the
-//      game (game time stands, input reads idle, sound is paused); game time advances (or not) and
-//      gives the frame's fixed steps; service events are delivered; notices age, and a store or
-//      a log file that cannot save says so on screen
+//      game (game time stands, input reads idle, sound is paused); while a native dialog is up,
+//      input reads idle (the game runs on); game time advances (or not) and gives the frame's
+//      fixed steps; service events are delivered; notices age, and a store or a log file that
+//      cannot save says so on screen
 //   2. the open scene changes here and nowhere else: a pending direct load switches,
 //      asynchronous loads advance (and one that is ready switches). From here to the end of the
 //      frame the open scene stays put: switchNow asked for during a frame becomes a direct load.
@@ -80,7 +81,10 @@ void Engine::frame(double realDelta) {
     input_->beginFrame();
     ads_->update(time_.unscaledTime());
     if (services_) services_->update(time_.unscaledTime());
-    holdGame(ads_->fullScreenAdUp() || (services_ && services_->holdsGame()));
+    holdGame(ads_->fullScreenAdUp() ? "a full-screen ad"
+             : services_            ? services_->holdingScreen()
+                                    : nullptr);
+    input_->setUnderDialog(services_ && services_->dialogUp());
     int fixedSteps = time_.advanceGameTime(gamePaused_);
     serviceEvents_.deliver();
     app_.ageNotices(realDelta);
@@ -121,16 +125,19 @@ void Engine::frame(double realDelta) {
     assert(&scene == &scenes_.active() && "the open scene changed after frame step 2");
 }
 
-void Engine::holdGame(bool held) {
+void Engine::holdGame(const char* holder) {
     // As a phone pauses an app behind another activity; timeScale stays the game's own.
+    const bool held = holder != nullptr;
     if (held == gamePaused_) return;
     gamePaused_ = held;
     input_->setIdle(held);
     audio_->setPaused(held);
-    if (held)
-        log::info("Core", "Game held behind a full-screen ad");
-    else
-        log::info("Core", "Game resumed after the ad");
+    if (held) {
+        heldBy_ = holder;
+        log::info("Core", "Game held behind {}", heldBy_);
+    } else {
+        log::info("Core", "Game resumed after {}", heldBy_);
+    }
 }
 
 void Engine::runFrames(int count) {
@@ -157,7 +164,10 @@ void Engine::forEachActiveIn(Scene& scene, FrameHook hook) {
         {"lateUpdate", &Component::lateUpdate},
         {"onGui", &Component::onGui},
     };
-    const auto [name, fn] = kPasses[hook];
+    // Plain variables, not a structured binding: the lambda below captures them, which clang 14
+    // (the browser build's) refuses for bindings.
+    const std::string_view name = kPasses[hook].name;
+    void (Component::*const fn)() = kPasses[hook].fn;
     // The scene's list of running components, taken as it stands when the pass begins: what a
     // hook enables waits for the next pass; what it disables or destroys is skipped. The scene
     // itself stays for the whole frame (see frame).

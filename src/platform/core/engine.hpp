@@ -122,7 +122,9 @@ class Engine {
     void forEachActiveIn(Scene& scene, FrameHook hook);
     void startPending();
     void destroyDue();
-    void holdGame(bool held);
+    /// Holds the game behind `holder` ("a full-screen ad", a service's screen), or lets it go
+    /// on when null.
+    void holdGame(const char* holder);
 
     Time time_;
     Random random_;
@@ -137,6 +139,7 @@ class Engine {
     FrameRenderer* renderer_ = nullptr;
     bool startsPending_ = true;
     bool gamePaused_ = false;
+    std::string heldBy_;   // what holds the game while gamePaused_
     SceneManager scenes_;  // last: scenes go first, while everything they use still exists
     struct Timed {
         Handle object;

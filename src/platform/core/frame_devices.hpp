@@ -34,9 +34,12 @@ class FrameServices {
     virtual ~FrameServices() = default;
     /// Once a frame, right after the ads SDK's update: answers whose time has come.
     virtual void update(double unscaledTime) = 0;
-    /// True while a service's own screen covers the game (a leaderboard, say): the engine holds
-    /// the game as it does behind a full-screen ad.
-    virtual bool holdsGame() const = 0;
+    /// The service's own screen covering the game, as the log names it ("the leaderboard
+    /// screen"), or null: the engine holds the game behind it as behind a full-screen ad.
+    virtual const char* holdingScreen() const = 0;
+    /// True while a native dialog is up. It is modal: the game keeps running, but nothing of the
+    /// player's devices reaches it (keys, pad, taps, tilt) until it is answered.
+    virtual bool dialogUp() const { return false; }
 };
 
 }  // namespace platform

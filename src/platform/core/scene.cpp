@@ -136,6 +136,7 @@ void Scene::moveKeptAliveTo(Scene& target) {
                                    [&](auto& p) { return p.get() == g; });
             assert(it != objects_.end() && "a kept-alive tree lies whole in the scene it leaves");
             g->scene_ = &target;
+            for (auto& system : systems_) system->carry(*g, target);
             // Its entry, if any, stays in this scene's queue: the new scene's watchers (if it
             // ever gets any) start from a clean slate.
             g->transform_.queued_ = false;

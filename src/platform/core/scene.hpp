@@ -17,6 +17,10 @@ class SceneSystem {
   public:
     virtual ~SceneSystem() = default;
     virtual void fixedStep(float dt) = 0;
+    /// `object` moves from this scene to `to` (kept alive across a load; it already names `to`
+    /// as its scene). A system whose entries should follow it moves them; by default they stay
+    /// behind and go with this scene.
+    virtual void carry(GameObject& /*object*/, Scene& /*to*/) {}
 };
 
 class Scene {

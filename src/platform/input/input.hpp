@@ -3,9 +3,9 @@
 // "Vertical", joystick buttons, touches with phases, device acceleration. Backends (the desktop
 // window, scripted input files, tests) feed it; the engine closes each frame's edges.
 //
-// While the engine holds the game (a full-screen ad is up) every reading is idle: no key, no
-// axis, no touch, the device at rest. Feeding goes on, so a key still held when the game
-// resumes reads as held again.
+// While the engine holds the game (a full-screen ad is up), and while a native dialog is up
+// (it is modal), every reading is idle: no key, no axis, no button, no touch, the device at rest.
+// Feeding goes on, so a key still held when the game resumes reads as held again.
 
 #include <glm/glm.hpp>
 
@@ -49,7 +49,9 @@ class Input {
     /// A replay rides the bike: the game reads idle input (a key pressed meanwhile must not
     /// reach the ride), whatever the engine's own hold says.
     void setReplaying(bool replaying) { replaying_ = replaying; }
-    bool idle() const { return idle_ || replaying_; }
+    /// A native dialog is up: it is modal, so the game reads idle input until it is answered.
+    void setUnderDialog(bool underDialog) { underDialog_ = underDialog; }
+    bool idle() const { return idle_ || replaying_ || underDialog_; }
 
     /// The player's bindings; the devices' events go through them on the way in.
     InputMapping& mapping() { return mapping_; }
@@ -80,6 +82,7 @@ class Input {
 
     bool idle_ = false;
     bool replaying_ = false;
+    bool underDialog_ = false;
     InputMapping mapping_;
     std::string rawKeyDown_, rawKeySinceLastFrame_, rawPadDown_, rawPadSinceLastFrame_;
     std::set<std::string> held_, down_, pressedSinceLastFrame_;

@@ -4,11 +4,11 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/component.hpp"
+#include "platform/render/render_world.hpp"
 
 namespace platform {
 
-class Camera : public Behaviour<Camera> {
+class Camera : public Drawable<Camera> {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.1f;
@@ -20,7 +20,7 @@ class Camera : public Behaviour<Camera> {
 /// What stands on the horizon, behind everything the level builds.
 enum class Backdrop { None, Hills, Mountains, Dunes, Forest, Skyline, Harbour };
 
-class RenderSettings : public Behaviour<RenderSettings> {
+class RenderSettings : public Drawable<RenderSettings> {
   public:
     glm::vec3 skyColor{0.52f, 0.72f, 0.92f};  // at the horizon
     glm::vec3 skyTop{0.28f, 0.50f, 0.85f};    // overhead

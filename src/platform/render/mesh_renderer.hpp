@@ -4,15 +4,15 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/component.hpp"
 #include "platform/render/mesh.hpp"
+#include "platform/render/render_world.hpp"
 #include "platform/render/surface.hpp"
 
 namespace platform {
 
 enum class Primitive { Box, Sphere, Cylinder, Capsule, Wedge };
 
-class MeshRenderer : public Behaviour<MeshRenderer> {
+class MeshRenderer : public Drawable<MeshRenderer> {
   public:
     Primitive shape = Primitive::Box;
     /// Shown instead of `shape` when set; shared with every other renderer that shows it.

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/core/component.hpp"
+#include "platform/render/render_world.hpp"
 
 namespace platform {
 
@@ -17,7 +17,7 @@ struct Particle {
     float lifetime = 1.0f;
 };
 
-class ParticleSystem : public Behaviour<ParticleSystem> {
+class ParticleSystem : public Drawable<ParticleSystem> {
   public:
     float emissionRate = 60.0f;  // particles per second while playing
     float lifetime = 0.6f;

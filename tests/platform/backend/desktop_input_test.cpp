@@ -12,6 +12,8 @@
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "platform/services/local_dialog_plugin.hpp"
+#include "platform/services/outside_services.hpp"
 #include "platform/ui/widgets.hpp"
 #include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
@@ -231,6 +233,45 @@ TEST_F(DesktopInputTest, KeysArriveByTheirLowerCaseNames) {
     focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     pump({focusLost});
     EXPECT_FALSE(engine().input().getKey("right")) << "a key let go in another window stays held";
+}
+
+// A native dialog is modal: while it is up nothing of the player's devices reaches the game
+// under it, whatever the device, and once it is answered they all do again.
+TEST_F(DesktopInputTest, NothingReachesTheGameUnderAModalDialog) {
+    auto pad = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = 32767;
+    const platform::Input& in = engine().input();
+    pump({key(SDL_KEYDOWN, SDLK_UP)});  // held from before the dialog
+    auto* dialogs = dynamic_cast<platform::LocalDialogPlugin*>(
+        platform::outsideServices()->dialogPluginClass().get());
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->dialogBoxWithOneButton("Title", "Message", "OK", "", "Tag");
+
+    pump({key(SDL_KEYDOWN, SDLK_RIGHT), pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B), stick,
+          mouse(SDL_MOUSEBUTTONDOWN, kBrakeX, kBrakeY)});
+    pump({mouse(SDL_MOUSEBUTTONUP, kBrakeX, kBrakeY)});
+    EXPECT_FALSE(in.getKey("up")) << "a key held from before";
+    EXPECT_FALSE(in.getKey("right"));
+    EXPECT_FALSE(in.getJoystickButton(2)) << "pad A, the throttle";
+    EXPECT_FALSE(in.getJoystickButton(1)) << "pad B, the brake";
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 0.0f) << "the stick";
+    EXPECT_TRUE(touches().empty());
+    EXPECT_EQ(counts["Brake"].press, 0);
+
+    ASSERT_TRUE(dialogs->press(platform::DialogButton::Positive));
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_TRUE(in.getKey("up")) << "still held, it reads again";
+    EXPECT_TRUE(in.getJoystickButton(2));
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 1.0f);
 }
 
 TEST_F(DesktopInputTest, ControllerDrivesTheAxesAndRidingButtons) {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::backend {
+namespace platform {
 
 class FrameRecord {
   public:
@@ -64,4 +64,4 @@ class RedrawGate {
     bool stale_ = true;  // nothing shown yet
 };
 
-}  // namespace platform::backend
+}  // namespace platform
