@@ -299,6 +299,20 @@ int playReplayHeadless(ReplayPlayer& player) {
     return 0;
 }
 
+/// How the run's frames are timed, in the window or headless.
+Pacing pacingOf(const GameOptions& o, bool window) {
+    const bool stopsItself = o.seconds || !o.untilScene.empty();
+    // Exact window frames: a timed input file, --seconds and the game's own waits all count the
+    // same frames, so a run lands where it would on an idle machine; a run that stops itself
+    // then goes as fast as it draws.
+    if (window && o.exactFrames) return {.realDeltas = false, .realTime = !stopsItself};
+    if (window) return {.realDeltas = true, .realTime = true};
+    // Headless frames run as fast as the CPU allows. Without a display (or in a build without
+    // the desktop) a run left to itself is paced in real time instead, so that it behaves like
+    // the game a player would see.
+    return {.realDeltas = false, .realTime = !o.headless && !stopsItself};
+}
+
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
          Clock::time_point launch) {
     if (o.headless && !o.screenshot.empty()) {
@@ -371,23 +385,9 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
-    const bool stopsItself = o.seconds || !o.untilScene.empty();
-    if (run->desktop()) {
-        // Exact window frames: a timed input file, --seconds and the game's own waits all count
-        // the same frames, so a run lands where it would on an idle machine; a run that stops
-        // itself then goes as fast as it draws.
-        if (o.exactFrames)
-            run->setPacing({.realDeltas = false, .realTime = !stopsItself});
-        else
-            run->setPacing({.realDeltas = true, .realTime = true});
-        return runFrames(std::move(run));
-    }
-    // Headless frames run as fast as the CPU allows. Without a display (or in a build without
-    // the desktop) a run left to itself is paced in real time instead, so that it behaves like
-    // the game a player would see.
-    const bool realTime = !o.headless && !stopsItself;
-    if (!o.headless) platform::log::warn("App", "No display: running the headless game");
-    run->setPacing({.realDeltas = false, .realTime = realTime});
+    if (!run->desktop() && !o.headless)
+        platform::log::warn("App", "No display: running the headless game");
+    run->setPacing(pacingOf(o, run->desktop() != nullptr));
     return runFrames(std::move(run));
 }
 

@@ -56,6 +56,10 @@ std::string plainReason(int error) {
             return "the folder is read-only";
         case EIO:
             return "the disk reports an error";
+        case ENOTDIR:
+            return "a file stands where its folder should be";
+        case EISDIR:
+            return "a folder stands where the file should be";
         default:
             return std::strerror(error);
     }
