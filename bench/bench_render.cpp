@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,7 @@ void BM_RideFrame(benchmark::State& state) {
     }
     auto frame = [&](const std::filesystem::path& shot = {}) {
         desktop->pumpEvents();
+        desktop->playInputUntil(std::numeric_limits<double>::infinity());
         devices.finishPump();
         engine->frame(platform::Engine::kHeadlessFrame);
         game::Autopilot::attachToOpenScene();

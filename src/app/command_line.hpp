@@ -1,7 +1,7 @@
 #pragma once
 // The command line:
-//   stunt-trials [--headless] [--scene NAME] [--seconds S] [--until-scene NAME] [--store PATH]
-//                [--autopilot] [--input FILE]
+//   stunt-trials [--headless] [--frame-time MS] [--scene NAME] [--seconds S]
+//                [--until-scene NAME] [--store PATH] [--autopilot] [--input FILE]
 //                [--fullscreen] [--res WxH] [--mute] [--screenshot FILE.png] [--frame-stats]
 //                [--exact-frames]
 //                [--replay FILE] [--settings FILE]
@@ -21,8 +21,9 @@ struct GameOptions {
     enum class Command { Play, StoreDump, StoreSetInt, StoreSetText, LevelCheck, LevelPlan };
     Command command = Command::Play;
     bool headless = false;
-    bool autopilot = false;  // the autopilot rides the bike of each riding scene
-    std::string scene;       // empty: the splash
+    std::optional<double> frameTime;  // headless: each frame this many milliseconds; none: 1/60 s
+    bool autopilot = false;           // the autopilot rides the bike of each riding scene
+    std::string scene;                // empty: the splash
     std::optional<double> seconds;
     std::string untilScene;    // empty: no such stop
     std::string storePath;     // empty: the default location

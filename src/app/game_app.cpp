@@ -21,6 +21,7 @@
 #include "app/level_watch.hpp"
 #include "app/sound_capture.hpp"
 #include "app/store_commands.hpp"
+#include "app/timed_input.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -83,8 +84,9 @@ void gameFrame(platform::Engine& engine, double delta) {
 /// desktop that shows the frames.
 struct Pacing {
     /// The window: each frame is as long as it really took. Headless, and the window with
-    /// --exact-frames: exactly 1/60 s.
+    /// --exact-frames: exactly `frame` seconds.
     bool realDeltas = false;
+    double frame = platform::Engine::kHeadlessFrame;
     /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
     bool realTime = false;
 };
@@ -102,6 +104,7 @@ class GameRun {
           engine_(gameEngineConfig(storePathOf(o))),
           devices_(engine_) {}
     ~GameRun() {
+        input_.reset();
         desktop_.reset();  // before the devices and the engine it draws
     }
     GameRun(const GameRun&) = delete;
@@ -145,17 +148,22 @@ class GameRun {
     Clock::time_point last_ = Clock::now(), next_ = last_, end_ = last_;
     bool first_ = true, screenshotWritten_ = true, drew_ = false;
     DemoInput demo_;
+    std::unique_ptr<TimedInput> input_;  // from the first frame on, with the window if any
     LevelWatch watch_;
 };
 
 bool GameRun::frame() {
     const Clock::time_point start = Clock::now();
-    pumpInput(engine_, devices_, desktop_.get(), script_, &demo_);
-    // A demo ride is its proof step for step: its frames are exact, in the window too, from
-    // the frame its SHOW ME was pressed in (the one its level opens in).
+    if (!input_)
+        input_ = std::make_unique<TimedInput>(engine_, devices_, desktop_.get(), &script_, &demo_);
+    if (desktop_) desktop_->pumpEvents();
+    // A demo ride takes exact frames of 1/60 s in the window too, from the frame its SHOW ME was
+    // pressed in (the one its level opens in): the ride is its proof's whatever the frames, and
+    // so is each moment of it on screen (the screenshots of docs/).
     const double delta = pacing_.realDeltas && !first_ && !DemoRide::wanted()
                              ? std::chrono::duration<double>(start - last_).count()
-                             : platform::Engine::kHeadlessFrame;
+                         : pacing_.realDeltas ? platform::Engine::kHeadlessFrame
+                                              : pacing_.frame;
     last_ = start;
     gameFrame(engine_, delta);
     if (capture_) capture_->afterFrame(delta);
@@ -305,12 +313,16 @@ Pacing pacingOf(const GameOptions& o, bool window) {
     // Exact window frames: a timed input file, --seconds and the game's own waits all count the
     // same frames, so a run lands where it would on an idle machine; a run that stops itself
     // then goes as fast as it draws.
-    if (window && o.exactFrames) return {.realDeltas = false, .realTime = !stopsItself};
+    if (window && o.exactFrames)
+        return {.realDeltas = false,
+                .frame = platform::Engine::kHeadlessFrame,
+                .realTime = !stopsItself};
     if (window) return {.realDeltas = true, .realTime = true};
-    // Headless frames run as fast as the CPU allows. Without a display (or in a build without
-    // the desktop) a run left to itself is paced in real time instead, so that it behaves like
-    // the game a player would see.
-    return {.realDeltas = false, .realTime = !o.headless && !stopsItself};
+    // Headless frames run as fast as the CPU allows, each 1/60 s (or --frame-time). Without a
+    // display (or in a build without the desktop) a run left to itself is paced in real time
+    // instead, so that it behaves like the game a player would see.
+    const double frame = o.frameTime ? *o.frameTime / 1000.0 : platform::Engine::kHeadlessFrame;
+    return {.realDeltas = false, .frame = frame, .realTime = !o.headless && !stopsItself};
 }
 
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,

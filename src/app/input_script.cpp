@@ -1,11 +1,10 @@
 #include "app/input_script.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
-#include "app/demo_input.hpp"
-#include "platform/backend/desktop.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
@@ -195,15 +194,28 @@ void InputScript::playPointer(const InputEvent& e, platform::backend::DeviceInpu
         devices.pointerUp(pointer, window);
 }
 
+bool InputScript::waitsForNextFrame(const InputEvent& e) const {
+    const bool pointer =
+        e.kind == Kind::TouchDown || e.kind == Kind::TouchMove || e.kind == Kind::TouchUp;
+    return pointer && pointerPlayed_;
+}
+
+void InputScript::append(InputEvent event) {
+    assert((events_.empty() || event.time >= events_.back().time) && "input times never go back");
+    events_.push_back(std::move(event));
+}
+
+std::optional<double> InputScript::nextEventTime() const {
+    if (next_ >= events_.size() || waitsForNextFrame(events_[next_])) return std::nullopt;
+    return events_[next_].time;
+}
+
 void InputScript::playDue(platform::Engine& engine, platform::backend::DeviceInput& devices,
                           double now) {
-    bool pointerPlayed = false;
     while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
         const InputEvent& e = events_[next_];
-        const bool pointerEvent =
-            e.kind == Kind::TouchDown || e.kind == Kind::TouchMove || e.kind == Kind::TouchUp;
         // One pointer change a frame, so that the game sees each phase.
-        if (pointerEvent && pointerPlayed) break;
+        if (waitsForNextFrame(e)) break;
         ++next_;
         switch (e.kind) {
             case Kind::KeyDown:
@@ -214,7 +226,7 @@ void InputScript::playDue(platform::Engine& engine, platform::backend::DeviceInp
             case Kind::TouchMove:
             case Kind::TouchUp:
                 playPointer(e, devices);
-                pointerPlayed = true;
+                pointerPlayed_ = true;
                 break;
             case Kind::Tilt:
                 // The phone held in landscape, turned about the screen's normal: gravity in g.
@@ -231,14 +243,6 @@ void InputScript::playDue(platform::Engine& engine, platform::backend::DeviceInp
                 break;
         }
     }
-}
-
-void pumpInput(platform::Engine& engine, platform::backend::DeviceInput& devices,
-               platform::backend::Desktop* desktop, InputScript& script, DemoInput* demo) {
-    if (desktop) desktop->pumpEvents();
-    script.playDue(engine, devices, engine.time().unscaledTime());
-    if (demo) demo->play(engine, devices);
-    devices.finishPump();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "riding/motorcycle_controller.hpp"
@@ -62,8 +63,10 @@ const char* keyName(std::uint8_t key) {
 }
 
 std::string frameTime(int frame) {
-    // Four decimals, cut down: never past the frame's start, and far less than a frame before.
-    const double t = std::floor(static_cast<double>(frame) / 60.0 * 1e4) / 1e4;
+    // Four decimals, a tenth of a millisecond into the frame at most: past its start, so past a
+    // step that ends there, and far short of the next step's end (steps and frames of 1/60 s
+    // meet on the same moment at most, and otherwise stand 1/300 s apart or more).
+    const double t = std::floor(static_cast<double>(frame) / 60.0 * 1e4) / 1e4 + 1e-4;
     return fmt::format("{:.4f}", t);
 }
 
@@ -95,19 +98,22 @@ int LevelSession::frame() const {
 
 void LevelSession::step(const RidingKeys& keys) {
     const auto want = asArray(keys), had = asArray(held_);
+    // Played at the very moment its proof will give it, so that the ride here and the proof's
+    // ride are one.
+    const double at = std::stod(frameTime(frame()));
     for (std::uint8_t k = 0; k < want.size(); ++k) {
         if (want[k] == had[k]) continue;
-        devices_->key(kKeyNames[k], want[k]);
+        keys_.append({.time = at,
+                      .kind = want[k] ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                      .name = kKeyNames[k]});
         events_.push_back({frame(), k, want[k]});
     }
     held_ = keys;
-    devices_->finishPump();
-    engine_->frame();
-    afterFrame();
+    step(keys_);
 }
 
 void LevelSession::step(InputScript& script) {
-    pumpInput(*engine_, *devices_, nullptr, script);
+    const TimedInput input(*engine_, *devices_, nullptr, &script, nullptr);
     engine_->frame();
     afterFrame();
 }

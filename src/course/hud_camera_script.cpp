@@ -74,6 +74,12 @@ void HudCameraScript::update() {
     TimeCalcultion();
 }
 
+void HudCameraScript::fixedUpdate() {
+    // The riding time counts the steps ridden, so that it is the same at any frame rate: from
+    // the objective's OK (the clock stands behind it) to the end of the run.
+    if (!objective->activeSelf() && firstEnding_.empty()) ridden_ += platform::Time::kStepSeconds;
+}
+
 void HudCameraScript::TimeCalcultion() {
     // Written as "not at least zero" so that a broken (NaN) timer ends the run as well.
     if (!(mytime >= 0.0f)) {
@@ -83,11 +89,7 @@ void HudCameraScript::TimeCalcultion() {
     }
     // The clock stands behind the objective. Its first frame still has a frame's game time (the
     // scene opens before it freezes the game), which would show 1:29 for a 90 s course.
-    if (!objective->activeSelf()) {
-        const float dt = engine().time().deltaTime();
-        mytime -= dt;
-        if (firstEnding_.empty()) ridden_ += dt;
-    }
+    if (!objective->activeSelf()) mytime -= engine().time().deltaTime();
     timeRemaning->text = timerText(mytime);
 }
 

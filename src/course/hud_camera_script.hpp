@@ -55,6 +55,7 @@ class HudCameraScript : public platform::Behaviour<HudCameraScript> {
     void awake() override;
     void start() override;
     void update() override;
+    void fixedUpdate() override;
 
     // Button operations (and the calls of the course's volumes and zone sensors).
     void ok();

@@ -42,9 +42,17 @@ void ReplayRecorder::onDestroy() {
 void ReplayRecorder::noteFrame() {
     const platform::Time& time = engine().time();
     if (!recording_ || (lastFrame_ == time.frameCount() && !replay_.frames.empty())) return;
-    if (replay_.frames.empty()) replay_.startTime = time.time();
     lastFrame_ = time.frameCount();
-    ReplayFrame& f = replay_.frames.emplace_back();
+    replay_.frames.emplace_back();
+}
+
+void ReplayRecorder::closeFrame() {
+    // The frame's game time and steps are known once its walk is over, before the updates.
+    noteFrame();
+    if (!recording_) return;
+    const platform::Time& time = engine().time();
+    if (replay_.frames.size() == 1) replay_.startTime = time.time();
+    ReplayFrame& f = replay_.frames.back();
     f.gameDelta = time.frameGameDelta();
     f.fixedSteps = static_cast<std::uint8_t>(std::min(time.frameFixedSteps(), 255));
 }
@@ -102,7 +110,7 @@ void ReplayRecorder::noteObjective() {
 void ReplayRecorder::update() {
     // Every frame is on the tape, those in which the bike reads nothing too (after the finish),
     // before the frame's sequences may end the run.
-    noteFrame();
+    closeFrame();
     noteObjective();
 }
 
@@ -119,6 +127,9 @@ void ReplayRecorder::lateUpdate() {
 
 Replay ReplayRecorder::finish(const std::string& ending, int ridingHundredths, bool withGhost,
                               bool atSceneEnd) {
+    // A run that ends in the middle of a frame's walk (its ending's wait is over between two
+    // steps) keeps that frame as far as it went: its playback ends on the same state.
+    if (!atSceneEnd && recording_) closeFrame();
     recording_ = false;
     clearRideInputTap(this);
     replay_.ending = ending;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
@@ -168,8 +169,8 @@ class PlayedInput : public testing_support::EngineTest {
   protected:
     /// Plays `script` over `count` headless frames, as the run loop does.
     void play(InputScript& script, int count) {
+        const game::TimedInput input(engine(), devices, nullptr, &script, nullptr);
         for (int i = 0; i < count; ++i) {
-            game::pumpInput(engine(), devices, nullptr, script);
             frames(1);
             seen_.push_back(engine().input().touches());
             keys_.push_back(engine().input().getKey("left"));
@@ -180,7 +181,7 @@ class PlayedInput : public testing_support::EngineTest {
     std::vector<bool> keys_;
 };
 
-TEST_F(PlayedInput, EventsArriveOnTheFrameOfTheirTimeAndTheFingerGoesThroughItsPhases) {
+TEST_F(PlayedInput, EventsArriveInTheFrameOfTheirTimeAndTheFingerGoesThroughItsPhases) {
     openScene("Empty", [](platform::Scene& s) { s.createObject("Nothing"); });
     InputScript script = parse(
         "0.05 key down left\n"
@@ -190,22 +191,23 @@ TEST_F(PlayedInput, EventsArriveOnTheFrameOfTheirTimeAndTheFingerGoesThroughItsP
         "0.2 touch up\n"
         "0.3 tilt 0.4\n");
     play(script, 24);
-    // Frame k starts at k/60 s: 0.05 s is frame 3, 0.1 s frame 6.
-    EXPECT_FALSE(keys_[2]);
-    EXPECT_TRUE(keys_[3]);
-    EXPECT_FALSE(keys_[6]);
+    // Frame k (from 0) spans (k/60, (k+1)/60] s: 0.05 s falls in frame 2, 0.1 s in frame 5.
+    EXPECT_FALSE(keys_[1]);
+    EXPECT_TRUE(keys_[2]);
+    EXPECT_TRUE(keys_[4]);
+    EXPECT_FALSE(keys_[5]);
     using P = platform::TouchPhase;
+    ASSERT_EQ(seen_[5].size(), 1u);
+    EXPECT_EQ(seen_[5][0].phase, P::Began);
+    EXPECT_EQ(seen_[5][0].position, glm::vec2(100, 200));
     ASSERT_EQ(seen_[6].size(), 1u);
-    EXPECT_EQ(seen_[6][0].phase, P::Began);
-    EXPECT_EQ(seen_[6][0].position, glm::vec2(100, 200));
-    ASSERT_EQ(seen_[7].size(), 1u);
-    EXPECT_EQ(seen_[7][0].phase, P::Moved);
-    EXPECT_EQ(seen_[7][0].deltaPosition, glm::vec2(50, 0));
-    EXPECT_EQ(seen_[8][0].phase, P::Stationary);
-    ASSERT_EQ(seen_[12].size(), 1u);
-    EXPECT_EQ(seen_[12][0].phase, P::Ended);
-    EXPECT_EQ(seen_[12][0].position, glm::vec2(150, 200));
-    EXPECT_TRUE(seen_[13].empty());
+    EXPECT_EQ(seen_[6][0].phase, P::Moved);
+    EXPECT_EQ(seen_[6][0].deltaPosition, glm::vec2(50, 0));
+    EXPECT_EQ(seen_[7][0].phase, P::Stationary);
+    ASSERT_EQ(seen_[11].size(), 1u);
+    EXPECT_EQ(seen_[11][0].phase, P::Ended);
+    EXPECT_EQ(seen_[11][0].position, glm::vec2(150, 200));
+    EXPECT_TRUE(seen_[12].empty());
     EXPECT_FLOAT_EQ(engine().input().acceleration().x, 0.4f);
     EXPECT_TRUE(script.finished());
 }
@@ -247,6 +249,7 @@ TEST_F(PlayedInput, TiltComesFromTheTiltKeysUntilTheFileTiltsTheDevice) {
         play(script, 1);
         x.push_back(engine().input().acceleration().x);
     }
+    // Frame k (from 0) spans (k/60, (k+1)/60] s.
     for (Want w : {Want{1, -DeviceInput::kTilt}, Want{7, DeviceInput::kTilt}, Want{13, 0.0f},
                    Want{19, 0.5f}, Want{25, 0.5f}}) {
         SCOPED_TRACE("frame " + std::to_string(w.frame));

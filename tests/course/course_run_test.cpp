@@ -441,7 +441,7 @@ TEST_P(HelicopterRun, TheInterludeGivesTheViewBackAfterTwentyFourSeconds) {
     EXPECT_FALSE(logic->maincam->activeSelf()) << "the helicopter has the view from the start";
     // The bicycle stands in the helicopter's volume: riding begins, and so does the interlude.
     press("OK");
-    frames(1);
+    frames(2);  // the first physics step after the OK, 0.02 s of game time on
     ASSERT_GE(log_.count("Entered"), 1);
     seconds(7.9);
     EXPECT_FALSE(logic->text1->activeSelf());

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "desktop/game_process.hpp"
 #include "platform/backend/desktop.hpp"
 #include "platform/backend/device_input.hpp"
@@ -63,8 +64,9 @@ class ScriptInTheWindow : public testing_support::EngineTest {
     }
     /// Frames of 1/60 s with the window: pump, frame, present; `each` after every frame.
     void run(double seconds, const std::function<void()>& each = {}) {
+        const game::TimedInput input(engine(), *devices, desktop.get(), &script, nullptr);
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
-            game::pumpInput(engine(), *devices, desktop.get(), script);
+            desktop->pumpEvents();
             engine().frame();
             desktop->present();
             if (each) each();

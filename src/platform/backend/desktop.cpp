@@ -113,6 +113,9 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     bool open(const DesktopConfig& config);
 
     void pumpEvents() override;
+    void placeInput(double start, double end) override { input_->place(start, end); }
+    std::optional<double> nextInputTime() const override { return input_->nextTime(); }
+    void playInputUntil(double now) override { input_->playUntil(now); }
     void applyWindowMode(const WindowMode& mode);
     bool present(const std::filesystem::path& screenshot) override;
     bool drewLastFrame() const override { return drewLast_; }
@@ -286,7 +289,8 @@ glm::ivec2 SdlDesktop::drawableSize() const {
 void SdlDesktop::pumpEvents() {
     if (auto mode = engine_.app().takeWindowRequest()) applyWindowMode(*mode);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->handle(e);
+    const Uint32 now = SDL_GetTicks();
+    while (SDL_PollEvent(&e)) input_->queue(e, now);
     if (input_->takePictureLost()) gate_.invalidate();
 }
 

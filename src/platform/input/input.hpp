@@ -1,7 +1,9 @@
 #pragma once
 // Input as the game reads it: keys (held, went down this frame), the raw axes "Horizontal" and
 // "Vertical", joystick buttons, touches with phases, device acceleration. Backends (the desktop
-// window, scripted input files, tests) feed it; the engine closes each frame's edges.
+// window, scripted input files, tests) feed it, at the moments the frame's walk reaches their
+// events (see Engine::frame): a fixed step reads what is held as it stands at the step. The
+// engine closes each frame's edges once the frame's events are in, before the updates.
 //
 // While the engine holds the game (a full-screen ad is up), and while a native dialog is up
 // (it is modal), every reading is idle: no key, no axis, no button, no touch, the device at rest.
@@ -73,7 +75,8 @@ class Input {
     void noteRawPadButtonDown(std::string button) { rawPadSinceLastFrame_ = std::move(button); }
     void clear();
 
-    /// Frame step 1: keys that went down since the last frame become this frame's edges.
+    /// Frame step 3, once the frame's events are in: keys that went down since the last frame
+    /// become this frame's edges.
     void beginFrame();
 
   private:

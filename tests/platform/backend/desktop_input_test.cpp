@@ -388,6 +388,39 @@ TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
     EXPECT_TRUE(engine().app().quitRequested());
 }
 
+TEST_F(DesktopInputTest, APumpsEventsArePlacedOnTheFrameByHowLongAgoTheyCame) {
+    // SDL's clock reads 10000 ms at the pump; the frame spans 80 ms of unscaled time.
+    auto at = [](SDL_Event e, Uint32 ms) {
+        e.common.timestamp = ms;
+        return e;
+    };
+    input->queue(at(key(SDL_KEYDOWN, SDLK_LEFT), 9990), 10000);  // 10 ms before the pump
+    input->queue(at(key(SDL_KEYUP, SDLK_LEFT), 10000), 10000);   // at the pump
+    input->queue(at(key(SDL_KEYDOWN, SDLK_UP), 9500), 10000);    // before the frame began
+    EXPECT_FALSE(engine().input().getKey("left")) << "the player's input waits for its moment";
+    input->place(2.0, 2.08);
+    ASSERT_TRUE(input->nextTime());
+    EXPECT_NEAR(*input->nextTime(), 2.07, 1e-9);
+    input->playUntil(2.075);
+    EXPECT_TRUE(engine().input().getKey("left"));
+    EXPECT_FALSE(engine().input().getKey("up")) << "what came after waits";
+    input->playUntil(2.08);
+    EXPECT_FALSE(engine().input().getKey("left"));
+    EXPECT_TRUE(engine().input().getKey("up")) << "a stall's old event goes at the frame's start";
+    EXPECT_FALSE(input->nextTime());
+
+    // The window's own events go at once, after the input that came before them: a key down
+    // and the focus lost leave nothing held.
+    input->queue(at(key(SDL_KEYDOWN, SDLK_RIGHT), 10010), 10020);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input->queue(at(lost, 10015), 10020);
+    EXPECT_FALSE(input->nextTime());
+    EXPECT_FALSE(engine().input().getKey("right"));
+    EXPECT_FALSE(engine().input().getKey("up"));
+}
+
 // --- ads over the game ------------------------------------------------------------------------
 
 class AdsOverTheGame : public DesktopInputTest {
