@@ -122,7 +122,9 @@ TEST_F(GameMix, TheCountdownBeepsWithItsDigitsAndTheStartToneWithTheRidingButton
         // The frame's sound is mixed after the frame: its first samples are the sound's start.
         EXPECT_NEAR(onsets[i], shownAt[i] / 60.0, 0.02);
     }
-    EXPECT_NEAR(onsets[1] - onsets[0], 2.0, 0.02) << "a beep a digit, 2 s apart";
+    // A digit's wait ends inside a frame and shows at that frame's end: a frame and an onset
+    // window of leeway.
+    EXPECT_NEAR(onsets[1] - onsets[0], 2.0, 1.0 / 60.0 + 0.006) << "a beep a digit, 2 s apart";
     const double beep = frequencyAt(sound, onsets[0] + 0.01, 0.08);
     EXPECT_NEAR(frequencyAt(sound, onsets[3] + 0.01, 0.08), 2.0 * beep, 0.1 * beep)
         << "the start tone an octave over the beeps";
