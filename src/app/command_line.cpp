@@ -133,6 +133,9 @@ void addWindowOptions(CLI::App& app, GameOptions& o) {
                    "Write the last frame to this PNG file when the run stops (needs the window)");
     app.add_flag("--frame-stats", o.frameStats,
                  "Log frame times (median, 99th percentile) at the end");
+    app.add_flag("--exact-frames", o.exactFrames,
+                 "Make every window frame exactly 1/60 s, however long it takes (the window's "
+                 "tests: timed input lands on the same frames on a busy machine)");
 }
 
 struct StoreCommands {

@@ -15,6 +15,7 @@
 #include "app/command_line.hpp"
 #include "app/demo_input.hpp"
 #include "app/engine_wiring.hpp"
+#include "app/frame_times.hpp"
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
@@ -49,20 +50,14 @@ std::filesystem::path storePathOf(const GameOptions& o) {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
+/// Text from a file, the store or the command line on its way to the terminal: a crafted file
+/// must not drive the terminal, so control characters show as escapes.
+std::string shown(std::string_view text) {
+    return platform::log::escapeControl(text);
 }
 
-/// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames".
-std::string frameTimeSummary(std::vector<double> ms) {
-    if (ms.empty()) return "no frames";
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1,
-                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
-    };
-    return fmt::format("median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms over {} frames", at(0.5),
-                       at(0.99), ms.back(), ms.size());
+double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
 bool shouldStop(platform::Engine& engine, const GameOptions& o) {
@@ -91,31 +86,12 @@ void gameFrame(platform::Engine& engine, double delta) {
 /// How a run's frames are timed. The window and the headless game differ only here and in the
 /// desktop that shows the frames.
 struct Pacing {
-    /// The window: each frame is as long as it really took. Headless: exactly `frame` seconds.
+    /// The window: each frame is as long as it really took. Headless, and the window with
+    /// --exact-frames: exactly `frame` seconds.
     bool realDeltas = false;
     double frame = platform::Engine::kHeadlessFrame;
     /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
     bool realTime = false;
-};
-
-/// What the frames of a run took, for the log.
-class FrameTimes {
-  public:
-    void add(double ms, bool drawn) {
-        ms_.push_back(ms);
-        if (drawn) ++drawn_;
-    }
-    /// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames", with how many of them the
-    /// window drew.
-    std::string summary(bool window) const {
-        std::string s = frameTimeSummary(ms_);
-        if (window && !ms_.empty()) s += fmt::format(", {} of them drawn", drawn_);
-        return s;
-    }
-
-  private:
-    std::vector<double> ms_;
-    int drawn_ = 0;
 };
 
 /// A run of the game between its frames: the engine, the devices, the window, and what the
@@ -207,7 +183,7 @@ bool GameRun::frame() {
         drew_ = desktop_->drewLastFrame();
     }
     end_ = Clock::now();
-    if (!first_)
+    if (!first_ && options_.frameStats)
         times_.add(millisecondsBetween(start, end_), drew_);
     else if (desktop_)
         platform::log::info("App", "First frame on screen {:.0f} ms after launch",
@@ -238,7 +214,7 @@ int GameRun::finish() {
                             times_.summary(desktop_ != nullptr));
     if (capture_ && !capture_->write()) return 1;
     if (!desktop_ && !options_.screenshot.empty()) {
-        std::cerr << "No screenshot written to " << options_.screenshot
+        std::cerr << "No screenshot written to " << shown(options_.screenshot)
                   << ": there was no display, so no pixels\n";
         return 1;
     }
@@ -256,7 +232,7 @@ void browserFrame(void* arg) {
         run->finish();
     } catch (const std::exception& e) {
         // The desktop's loop runs inside runGame's catch; the page's has none of its own.
-        std::cerr << "stunt-trials: " << e.what() << '\n';
+        std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
     }
     emscripten_cancel_main_loop();
     delete run;
@@ -277,7 +253,7 @@ int runFrames(std::unique_ptr<GameRun> run) {
 /// With no bike chosen yet, the first one, as the level selection would choose it.
 void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::string& who) {
     const int v = store.getInt(keys::kVehicle);
-    if (v >= 1 && v <= keys::kVehicleCount) return;
+    if (keys::isGarageVehicle(v)) return;
     platform::log::info("App", "{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
     store.setInt(keys::kVehicle, 1);
 }
@@ -368,12 +344,31 @@ int playReplayHeadless(ReplayPlayer& player) {
     while (player.playNextFrame()) {
     }
     if (!player.failure().empty()) {
-        std::cerr << "The replay stopped early: " << player.failure() << '\n';
+        std::cerr << "The replay stopped early: " << shown(player.failure()) << '\n';
         return 1;
     }
     std::cout << fmt::format("Replay of {} played to its end: {:.2f} s, state {:016x}\n",
-                             player.replay().scene, player.playedSeconds(), player.stateHash());
+                             shown(player.replay().scene), player.playedSeconds(),
+                             player.stateHash());
     return 0;
+}
+
+/// How the run's frames are timed, in the window or headless.
+Pacing pacingOf(const GameOptions& o, bool window) {
+    const bool stopsItself = o.seconds || !o.untilScene.empty();
+    // Exact window frames: a timed input file, --seconds and the game's own waits all count the
+    // same frames, so a run lands where it would on an idle machine; a run that stops itself
+    // then goes as fast as it draws.
+    if (window && o.exactFrames)
+        return {.realDeltas = false,
+                .frame = platform::Engine::kHeadlessFrame,
+                .realTime = !stopsItself};
+    if (window) return {.realDeltas = true, .realTime = true};
+    // Headless frames run as fast as the CPU allows, each 1/60 s (or --frame-time). Without a
+    // display (or in a build without the desktop) a run left to itself is paced in real time
+    // instead, so that it behaves like the game a player would see.
+    const double frame = o.frameTime ? *o.frameTime / 1000.0 : platform::Engine::kHeadlessFrame;
+    return {.realDeltas = false, .frame = frame, .realTime = !o.headless && !stopsItself};
 }
 
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
@@ -388,7 +383,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         try {
             script = InputScript::load(o.inputFile);
         } catch (const InputScriptError& e) {
-            std::cerr << "Bad input file: " << e.what() << '\n';
+            std::cerr << "Bad input file: " << shown(e.what()) << '\n';
             return 2;
         }
     }
@@ -400,7 +395,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         try {
             replay = Replay::load(o.replayFile);
         } catch (const ReplayError& e) {
-            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            std::cerr << "Cannot play the replay: " << shown(e.what()) << '\n';
             return 2;
         }
     }
@@ -412,7 +407,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     registerScenes(engine.scenes());
     usePlanProcesses();  // the editor's PLAN IT
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
-        std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
+        std::cerr << "Unknown scene for --until-scene: " << shown(o.untilScene) << '\n';
         return 2;
     }
     // The autopilot plays the player's part, so it rides a bike from the splash on too.
@@ -443,7 +438,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
                 ReplayPlayer::start(engine, std::move(*replay), {.quit = true, .scene = {}});
             if (!run->desktop()) return playReplayHeadless(player);
         } catch (const ReplayError& e) {
-            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            std::cerr << "Cannot play the replay: " << shown(e.what()) << '\n';
             return 2;
         }
     } else {
@@ -452,21 +447,13 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
                                   : o.scene.empty()       ? scenes::kSplash
                                                           : o.scene;
         if (!engine.scenes().switchNow(first)) {
-            std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
+            std::cerr << "Cannot start in scene '" << shown(first) << "' (see the log above)\n";
             return 2;
         }
     }
-    if (run->desktop()) {
-        run->setPacing({.realDeltas = true, .realTime = true});
-        return runFrames(std::move(run));
-    }
-    // Headless frames run as fast as the CPU allows. Without a display (or in a build without
-    // the desktop) a run left to itself is paced in real time instead, so that it behaves like
-    // the game a player would see.
-    const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
-    if (!o.headless) platform::log::warn("App", "No display: running the headless game");
-    const double frame = o.frameTime ? *o.frameTime / 1000.0 : platform::Engine::kHeadlessFrame;
-    run->setPacing({.realDeltas = false, .frame = frame, .realTime = realTime});
+    if (!run->desktop() && !o.headless)
+        platform::log::warn("App", "No display: running the headless game");
+    run->setPacing(pacingOf(o, run->desktop() != nullptr));
     return runFrames(std::move(run));
 }
 
@@ -484,7 +471,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
         try {
             return runLevelCommand(o);
         } catch (const std::exception& e) {
-            std::cerr << "stunt-trials: " << e.what() << '\n';
+            std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
             return 1;
         }
     }
@@ -497,7 +484,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
         if (logging) platform::log::info("Log", "{}", logFile.string());
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
-        std::cerr << "stunt-trials: " << e.what() << '\n';
+        std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
         return 1;
     }
 }

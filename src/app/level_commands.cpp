@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -16,6 +15,7 @@
 #include "app/level_planner.hpp"
 #include "app/level_session.hpp"
 #include "platform/base/errors.hpp"
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "scenes/level_packs.hpp"
 #include "scenes/obstacles.hpp"
@@ -24,6 +24,11 @@
 namespace game {
 
 namespace {
+
+/// Outside text (file names, what a file holds) on its way to the terminal.
+std::string shown(std::string_view text) {
+    return platform::log::escapeControl(text);
+}
 
 std::filesystem::path proofOf(const GameOptions& o) {
     return o.level.proof.empty() ? proofFileOf(o.level.file) : std::filesystem::path(o.level.proof);
@@ -35,7 +40,7 @@ void printSegments(const LevelData& level) {
     std::cout << "segment                      from x     to x    height\n";
     for (std::size_t i = 0; i < level.track.segments.size(); ++i) {
         const TrackSegment& s = level.track.segments[i];
-        const std::string name = s.name.empty() ? "Piece" + std::to_string(i) : s.name;
+        const std::string name = s.name.empty() ? "Piece" + std::to_string(i) : shown(s.name);
         std::cout << fmt::format("{:>3} {:<12} {:<8} {:8.1f} {:8.1f} {:5.1f} to {:.1f}\n", i, name,
                                  segmentKindName(s.kind), x, x + s.length, y, y + s.rise);
         x += s.length;
@@ -72,7 +77,8 @@ void printObstacles(const LevelData& level) {
         std::cout << fmt::format(
             "obstacle {:>3} {:<12} {:<10} x {:7.1f}  z {:5.1f}  height {:.2f} "
             "to {:.2f}\n",
-            i, o.name.empty() ? "-" : o.name, obstacleKindName(o.kind), o.x, o.z, bottom, top);
+            i, o.name.empty() ? "-" : shown(o.name), obstacleKindName(o.kind), o.x, o.z, bottom,
+            top);
     }
 }
 
@@ -99,7 +105,7 @@ std::optional<LevelData> loadForCommand(const std::filesystem::path& file) {
     try {
         return loadLevelPath(file);
     } catch (const platform::SceneDataError& e) {
-        std::cerr << "Bad level file: " << e.what() << '\n';
+        std::cerr << "Bad level file: " << shown(e.what()) << '\n';
         return std::nullopt;
     }
 }
@@ -115,20 +121,21 @@ struct CheckRide {
 /// stderr).
 int readProof(const CheckRide& c, InputScript& script, std::optional<int>& expected) {
     if (!std::filesystem::exists(c.proof)) {
-        std::cerr << "No proof at " << c.proof.string() << ": stunt-trials level plan makes one\n";
+        std::cerr << "No proof at " << shown(c.proof.string())
+                  << ": stunt-trials level plan makes one\n";
         return 1;
     }
     try {
         script = InputScript::load(c.proof);
     } catch (const InputScriptError& e) {
-        std::cerr << "Bad proof: " << e.what() << '\n';
+        std::cerr << "Bad proof: " << shown(e.what()) << '\n';
         return 2;
     }
     // Another level's proof would only fail somewhere along the way, saying nothing useful.
     const std::optional<std::string> proves = proofLevelName(c.proof);
     if (proves && *proves != c.file.filename().string()) {
-        std::cerr << "Bad proof: " << c.proof.string() << " is the proof of " << *proves
-                  << ", not of " << c.file.filename().string() << '\n';
+        std::cerr << "Bad proof: " << shown(c.proof.string()) << " is the proof of "
+                  << shown(*proves) << ", not of " << shown(c.file.filename().string()) << '\n';
         return 2;
     }
     expected = proofFinishFrame(c.proof);
@@ -142,7 +149,7 @@ int rideAndReport(const CheckRide& c, const LevelData& level, InputScript* scrip
     LevelSession s(c.file);
     rideOut(s, script);
     const std::string who = c.throttle ? "throttle alone" : "its proof";
-    const std::string name = c.file.filename().string();
+    const std::string name = shown(c.file.filename().string());
     if (s.finishFrame() == 0) {
         const RideView v = s.view();
         const bool crashed = s.state() == RideState::Crashed;
@@ -187,7 +194,7 @@ int packCheck(const GameOptions& o) {
     try {
         pack = readLevelPack(o.level.file);
     } catch (const platform::SceneDataError& e) {
-        std::cerr << "Bad pack: " << e.what() << '\n';
+        std::cerr << "Bad pack: " << shown(e.what()) << '\n';
         return 2;
     }
     int worst = 0, proven = 0;
@@ -197,7 +204,7 @@ int packCheck(const GameOptions& o) {
         if (status == 0) ++proven;
         worst = std::max(worst, status);
     }
-    std::cout << fmt::format("Pack {}: {} of {} levels proven\n", pack.name, proven,
+    std::cout << fmt::format("Pack {}: {} of {} levels proven\n", shown(pack.name), proven,
                              pack.levels.size());
     if (pack.levels.empty()) {
         std::cerr << "The pack holds no level\n";
@@ -243,14 +250,20 @@ int plan(const GameOptions& o) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!r.found) {
         std::cerr << fmt::format("No ride found that finishes {} ({} rides tried in {:.0f} s)\n",
-                                 file.filename().string(), r.rides, took);
+                                 shown(file.filename().string()), r.rides, took);
         return 1;
     }
     const std::filesystem::path out = proofOf(o);
-    std::filesystem::create_directories(out.parent_path());
-    std::ofstream(out) << proofText(file, r.events, r.finishFrame, level.timeLimit);
-    std::cout << fmt::format("Proof written to {} ({} rides tried in {:.0f} s)\n", out.string(),
-                             r.rides, took);
+    std::error_code made;
+    std::filesystem::create_directories(out.parent_path(), made);  // a pack's proofs folder
+    try {
+        platform::files::writeFile(out, proofText(file, r.events, r.finishFrame, level.timeLimit));
+    } catch (const platform::files::FileError& e) {
+        std::cerr << "No proof written: " << shown(e.what()) << '\n';
+        return 1;
+    }
+    std::cout << fmt::format("Proof written to {} ({} rides tried in {:.0f} s)\n",
+                             shown(out.string()), r.rides, took);
     const int checked = runSelf({"level", "check", file.string(), "--proof", out.string()});
     const MedalTimes m = suggestedMedals(r.finishFrame / 60.0f, level.timeLimit);
     std::cout << fmt::format(

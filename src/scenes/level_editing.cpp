@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "platform/base/errors.hpp"
+#include "platform/base/files.hpp"
 #include "scenes/level_writer.hpp"
 
 namespace game {
@@ -378,21 +378,10 @@ bool LevelEditing::nudge(std::size_t which, int steps) {
 bool LevelEditing::save() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    const std::filesystem::path part = file_.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::trunc);
-        out << levelFileText(level_);
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(part, ec);
-            fault_ = "cannot write " + file_.string();
-            return false;
-        }
-    }
-    std::filesystem::rename(part, file_, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        fault_ = "cannot write " + file_.string() + ": " + ec.message();
+    try {
+        platform::files::writeFile(file_, levelFileText(level_));  // whole, or not at all
+    } catch (const platform::files::FileError& e) {
+        fault_ = std::string("cannot write the level: ") + e.what();
         return false;
     }
     fault_.clear();

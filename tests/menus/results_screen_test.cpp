@@ -94,8 +94,26 @@ TEST_F(Results, EachResultShowsItsPanelSoundAndNumbersAndPaysItsEarning) {
         EXPECT_EQ(plays("level complete"),
                   c.sound && std::string(c.sound) == "level complete" ? 1 : 0);
         EXPECT_EQ(store().getInt("UnlockedLevel"), c.unlockedAfter);
-        EXPECT_FALSE(shown("Loading"));
+        EXPECT_EQ(shown("Loading"), c.panel == nullptr) << "no panel: on to the menu";
         EXPECT_EQ(log_.errors(), 0);
+    }
+}
+
+// A result the screen does not know shows no panel, so no button: the screen goes on to the
+// main menu by itself (behind its loading bar, without an ad the player never asked for).
+TEST_F(Results, AResultWithNoPanelGoesOnToTheMenu) {
+    for (const char* gameOver : {"", "Crashed", "crash", "LevelSkipped"}) {
+        SCOPED_TRACE(std::string("GameOver '") + gameOver + "'");
+        relaunch(true);
+        store().setInt("CheckPoint", 2);
+        if (*gameOver) finishRun(4, gameOver);
+        openResults();
+        const int ads = interstitials();
+        EXPECT_TRUE(shown("Loading"));
+        EXPECT_TRUE(runUntilScene("Mainmenu", 3.0));
+        EXPECT_EQ(store().getInt("CheckPoint"), 0);
+        EXPECT_EQ(interstitials(), ads);
+        EXPECT_TRUE(log_.contains("Menu", "No result to show"));
     }
 }
 
@@ -377,6 +395,14 @@ TEST_F(CourseResults, SkippedLevelOpensTheNextWithoutComparing) {
         }
         EXPECT_EQ(shown("NextButton"), c.level != 15);
     }
+}
+
+TEST_F(CourseResults, AResultWithNoPanelGoesOnToTheMenu) {
+    finishRun(5, "Crashed");
+    openCourseResults();
+    EXPECT_TRUE(shown("Loading"));
+    EXPECT_TRUE(runUntilScene("Mainmenu", 2.5));
+    EXPECT_TRUE(log_.contains("Menu", "No course result to show"));
 }
 
 TEST_F(CourseResults, WithoutACourseSceneTheWaysOnGiveTheScreenBack) {

@@ -1,8 +1,8 @@
 #include "platform/data/json_file.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+#include "platform/base/files.hpp"
 
 #ifndef STUNT_DATA_DIR
 #define STUNT_DATA_DIR "data"
@@ -85,9 +85,12 @@ SceneDataError jsonFault(const std::string& file, const nlohmann::json::exceptio
 
 nlohmann::json loadJsonFile(const std::string& relativePath) {
     const std::filesystem::path path = dataDirectory() / relativePath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneDataError("data file " + path.string() + " cannot be read");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text = files::readFile(path, kMaxDataFileBytes);
+    } catch (const files::FileError& e) {
+        throw SceneDataError(std::string("data file ") + e.what());
+    }
     try {
         return parseJsonText(text);
     } catch (const nlohmann::json::exception& e) {
