@@ -424,7 +424,12 @@ std::string proofText(const std::filesystem::path& levelFile, const std::vector<
 
 std::optional<std::string> proofLevelName(const std::filesystem::path& proofFile) {
     constexpr std::string_view kOpening = "# Proof that ", kClosing = " can be finished";
-    std::ifstream in(proofFile);
+    std::istringstream in;
+    try {
+        in.str(platform::files::readFile(proofFile, InputScript::kMaxFileBytes));
+    } catch (const platform::files::FileError&) {
+        return std::nullopt;  // loading it as an input file says what is wrong with it
+    }
     for (std::string line; std::getline(in, line) && line.starts_with("#");) {
         if (!line.starts_with(kOpening)) continue;
         const std::size_t end = line.find(kClosing, kOpening.size());
