@@ -178,6 +178,79 @@ std::optional<ParseResult> unknownCommand(const std::string& where, const Unknow
     return ParseResult{std::nullopt, 2};
 }
 
+/// The subcommands and the word where a command belongs.
+struct Commands {
+    LevelCommands level;
+    StoreCommands store;
+    PackCommands pack;
+    UnknownCommand topLevel{.words = {}, .commands = "level, pack or store"};
+};
+
+void addCommands(CLI::App& app, GameOptions& o, Commands& c) {
+    addLevelCommands(app, o, c.level);
+    addStoreCommands(app, o, c.store);
+    addPackCommands(app, o, c.pack);
+    app.add_option("COMMAND", c.topLevel.words)->group("");
+}
+
+/// The error for a word that names no command (with `groupsToo`, a group given without one of
+/// its commands too), or nothing.
+std::optional<ParseResult> unknownAmong(const Commands& c, bool groupsToo) {
+    if (auto bad = unknownCommand("", c.topLevel, false)) return bad;
+    auto group = [&](const char* name, const UnknownCommand& u, CLI::App* g,
+                     std::initializer_list<CLI::App*> commands) {
+        bool none = groupsToo && g->parsed();
+        for (CLI::App* each : commands) none = none && !each->parsed();
+        return unknownCommand(name, u, none);
+    };
+    if (auto bad = group("level", c.level.unknown, c.level.group, {c.level.check, c.level.plan}))
+        return bad;
+    if (auto bad = group("store", c.store.unknown, c.store.group,
+                         {c.store.dump, c.store.setInt, c.store.setText}))
+        return bad;
+    return group("pack", c.pack.unknown, c.pack.group, {c.pack.check});
+}
+
+GameOptions::Command commandOf(const Commands& c) {
+    using Command = GameOptions::Command;
+    if (c.store.dump->parsed()) return Command::StoreDump;
+    if (c.store.setInt->parsed()) return Command::StoreSetInt;
+    if (c.store.setText->parsed()) return Command::StoreSetText;
+    if (c.level.check->parsed()) return Command::LevelCheck;
+    if (c.level.plan->parsed()) return Command::LevelPlan;
+    if (c.pack.check->parsed()) return Command::PackCheck;
+    return Command::Play;
+}
+
+/// Where a run starts and who rides it: a scene, a level or course file, a replay, an input file.
+void addStartOptions(CLI::App& app, GameOptions& o, CLI::Option* frameTime) {
+    CLI::Option* autopilot =
+        app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
+    CLI::Option* scene =
+        app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
+    CLI::Option* level =
+        app.add_option("--level", o.levelFile,
+                       "Ride this level file (any level file: its own best time and replays)")
+            ->excludes(scene);
+    CLI::Option* course =
+        app.add_option("--course", o.courseFile,
+                       "Ride this course file (any course file: its own best time and replays)")
+            ->excludes(scene)
+            ->excludes(level);
+    CLI::Option* input =
+        app.add_option("--input", o.inputFile,
+                       "Play the timed input of this file (keys, touches, tilt, button presses)");
+    // A replay rides its own recorded run: nobody else rides it, and it opens its own level.
+    app.add_option("--replay", o.replayFile,
+                   "Play back this replay file (headless: as fast as it goes, then stop)")
+        ->excludes(autopilot)
+        ->excludes(scene)
+        ->excludes(level)
+        ->excludes(course)
+        ->excludes(input)
+        ->excludes(frameTime);
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
@@ -192,35 +265,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                        "(default 16.667)")
             ->check(frameMilliseconds())
             ->needs(headless);
-    CLI::Option* autopilot =
-        app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
-    CLI::Option* scene =
-        app.add_option("--scene", o.scene, "Start in this scene instead of the splash");
-    CLI::Option* level =
-        app.add_option("--level", o.levelFile,
-                       "Ride this level file (any level file: its own best time and replays)")
-            ->excludes(scene);
-    CLI::Option* course =
-        app.add_option("--course", o.courseFile,
-                       "Ride this course file (any course file: its own best time and replays)")
-            ->excludes(scene)
-            ->excludes(level);
+    addStartOptions(app, o, frameTime);
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of unscaled time")
         ->check(secondsToRun());
     app.add_option("--until-scene", o.untilScene, "Stop once this scene has run its first frame");
     app.add_option("--store", o.storePath, "Progress store file (default: the user data folder)");
-    CLI::Option* input =
-        app.add_option("--input", o.inputFile,
-                       "Play the timed input of this file (keys, touches, tilt, button presses)");
-    // A replay rides its own recorded run: nobody else rides it, and it opens its own level.
-    app.add_option("--replay", o.replayFile,
-                   "Play back this replay file (headless: as fast as it goes, then stop)")
-        ->excludes(autopilot)
-        ->excludes(scene)
-        ->excludes(level)
-        ->excludes(course)
-        ->excludes(input)
-        ->excludes(frameTime);
     app.add_option("--sound-file", o.soundFile,
                    "Headless: mix what the game plays and write it to this WAV file at the end")
         ->needs(app.get_option("--headless"))
@@ -233,49 +282,20 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                  "level makers)");
     app.add_flag("--watch-from-checkpoint", o.watchFromCheckpoint,
                  "With --watch: reload at the stored checkpoint instead of the level's start");
-    LevelCommands levelCommands;
-    addLevelCommands(app, o, levelCommands);
-    StoreCommands storeCommands;
-    addStoreCommands(app, o, storeCommands);
-    PackCommands packCommands;
-    addPackCommands(app, o, packCommands);
-    UnknownCommand topLevel{.words = {}, .commands = "level, pack or store"};
-    app.add_option("COMMAND", topLevel.words)->group("");
+    Commands commands;
+    addCommands(app, o, commands);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // A word that names no command is the fault to report, whatever came after it.
-        for (const auto& [where, unknown] : {std::pair{"", &topLevel},
-                                             {"level", &levelCommands.unknown},
-                                             {"pack", &packCommands.unknown},
-                                             {"store", &storeCommands.unknown}})
-            if (auto bad = unknownCommand(where, *unknown, false)) return *bad;
+        if (auto bad = unknownAmong(commands, false)) return *bad;
         return {std::nullopt, app.exit(e)};
     }
-    if (auto bad = unknownCommand("", topLevel, false)) return *bad;
-    if (levelCommands.group->parsed())
-        if (auto bad =
-                unknownCommand("level", levelCommands.unknown,
-                               !levelCommands.check->parsed() && !levelCommands.plan->parsed()))
-            return *bad;
-    if (storeCommands.group->parsed())
-        if (auto bad =
-                unknownCommand("store", storeCommands.unknown,
-                               !storeCommands.dump->parsed() && !storeCommands.setInt->parsed() &&
-                                   !storeCommands.setText->parsed()))
-            return *bad;
-    if (packCommands.group->parsed())
-        if (auto bad = unknownCommand("pack", packCommands.unknown, !packCommands.check->parsed()))
-            return *bad;
-    if (packCommands.check->parsed()) o.command = GameOptions::Command::PackCheck;
+    if (auto bad = unknownAmong(commands, true)) return *bad;
+    o.command = commandOf(commands);
     o.windowGiven = app.count("--fullscreen") > 0 || app.count("--res") > 0;
     o.watch = o.watch || o.watchFromCheckpoint;
-    if (storeCommands.dump->parsed()) o.command = GameOptions::Command::StoreDump;
-    if (storeCommands.setInt->parsed()) o.command = GameOptions::Command::StoreSetInt;
-    if (storeCommands.setText->parsed()) o.command = GameOptions::Command::StoreSetText;
-    if (levelCommands.check->parsed()) o.command = GameOptions::Command::LevelCheck;
-    if (levelCommands.plan->parsed()) o.command = GameOptions::Command::LevelPlan;
     return {o, 0};
 }
 

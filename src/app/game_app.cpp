@@ -326,6 +326,28 @@ bool courseFileReads(const std::string& file) {
     }
 }
 
+/// A level or course file given to ride reads, or the run stops before it starts.
+bool rideFilesRead(const GameOptions& o) {
+    return (o.levelFile.empty() || levelFileReads(o.levelFile)) &&
+           (o.courseFile.empty() || courseFileReads(o.courseFile));
+}
+
+/// The store as the run's first scene expects it: a bike for the autopilot, the start scene's
+/// level, the level or course file to ride.
+void prepareStart(platform::ProgressStore& store, const GameOptions& o) {
+    // The autopilot plays the player's part, so it rides a bike from the splash on too.
+    if (o.autopilot) chooseFirstBikeUnlessChosen(store, "Autopilot");
+    prepareStartScene(store, o.scene);
+    if (!o.levelFile.empty()) prepareFileLevel(store, o.levelFile);
+    if (!o.courseFile.empty()) prepareFileCourse(store, o.courseFile);
+}
+
+std::string firstScene(const GameOptions& o) {
+    if (!o.levelFile.empty()) return scenes::kFileLevel;
+    if (!o.courseFile.empty()) return scenes::kFileCourse;
+    return o.scene.empty() ? scenes::kSplash : o.scene;
+}
+
 /// The desktop's window as the settings have it, unless the command line says otherwise.
 platform::backend::DesktopConfig desktopConfig(const GameOptions& o, const PlayerSettings& s) {
     platform::backend::DesktopConfig c{
@@ -387,8 +409,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     }
-    if (!o.levelFile.empty() && !levelFileReads(o.levelFile)) return 2;
-    if (!o.courseFile.empty() && !courseFileReads(o.courseFile)) return 2;
+    if (!rideFilesRead(o)) return 2;
     // A replay that cannot be played is refused before anything runs, saying why.
     std::optional<Replay> replay;
     if (!o.replayFile.empty()) {
@@ -410,11 +431,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         std::cerr << "Unknown scene for --until-scene: " << shown(o.untilScene) << '\n';
         return 2;
     }
-    // The autopilot plays the player's part, so it rides a bike from the splash on too.
-    if (o.autopilot) chooseFirstBikeUnlessChosen(engine.store(), "Autopilot");
-    prepareStartScene(engine.store(), o.scene);
-    if (!o.levelFile.empty()) prepareFileLevel(engine.store(), o.levelFile);
-    if (!o.courseFile.empty()) prepareFileCourse(engine.store(), o.courseFile);
+    prepareStart(engine.store(), o);
     // The window and its sound come before the first scene, so what that scene starts playing
     // as it wakes is heard.
     if (!o.headless && openDesktop)
@@ -442,10 +459,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
             return 2;
         }
     } else {
-        const std::string first = !o.levelFile.empty()    ? scenes::kFileLevel
-                                  : !o.courseFile.empty() ? scenes::kFileCourse
-                                  : o.scene.empty()       ? scenes::kSplash
-                                                          : o.scene;
+        const std::string first = firstScene(o);
         if (!engine.scenes().switchNow(first)) {
             std::cerr << "Cannot start in scene '" << shown(first) << "' (see the log above)\n";
             return 2;
