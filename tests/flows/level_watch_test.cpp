@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "app/level_watch.hpp"
 #include "platform/store/progress_store.hpp"
 #include "scenes/data_folder_fixture.hpp"
@@ -92,6 +94,20 @@ TEST_F(LevelWatching, AskedToItKeepsTheStoredCheckpoint) {
     engine().frame();
     EXPECT_EQ(log_.count("Scene 'Level1' loaded"), 2);
     EXPECT_EQ(store().getInt("CheckPoint"), 2);
+}
+
+TEST_F(LevelWatching, ALevelFromAFileIsWatchedInItsOwnFile) {
+    const auto file = dir_.path() / "mine.json";
+    std::ofstream(file) << titled("Mine");
+    store().setString("LevelFile", file.string());
+    ASSERT_TRUE(engine().scenes().switchNow("FileLevel"));
+    second();
+    const auto before = std::filesystem::last_write_time(file);
+    std::ofstream(file) << titled("Mine, edited");
+    std::filesystem::last_write_time(file, before + std::chrono::seconds(2));
+    second();
+    EXPECT_EQ(log_.count("Scene 'FileLevel' loaded"), 2);
+    EXPECT_TRUE(log_.contains("mine.json changed: opening FileLevel again"));
 }
 
 TEST_F(LevelWatching, OtherScenesAreLeftAlone) {

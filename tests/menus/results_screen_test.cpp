@@ -269,9 +269,18 @@ TEST_F(Results, ALevelFromAFileOpensNoLevelAsksNoRatingAndRidesItselfAgain) {
     finishRun(3, "Crash");
     store().setInt("FileRun", 1);
     openResults();
+    EXPECT_FALSE(shown("EditLevelButton")) << "a level the editor did not make";
     press("RespawnButton");
     EXPECT_TRUE(runUntilScene("FileLevel", 1.0));
     EXPECT_EQ(store().getInt("CheckPoint"), 1);
+
+    // Ridden from the editor: EDIT goes back to it.
+    store().setString("EditorFile", file.string());
+    finishRun(3, "TimeUp");
+    store().setInt("FileRun", 1);
+    openResults();
+    press("EditLevelButton");
+    EXPECT_TRUE(runUntilScene("Editor", 1.0));
 }
 
 TEST_F(Results, LevelFifteenHidesNextAndNextDoesNothing) {
