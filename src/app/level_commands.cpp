@@ -80,15 +80,19 @@ void printLayout(const LevelData& level) {
     }
 }
 
-/// Rides the session until the ride ends; the throttle alone, or the script.
-void rideOut(LevelSession& s, InputScript* script) {
+/// Rides the session until the ride ends; the throttle alone, or the script. Where the bike was
+/// last seen riding (the results after a time up have no bike to look at).
+RideView rideOut(LevelSession& s, InputScript* script) {
     const int limit = static_cast<int>(s.timeLimit() * 60.0f) + 300;
+    RideView last = s.view();
     while (s.state() == RideState::Riding && s.frame() < limit) {
         if (script)
             s.step(*script);
         else
             s.step(RidingKeys{.throttle = true});
+        if (s.state() != RideState::Over) last = s.view();
     }
+    return last;
 }
 
 /// The level in `file`, or nothing when it cannot be read (said on stderr).
@@ -126,11 +130,11 @@ int check(const GameOptions& o) {
         expected = proofFinishFrame(proof);
     }
     LevelSession s(file);
-    rideOut(s, o.level.throttle ? nullptr : &script);
+    const RideView last = rideOut(s, o.level.throttle ? nullptr : &script);
     const std::string who = o.level.throttle ? "throttle alone" : "its proof";
     const std::string name = file.filename().string();
     if (s.finishFrame() == 0) {
-        const RideView v = s.view();
+        const RideView& v = last;
         const bool crashed = s.state() == RideState::Crashed;
         std::cout << fmt::format("{}: {} does not finish: {} at {:.2f} s, x {:.1f} m\n", name, who,
                                  crashed ? "crashed" : "time up", s.frame() / 60.0, v.position.x);
