@@ -98,6 +98,9 @@ void addWindowOptions(CLI::App& app, GameOptions& o) {
                    "Write the last frame to this PNG file when the run stops (needs the window)");
     app.add_flag("--frame-stats", o.frameStats,
                  "Log frame times (median, 99th percentile) at the end");
+    app.add_flag("--exact-frames", o.exactFrames,
+                 "Make every window frame exactly 1/60 s, however long it takes (the window's "
+                 "tests: timed input lands on the same frames on a busy machine)");
 }
 
 struct StoreCommands {
@@ -154,6 +157,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         ->excludes(scene)
         ->excludes(input)
         ->excludes(frameTime);
+    app.add_option("--sound-file", o.soundFile,
+                   "Headless: mix what the game plays and write it to this WAV file at the end")
+        ->needs(app.get_option("--headless"))
+        ->excludes(app.get_option("--replay"));
     app.add_option("--settings", o.settingsPath,
                    "Player settings file (default: the user config folder)");
     addWindowOptions(app, o);

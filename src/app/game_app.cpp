@@ -15,11 +15,14 @@
 #include "app/command_line.hpp"
 #include "app/demo_input.hpp"
 #include "app/engine_wiring.hpp"
+#include "app/frame_times.hpp"
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
+#include "app/sound_capture.hpp"
 #include "app/store_commands.hpp"
 #include "app/timed_input.hpp"
+#include "platform/audio/audio_device.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
@@ -30,6 +33,7 @@
 #include "riding/autopilot.hpp"
 #include "riding/demo_ride.hpp"
 #include "scenes/scene_list.hpp"
+#include "scenes/sound_bank.hpp"
 #include "settings/settings_service.hpp"
 
 namespace game {
@@ -43,20 +47,14 @@ std::filesystem::path storePathOf(const GameOptions& o) {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
+/// Text from a file, the store or the command line on its way to the terminal: a crafted file
+/// must not drive the terminal, so control characters show as escapes.
+std::string shown(std::string_view text) {
+    return platform::log::escapeControl(text);
 }
 
-/// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames".
-std::string frameTimeSummary(std::vector<double> ms) {
-    if (ms.empty()) return "no frames";
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1,
-                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
-    };
-    return fmt::format("median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms over {} frames", at(0.5),
-                       at(0.99), ms.back(), ms.size());
+double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
 bool shouldStop(platform::Engine& engine, const GameOptions& o) {
@@ -85,31 +83,12 @@ void gameFrame(platform::Engine& engine, double delta) {
 /// How a run's frames are timed. The window and the headless game differ only here and in the
 /// desktop that shows the frames.
 struct Pacing {
-    /// The window: each frame is as long as it really took. Headless: exactly `frame` seconds.
+    /// The window: each frame is as long as it really took. Headless, and the window with
+    /// --exact-frames: exactly `frame` seconds.
     bool realDeltas = false;
     double frame = platform::Engine::kHeadlessFrame;
     /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
     bool realTime = false;
-};
-
-/// What the frames of a run took, for the log.
-class FrameTimes {
-  public:
-    void add(double ms, bool drawn) {
-        ms_.push_back(ms);
-        if (drawn) ++drawn_;
-    }
-    /// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames", with how many of them the
-    /// window drew.
-    std::string summary(bool window) const {
-        std::string s = frameTimeSummary(ms_);
-        if (window && !ms_.empty()) s += fmt::format(", {} of them drawn", drawn_);
-        return s;
-    }
-
-  private:
-    std::vector<double> ms_;
-    int drawn_ = 0;
 };
 
 /// A run of the game between its frames: the engine, the devices, the window, and what the
@@ -139,6 +118,8 @@ class GameRun {
     }
     platform::backend::Desktop* desktop() { return desktop_.get(); }
     void setPacing(Pacing pacing) { pacing_ = pacing; }
+    /// `--sound-file`: each frame's sound is mixed after it, and written when the run finishes.
+    void captureSound(std::unique_ptr<SoundCapture> capture) { capture_ = std::move(capture); }
 
     /// One frame: frame step 1 (input pumped), the frame, then, with a window, the frame shown
     /// (or kept, when it looks like the one on screen). False once the run is to stop.
@@ -161,6 +142,7 @@ class GameRun {
     } endPlayback_;
     platform::backend::DeviceInput devices_;
     std::unique_ptr<platform::backend::Desktop> desktop_;
+    std::unique_ptr<SoundCapture> capture_;  // mixes on the engine's device: goes before it
     Pacing pacing_;
     FrameTimes times_;  // the work of each frame, without the wait; the first (shaders) apart
     Clock::time_point last_ = Clock::now(), next_ = last_, end_ = last_;
@@ -184,6 +166,7 @@ bool GameRun::frame() {
                                               : pacing_.frame;
     last_ = start;
     gameFrame(engine_, delta);
+    if (capture_) capture_->afterFrame(delta);
     afterFrame(options_);
     if (options_.watch) watch_.poll(engine_);
     const bool stop = shouldStop(engine_, options_);
@@ -196,7 +179,7 @@ bool GameRun::frame() {
         drew_ = desktop_->drewLastFrame();
     }
     end_ = Clock::now();
-    if (!first_)
+    if (!first_ && options_.frameStats)
         times_.add(millisecondsBetween(start, end_), drew_);
     else if (desktop_)
         platform::log::info("App", "First frame on screen {:.0f} ms after launch",
@@ -225,8 +208,9 @@ int GameRun::finish() {
         // the time is the frame's whole work, and only the wait for the next frame is left out.
         platform::log::info("App", "Frame time: {} (input to picture swapped, not the wait)",
                             times_.summary(desktop_ != nullptr));
+    if (capture_ && !capture_->write()) return 1;
     if (!desktop_ && !options_.screenshot.empty()) {
-        std::cerr << "No screenshot written to " << options_.screenshot
+        std::cerr << "No screenshot written to " << shown(options_.screenshot)
                   << ": there was no display, so no pixels\n";
         return 1;
     }
@@ -244,7 +228,7 @@ void browserFrame(void* arg) {
         run->finish();
     } catch (const std::exception& e) {
         // The desktop's loop runs inside runGame's catch; the page's has none of its own.
-        std::cerr << "stunt-trials: " << e.what() << '\n';
+        std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
     }
     emscripten_cancel_main_loop();
     delete run;
@@ -265,7 +249,7 @@ int runFrames(std::unique_ptr<GameRun> run) {
 /// With no bike chosen yet, the first one, as the level selection would choose it.
 void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::string& who) {
     const int v = store.getInt(keys::kVehicle);
-    if (v >= 1 && v <= keys::kVehicleCount) return;
+    if (keys::isGarageVehicle(v)) return;
     platform::log::info("App", "{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
     store.setInt(keys::kVehicle, 1);
 }
@@ -314,12 +298,31 @@ int playReplayHeadless(ReplayPlayer& player) {
     while (player.playNextFrame()) {
     }
     if (!player.failure().empty()) {
-        std::cerr << "The replay stopped early: " << player.failure() << '\n';
+        std::cerr << "The replay stopped early: " << shown(player.failure()) << '\n';
         return 1;
     }
     std::cout << fmt::format("Replay of {} played to its end: {:.2f} s, state {:016x}\n",
-                             player.replay().scene, player.playedSeconds(), player.stateHash());
+                             shown(player.replay().scene), player.playedSeconds(),
+                             player.stateHash());
     return 0;
+}
+
+/// How the run's frames are timed, in the window or headless.
+Pacing pacingOf(const GameOptions& o, bool window) {
+    const bool stopsItself = o.seconds || !o.untilScene.empty();
+    // Exact window frames: a timed input file, --seconds and the game's own waits all count the
+    // same frames, so a run lands where it would on an idle machine; a run that stops itself
+    // then goes as fast as it draws.
+    if (window && o.exactFrames)
+        return {.realDeltas = false,
+                .frame = platform::Engine::kHeadlessFrame,
+                .realTime = !stopsItself};
+    if (window) return {.realDeltas = true, .realTime = true};
+    // Headless frames run as fast as the CPU allows, each 1/60 s (or --frame-time). Without a
+    // display (or in a build without the desktop) a run left to itself is paced in real time
+    // instead, so that it behaves like the game a player would see.
+    const double frame = o.frameTime ? *o.frameTime / 1000.0 : platform::Engine::kHeadlessFrame;
+    return {.realDeltas = false, .frame = frame, .realTime = !o.headless && !stopsItself};
 }
 
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
@@ -334,7 +337,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         try {
             script = InputScript::load(o.inputFile);
         } catch (const InputScriptError& e) {
-            std::cerr << "Bad input file: " << e.what() << '\n';
+            std::cerr << "Bad input file: " << shown(e.what()) << '\n';
             return 2;
         }
     }
@@ -344,7 +347,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         try {
             replay = Replay::load(o.replayFile);
         } catch (const ReplayError& e) {
-            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            std::cerr << "Cannot play the replay: " << shown(e.what()) << '\n';
             return 2;
         }
     }
@@ -355,7 +358,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     platform::Engine& engine = run->engine();
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
-        std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
+        std::cerr << "Unknown scene for --until-scene: " << shown(o.untilScene) << '\n';
         return 2;
     }
     // The autopilot plays the player's part, so it rides a bike from the splash on too.
@@ -365,6 +368,17 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
     // as it wakes is heard.
     if (!o.headless && openDesktop)
         run->openWindow(openDesktop, desktopConfig(o, settings.current()));
+    // A device that plays starts making every sound now, off the frame's thread; the null
+    // device (headless, muted, no sound card) makes none.
+    platform::audioDevice().prepare(soundBank().all());
+    if (!o.soundFile.empty()) {
+        auto capture = SoundCapture::start(engine, o.soundFile);
+        if (!capture) {
+            std::cerr << "No sound can be captured: this OpenAL has no loopback device\n";
+            return 2;
+        }
+        run->captureSound(std::move(capture));
+    }
     // The sound device is the desktop's from here: the volumes go on it.
     applyToEngine(engine, settings.current(), false);
     if (replay) {
@@ -373,27 +387,19 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
                 ReplayPlayer::start(engine, std::move(*replay), {.quit = true, .scene = {}});
             if (!run->desktop()) return playReplayHeadless(player);
         } catch (const ReplayError& e) {
-            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            std::cerr << "Cannot play the replay: " << shown(e.what()) << '\n';
             return 2;
         }
     } else {
         const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
         if (!engine.scenes().switchNow(first)) {
-            std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
+            std::cerr << "Cannot start in scene '" << shown(first) << "' (see the log above)\n";
             return 2;
         }
     }
-    if (run->desktop()) {
-        run->setPacing({.realDeltas = true, .realTime = true});
-        return runFrames(std::move(run));
-    }
-    // Headless frames run as fast as the CPU allows. Without a display (or in a build without
-    // the desktop) a run left to itself is paced in real time instead, so that it behaves like
-    // the game a player would see.
-    const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
-    if (!o.headless) platform::log::warn("App", "No display: running the headless game");
-    const double frame = o.frameTime ? *o.frameTime / 1000.0 : platform::Engine::kHeadlessFrame;
-    run->setPacing({.realDeltas = false, .frame = frame, .realTime = realTime});
+    if (!run->desktop() && !o.headless)
+        platform::log::warn("App", "No display: running the headless game");
+    run->setPacing(pacingOf(o, run->desktop() != nullptr));
     return runFrames(std::move(run));
 }
 
@@ -410,7 +416,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
         try {
             return runLevelCommand(o);
         } catch (const std::exception& e) {
-            std::cerr << "stunt-trials: " << e.what() << '\n';
+            std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
             return 1;
         }
     }
@@ -423,7 +429,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
         if (logging) platform::log::info("Log", "{}", logFile.string());
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
-        std::cerr << "stunt-trials: " << e.what() << '\n';
+        std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
         return 1;
     }
 }

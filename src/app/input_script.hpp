@@ -61,10 +61,12 @@ class InputScript {
   public:
     /// Reads every line of `text`; `source` names it in errors. Throws InputScriptError.
     static InputScript parse(std::istream& text, const std::string& source);
-    /// Reads an input file (or a pipe) of at most kMaxFileBytes. Throws InputScriptError, naming
-    /// the file, for a folder, a device, a larger file or a bad line.
+    /// Reads an input file of at most kMaxFileBytes. Throws InputScriptError, naming the file,
+    /// for a folder, a pipe, a device, a larger file or a bad line.
     static InputScript load(const std::filesystem::path& file);
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    /// The largest screen coordinate, in pixels: the side of the largest window (--res).
+    static constexpr double kMaxCoordinate = 16384.0;
 
     const std::vector<InputEvent>& events() const { return events_; }
     bool finished() const { return next_ >= events_.size(); }

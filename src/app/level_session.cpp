@@ -1,11 +1,11 @@
 #include "app/level_session.hpp"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <fmt/format.h>
 #include <array>
 #include <cmath>
-#include <random>
+#include <stdexcept>
 
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
@@ -38,16 +38,25 @@ int levelNumberOf(const std::filesystem::path& file) {
     return 1;
 }
 
-/// A store path that is never made: the session's store lives in memory only. A random part
-/// keeps sessions apart where every process has the same id (the browser build's getpid()).
-std::filesystem::path memoryStorePath() {
-    static int sessions = 0;
-    static const unsigned salt = std::random_device{}();
-    return std::filesystem::temp_directory_path() /
-           fmt::format("stunt-level-session-{}-{:08x}-{}", getpid(), salt, ++sessions) / "none.db";
+}  // namespace
+
+LevelSession::Folder::Folder() {
+    // The session's store is never made (it lives in memory), and no session may read the files
+    // of another, so the name is drawn by mkdtemp rather than made of the pid, which a container
+    // or the browser build may give every process alike.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "stunt-level-session-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a folder for the level's session under " +
+                                 std::filesystem::temp_directory_path().string());
+    path = pattern;
 }
 
-}  // namespace
+LevelSession::Folder::~Folder() {
+    // Only an empty folder goes: a session saves nothing, so anything left here is a fault.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
 
 const char* keyName(std::uint8_t key) {
     return key < kKeyNames.size() ? kKeyNames[key] : "?";
@@ -65,7 +74,7 @@ LevelSession::LevelSession(const std::filesystem::path& file) {
     const std::filesystem::path path = std::filesystem::absolute(file);
     const LevelData level = loadLevelPath(path);  // a refused file throws here, with its reason
     timeLimit_ = level.timeLimit;
-    platform::EngineConfig config = gameEngineConfig(memoryStorePath());
+    platform::EngineConfig config = gameEngineConfig(folder_.path / "none.db");
     config.saveProgress = false;
     engine_ = std::make_unique<platform::Engine>(std::move(config));
     registerScenes(engine_->scenes());

@@ -63,6 +63,17 @@ class LevelSession {
   private:
     void afterFrame();
 
+    /// A new empty folder of the session's own for its store's path, removed with the session
+    /// (after its engine).
+    struct Folder {
+        Folder();
+        ~Folder();
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+        std::filesystem::path path;
+    };
+
+    Folder folder_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::backend::DeviceInput> devices_;
     std::string scene_;

@@ -1,5 +1,7 @@
 #include "records/replay_recorder.hpp"
 
+#include <algorithm>
+
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/store/progress_store.hpp"
@@ -25,7 +27,7 @@ void ReplayRecorder::awake() {
     replay_.vehicle = store.getInt(keys::kVehicle);
     replay_.checkPoint = store.getInt(keys::kCheckPoint);
     replay_.level = level;
-    lastCheckPoint_ = replay_.checkPoint;
+    lastCheckPoint_ = std::clamp(replay_.checkPoint, 0, keys::kMaxCheckPoint);
     // Every run starts the random source from the same seed (the playback starts it there too):
     // the ride depends on its input alone, so the same keys ride the same run whenever they are
     // ridden, and a ghost races the very world its run saw.
@@ -74,7 +76,9 @@ void ReplayRecorder::resolveBike() {
 }
 
 void ReplayRecorder::noteSplits() {
-    const int reached = engine().store().getInt(keys::kCheckPoint);
+    // A split a checkpoint: the stored value (outside input) is bounded before it counts any.
+    const int reached =
+        std::clamp(engine().store().getInt(keys::kCheckPoint), 0, keys::kMaxCheckPoint);
     if (reached > checkpointsAlongTheWay) return;
     while (lastCheckPoint_ < reached) {
         ++lastCheckPoint_;

@@ -12,11 +12,11 @@
 #include "course/helecopter_logic.hpp"
 #include "course/level_layout.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/gameplay_parts.hpp"
+#include "scenes/sound_bank.hpp"
 
 namespace game::gameplay_parts {
 
@@ -87,7 +87,7 @@ GameObject& buildAirframe(Scene& scene, GameObject& group, glm::vec3 at) {
     shape(scene, tail, "TailBladeB", Primitive::Box, {0.12f, 1.0f, 0.04f}, {}, kRotor);
     tail.addComponent<HeleSmallFan>().speed = 30.0f;
     auto& sound = heli.addComponent<platform::AudioSource>();
-    sound.clip = platform::synth::noiseBurst("rotor", 1.0f, 2.0f, 3);
+    sound.clip = soundBank().rotor;
     sound.loop = true;
     sound.channel = platform::AudioChannel::Effects;
     sound.playOnAwake = true;

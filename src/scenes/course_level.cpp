@@ -16,10 +16,10 @@
 #include "course/course_line.hpp"
 #include "course/level_layout.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
 #include "scenes/gameplay_parts.hpp"
 #include "scenes/level_theme.hpp"
+#include "scenes/sound_bank.hpp"
 
 namespace game::gameplay_parts {
 
@@ -121,8 +121,7 @@ void courseCheckpoint(Scene& scene, GameObject& group, const CourseData& c, floa
                                       ground(c, x) + glm::vec3(0, kGateHeight * 0.5f, 0),
                                       {1.0f, kGateHeight, kTrackWidth});
     auto& sound = volumeObject.addComponent<platform::AudioSource>();
-    static const platform::ClipRef chime = platform::synth::tone("checkpoint", 1320.0f, 0.35f);
-    sound.clip = chime;
+    sound.clip = soundBank().checkpoint;
     sound.channel = platform::AudioChannel::Effects;
     auto& checkpoint = volumeObject.addComponent<Checkpoint>();
     // A flag beside the track, red until the checkpoint is passed.

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "platform/data/json_fields.hpp"
 #include "platform/data/json_file.hpp"
@@ -229,14 +228,13 @@ platform::LocalSocialSettings localSocialSettings(std::filesystem::path file) {
 const ServiceSettings& serviceSettings() {
     static const ServiceSettings settings = [] {
         const std::filesystem::path path = platform::dataDirectory() / "settings.json";
-        std::ifstream in(path);
-        if (!in) {
-            platform::log::error("Settings", "data file {} cannot be read", path.string());
+        try {
+            return parseServiceSettings(
+                platform::files::readFile(path, platform::kMaxDataFileBytes), "settings.json");
+        } catch (const platform::files::FileError& e) {
+            platform::log::error("Settings", "data file {}", e.what());
             return ServiceSettings{};
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        return parseServiceSettings(text.str(), "settings.json");
     }();
     return settings;
 }

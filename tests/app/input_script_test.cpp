@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "app/input_script.hpp"
 #include "app/timed_input.hpp"
@@ -98,6 +97,14 @@ TEST(InputFile, EachBadLineIsAnErrorNamingItsLine) {
         {"1 touch down 640\n", "ride.txt:1: expected 'TIME touch down|move X Y'"},
         {"1 touch down 640 abc\n", "'abc' is not a screen coordinate"},
         {"1 touch down -5 10\n", "'-5' is not a screen coordinate"},
+        {"1 touch down 99999 10\n", "'99999' is not a screen coordinate in pixels (0 to 16384)"},
+        {"1 mouse down 10 16385\n", "'16385' is not a screen coordinate"},
+        {"0x10 key down left\n", "ride.txt:1: '0x10' is not a time"},
+        {"1e1 key down left\n", "'1e1' is not a time"},
+        {"1.2.3 key down left\n", "'1.2.3' is not a time"},
+        {". key down left\n", "'.' is not a time"},
+        {"1 tilt 0x0.8\n", "tilt '0x0.8' is not a number"},
+        {"1 tilt nan\n", "tilt 'nan' is not a number"},
         {"1 touch tap 1 2\n", "a touch goes 'down', 'move' or 'up', not 'tap'"},
         {"1 touch up 5\n", "expected 'TIME touch up' or 'TIME touch up X Y'"},
         {"1 touch move 1 2\n", "ride.txt:1: no finger is down"},
@@ -138,9 +145,12 @@ TEST(InputFile, WhatIsNoFileOfLinesIsRefusedBeforeItIsRead) {
         std::filesystem::path file;
         const char* says;
     };
+    const auto fifo = dir.path() / "ride.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: reading it would wait for good
     const Case cases[] = {
-        {dir.path(), "is a folder, not an input file"},
-        {"/dev/zero", "is not a regular file"},
+        {dir.path(), "is a folder"},
+        {"/dev/zero", "is a device"},
+        {fifo, "is a pipe"},
         {big, "larger than 1 MiB"},
     };
     for (const Case& c : cases) {
@@ -153,16 +163,6 @@ TEST(InputFile, WhatIsNoFileOfLinesIsRefusedBeforeItIsRead) {
             EXPECT_THAT(e.what(), testing::HasSubstr(c.says));
         }
     }
-}
-
-TEST(InputFile, PipeIsReadLikeAFile) {
-    testing_support::TempDir dir;
-    const auto fifo = dir.path() / "ride.fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { std::ofstream(fifo) << "1 key down left\n2 key up left\n"; });
-    const InputScript script = InputScript::load(fifo);
-    writer.join();
-    EXPECT_EQ(script.events().size(), 2u);
 }
 
 class PlayedInput : public testing_support::EngineTest {

@@ -157,7 +157,7 @@ const Played kPlayed[] = {
      false,
      {"set-int Vehicle 1"},
      "7 mouse down 1170 110\n",
-     {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40"},
+     {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40", "--exact-frames"},
      {"Stopped in scene 'Game Over'", "GameOver=LevelComplete"}},
     {"GasHeldByAFingerRidesToTheFinishHeadless",
      true,
@@ -166,14 +166,14 @@ const Played kPlayed[] = {
      {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40"},
      {"Stopped in scene 'Game Over'", "GameOver=LevelComplete"}},
     // The second trip to the garage shows an interstitial; a tap on its close button shuts it.
-    // The menu's loading panels wait in game time, which a loaded machine's long frames hold
-    // back against the file's times: the clicks leave them a second or two to spare.
+    // The window's runs have exact frames: the menu's loading panels wait in game time, which a
+    // loaded machine's long frames would otherwise hold back against the file's times.
     {"TapOnTheAdsCloseButtonClosesIt",
      false,
      {},
      "5 click GarageButton\n11 click GarageBackButton\n14 click GarageButton\n"
      "16.5 mouse down 1220 660\n16.6 mouse up\n",
-     {"--seconds", "17.5"},
+     {"--seconds", "17.5", "--exact-frames"},
      {"[Ads] HandleInterstitialOpened event received",
       "[Ads] HandleInterstitialClosed event received"}},
     {"TapOnTheAdsCloseButtonClosesItHeadless",
@@ -192,7 +192,7 @@ const Played kPlayed[] = {
      "1 mouse down 320 330\n1.1 mouse up\n1.5 mouse down 497 243\n1.6 mouse up\n"
      "2 mouse down 320 330\n2.1 mouse up\n2.5 mouse down 702 243\n2.6 mouse up\n"
      "3 mouse down 320 330\n3.1 mouse up\n3.5 mouse down 908 243\n3.6 mouse up\n",
-     {"--scene", "DialogTest", "--seconds", "10"},
+     {"--scene", "DialogTest", "--seconds", "10", "--exact-frames"},
      {"pressedNeutral Tag 003", "pressedNegative Tag 003", "pressedPositive Tag 003",
       "Stopped in scene 'DialogTest' after 3."}},
     {"ThreeButtonDialogAnsweredWithEachButtonHeadless",

@@ -104,7 +104,8 @@ TEST_F(CourseDataTest, BadFileIsRefusedNamingFileAndPath) {
         {"an unknown hazard", replace("/hazards/0/tag", "lava"), "\"gameover\" or \"GameOver\""},
         {"a target beyond the pickups", replace("/pointsTarget", 5000), "more than the course"},
         {"bronze beyond the time", replace("/medals/bronze", 90), "within the time limit"},
-        {"medals out of order", replace("/medals/gold", 30), "gold <= silver <= bronze"},
+        {"gold slower than silver", replace("/medals/gold", 29), "gold <= silver <= bronze"},
+        {"silver slower than bronze", replace("/medals/silver", 36), "gold <= silver <= bronze"},
         {"three captions",
          json::parse(
              R"([{"op": "add", "path": "/helicopter", "value": {"captions": ["a","b","c"]}}])"),

@@ -58,7 +58,7 @@ void Engine::setAds(std::unique_ptr<FrameAds> ads) {
 //      other outside services catch up and, while a full-screen ad (or a service's own screen)
 //      is up, hold the game (game time stands, input reads idle, sound is paused); while a
 //      native dialog is up, input reads idle (the game runs on); service events are delivered;
-//      notices age, and a store that cannot save says so on screen
+//      notices age, and a store or a log file that cannot save says so on screen
 //   2. the open scene changes here and nowhere else: a pending direct load switches,
 //      asynchronous loads advance (and one that is ready switches). From here to the end of the
 //      frame the open scene stays put: switchNow asked for during a frame becomes a direct load.
@@ -91,6 +91,8 @@ void Engine::frame(double realDelta) {
     serviceEvents_.deliver();
     app_.ageNotices(realDelta);
     if (auto notice = store_->takeNotice()) app_.notify(std::move(*notice), kStoreNoticeSeconds);
+    if (auto failure = log::takeFileFailure())
+        app_.notSaved("The log", *failure, "a bug report will lack this session's lines");
 
     scenes_.processPending();
     Scene& scene = scenes_.active();

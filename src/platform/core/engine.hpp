@@ -54,7 +54,7 @@ class Engine {
   public:
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
     /// How long the notice that progress cannot be saved stays on screen.
-    static constexpr double kStoreNoticeSeconds = 8.0;
+    static constexpr double kStoreNoticeSeconds = Application::kNotSavedSeconds;
 
     explicit Engine(EngineConfig config);
     ~Engine();

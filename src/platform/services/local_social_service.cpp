@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/deliver.hpp"
@@ -22,6 +24,8 @@ namespace {
 
 constexpr const char* kLog = "Social";
 constexpr int kBusyMs = 200;
+/// The largest file opened as the service's database: a player's scores take a few KiB.
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS player ("
@@ -96,6 +100,30 @@ void exec(sqlite3* db, const char* sql) {
 
 bool damaged(int code) {
     return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
+}
+
+/// Tells the player, once, that achievements and scores cannot be saved, as progress that
+/// cannot be saved is told.
+void tellNotSaved(int code) {
+    if (!Engine::exists()) return;
+    std::string reason;
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            reason = "the disk is full";
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            reason = "the folder is read-only";
+            break;
+        case SQLITE_IOERR:
+            reason = "the disk reports an error";
+            break;
+        default:
+            reason = sqlite3_errstr(code);
+    }
+    engine().app().notSaved("Achievements and scores", reason,
+                            "what is won now is not kept when the game closes");
 }
 
 }  // namespace
@@ -244,6 +272,15 @@ bool LocalSocialService::open() {
     std::error_code ec;
     if (settings_.file.has_parent_path())
         std::filesystem::create_directories(settings_.file.parent_path(), ec);
+    // As for the progress store: a folder, a pipe or a device is never opened (nor "moved aside").
+    if (std::filesystem::exists(settings_.file, ec)) {
+        const std::string why = files::whyNotReadable(settings_.file, kMaxFileBytes);
+        if (!why.empty()) {
+            log::error(kLog, "cannot open {}", why);
+            tellNotSaved(SQLITE_CANTOPEN);
+            return false;
+        }
+    }
     try {
         auto db = std::make_unique<Db>();
         db->handle = openDatabase(settings_.file);
@@ -251,6 +288,7 @@ bool LocalSocialService::open() {
     } catch (const SqlError& e) {
         if (!damaged(e.code)) {
             log::error(kLog, "cannot open {}: {}", settings_.file.string(), e.what());
+            tellNotSaved(e.code);
             return false;
         }
         return rebuild(e.what());
@@ -276,6 +314,7 @@ bool LocalSocialService::rebuild(const std::string& why) {
         db_.reset();
         log::error(kLog, "{} was damaged ({}); moved aside as {}, but a new one cannot be made: {}",
                    settings_.file.string(), why, aside.string(), e.what());
+        tellNotSaved(e.code);
         return false;
     }
     if (rows.achievements.empty() && rows.scores.empty())
@@ -299,6 +338,7 @@ bool LocalSocialService::withDatabase(const char* doing, const std::function<voi
             // Damage found now is handled as at sign-in, and the work done again on the new file.
             if (attempt == 0 && damaged(e.code) && rebuild(e.what())) continue;
             log::error(kLog, "{}: {}", doing, e.what());
+            tellNotSaved(e.code);
             return false;
         }
     }

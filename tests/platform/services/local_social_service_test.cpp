@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -196,6 +197,15 @@ TEST(LocalSocialService, ADamagedFileIsMovedAsideAndAFolderThatCannotHoldOneFail
     LocalSocialService nowhere(settingsIn(dir.path() / "afile"));
     EXPECT_FALSE(signIn(nowhere));
     EXPECT_FALSE(nowhere.authenticated());
+
+    // A pipe in the file's place is never opened (it would hold the game) nor moved aside.
+    const auto piped = dir.path() / "piped";
+    std::filesystem::create_directories(piped);
+    ASSERT_EQ(mkfifo((piped / "social.db").c_str(), 0600), 0);
+    LocalSocialService pipe(settingsIn(piped));
+    EXPECT_FALSE(signIn(pipe));
+    EXPECT_TRUE(log.contains("Social", "social.db: is a pipe"));
+    EXPECT_TRUE(std::filesystem::is_fifo(piped / "social.db"));
 }
 
 class LocalSocialInTheGame : public testing_support::EngineTest {};
@@ -259,6 +269,23 @@ TEST_F(LocalSocialInTheGame, HeadlessItsScreensCloseThemselves) {
     EXPECT_TRUE(log_.contains("Social", "the achievements screen closed by itself"));
     EXPECT_TRUE(log_.contains("Social", "the leaderboard screen closed by itself"));
     EXPECT_FALSE(log_.contains("Game held behind"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file that cannot be written is told to the player once, as progress that cannot be saved is.
+TEST_F(LocalSocialInTheGame, AFileThatCannotBeWrittenIsToldOnce) {
+    openScene("Empty", [](platform::Scene&) {});
+    std::ofstream(dir_.path() / "afile") << "x";
+    LocalSocialService nowhere(settingsIn(dir_.path() / "afile"));
+    nowhere.authenticate(nullptr);
+    nowhere.authenticate(nullptr);
+    int told = 0;
+    for (const auto& n : engine().app().notices())
+        told += n.text.rfind("Achievements and scores cannot be saved: ", 0) == 0;
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace
