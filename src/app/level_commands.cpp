@@ -89,15 +89,19 @@ void printLayout(const LevelData& level) {
     printObstacles(level);
 }
 
-/// Rides the session until the ride ends; the throttle alone, or the script.
-void rideOut(LevelSession& s, InputScript* script) {
+/// Rides the session until the ride ends; the throttle alone, or the script. Where the bike was
+/// last seen riding (the results after a time up have no bike to look at).
+RideView rideOut(LevelSession& s, InputScript* script) {
     const int limit = static_cast<int>(s.timeLimit() * 60.0f) + 300;
+    RideView last = s.view();
     while (s.state() == RideState::Riding && s.frame() < limit) {
         if (script)
             s.step(*script);
         else
             s.step(RidingKeys{.throttle = true});
+        if (s.state() != RideState::Over) last = s.view();
     }
+    return last;
 }
 
 /// The level in `file`, or nothing when it cannot be read (said on stderr).
@@ -147,11 +151,11 @@ int readProof(const CheckRide& c, InputScript& script, std::optional<int>& expec
 int rideAndReport(const CheckRide& c, const LevelData& level, InputScript* script,
                   std::optional<int> expected) {
     LevelSession s(c.file);
-    rideOut(s, script);
+    const RideView last = rideOut(s, script);
     const std::string who = c.throttle ? "throttle alone" : "its proof";
     const std::string name = shown(c.file.filename().string());
     if (s.finishFrame() == 0) {
-        const RideView v = s.view();
+        const RideView& v = last;
         const bool crashed = s.state() == RideState::Crashed;
         std::cout << fmt::format("{}: {} does not finish: {} at {:.2f} s, x {:.1f} m\n", name, who,
                                  crashed ? "crashed" : "time up", s.frame() / 60.0, v.position.x);

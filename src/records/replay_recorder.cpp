@@ -30,8 +30,10 @@ void ReplayRecorder::awake() {
     replay_.checkPoint = store.getInt(keys::kCheckPoint);
     replay_.level = level;
     lastCheckPoint_ = std::clamp(replay_.checkPoint, 0, keys::kMaxCheckPoint);
-    // A seed of the run's own, drawn from the source as it stands: the playback starts it there.
-    replay_.seed = engine().random().next();
+    // Every run starts the random source from the same seed (the playback starts it there too):
+    // the ride depends on its input alone, so the same keys ride the same run whenever they are
+    // ridden, and a ghost races the very world its run saw.
+    replay_.seed = kRideSeed;
     engine().random().reseed(replay_.seed);
     recording_ = true;
     setRideInputTap(this);

@@ -3,8 +3,9 @@
 // between the bike and its input (RideInputTap) and notes each frame's game time and steps, what
 // the bike read in each frame and step, a hash of the bike's state every 25 steps, the steps at
 // which the checkpoints were reached, and every second step the poses of the bike's parts (for
-// the ghost). It starts the engine's random source afresh from a seed of its own and writes
-// that into the replay, so that the playback draws the same numbers.
+// the ghost). It starts the engine's random source afresh from the riding scenes' one seed and
+// writes that into the replay, so that the playback draws the same numbers, and so does every
+// other run of the same input.
 //
 // While a replay plays back it stays out of the way: the player reads the bike then.
 
@@ -25,6 +26,8 @@ namespace game {
 
 class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideInputTap {
   public:
+    /// Where every run's random source starts.
+    static constexpr std::uint64_t kRideSeed = 0x5eed0f7a1a15ull;
     /// Filled by the builder: the riding scene, the fingerprints of the data it rides on, and
     /// the level file of a level from a file of its own (empty for the others).
     std::string scene;

@@ -310,7 +310,8 @@ struct Hold {
     platform::ConfigurableJoint& hips;
 };
 
-Hold holdRiderOn(GameObject& frame, const Rider& rider, const RiderPoints& at) {
+Hold holdRiderOn(GameObject& frame, const Rider& rider, const RiderPoints& at,
+                 const VehicleDef& def) {
     auto& leftHand = hinge(rider.leftLowerArm, &frame, at.hand + at.side, 0, 0);
     auto& rightHand = hinge(rider.rightLowerArm, &frame, at.hand - at.side, 0, 0);
     auto& leftFoot = hinge(rider.leftShin, &frame, at.foot + at.side * 0.6f, 0, 0);
@@ -323,8 +324,8 @@ Hold holdRiderOn(GameObject& frame, const Rider& rider, const RiderPoints& at) {
     hips.angularZMotion = platform::JointMotion::Limited;
     hips.linearLimit = 0.2f;
     hips.angularZLimit = 30.0f;
-    hips.xDrive = {4000.0f, 200.0f};
-    hips.yDrive = {6000.0f, 300.0f};
+    hips.xDrive = {def.seatSpring, def.seatDamper};
+    hips.yDrive = {1.5f * def.seatSpring, 1.5f * def.seatDamper};
     return {leftHand, rightHand, leftFoot, rightFoot, hips};
 }
 
@@ -430,7 +431,7 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, co
     const Machine machine = buildMachine(scene, vehicle, def, layers, fittings);
     const RiderPoints at = riderPoints(def);
     const Rider rider = buildRider(scene, vehicle, def, layers, at);
-    const Hold hold = holdRiderOn(machine.frame, rider, at);
+    const Hold hold = holdRiderOn(machine.frame, rider, at, def);
     addCrashSensors(scene, rider, layers, fittings);
 
     // Planar riding: the bike's bodies stay in the x-y plane until a crash frees them.

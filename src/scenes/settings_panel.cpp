@@ -135,7 +135,7 @@ GameObject& buildControlsOverlay(Scene& scene, GameObject* parent, bool firstRid
     // At the left, clear of the objective, the countdown, the timer and the riding buttons.
     GameObject& panel =
         ui::panel(scene, parent, "ControlsOverlay",
-                  {.anchor = {0.0f, 0.5f}, .offset = {160, -60}, .size = {300, 380}}, kPanel);
+                  {.anchor = {0.0f, 0.5f}, .offset = {160, -45}, .size = {300, 410}}, kPanel);
     auto& overlay = panel.addComponent<ControlsOverlay>();
     overlay.showOnFirstRide = firstRide;
     auto& title =
@@ -146,7 +146,7 @@ GameObject& buildControlsOverlay(Scene& scene, GameObject* parent, bool firstRid
         overlay.lineTexts.push_back(ui::label(scene, &panel, "ControlsLine" + std::to_string(i),
                                               at(8, 48 + static_cast<float>(i) * 30, 284, 28), "",
                                               15.0f));
-    ui::button(scene, &panel, "ControlsOkButton", at(90, 326, 120, 44), "OK")
+    ui::button(scene, &panel, "ControlsOkButton", at(90, 356, 120, 44), "OK")
         .onClick.add(Ref<ControlsOverlay>(overlay), "close", &ControlsOverlay::close);
     panel.setActive(firstRide);
     return panel;

@@ -56,7 +56,9 @@ const auto kVehicleFields = std::make_tuple(
     field("leanForwardTargetPosition", &VehicleDef::leanForwardTargetPosition, kLeanTarget),
     field("suspensionTravel", &VehicleDef::suspensionTravel, kTravel),
     field("suspensionSpring", &VehicleDef::suspensionSpring, kSpring),
-    field("suspensionDamper", &VehicleDef::suspensionDamper, kDamper));
+    field("suspensionDamper", &VehicleDef::suspensionDamper, kDamper),
+    field("seatSpring", &VehicleDef::seatSpring, kSpring),
+    field("seatDamper", &VehicleDef::seatDamper, kDamper));
 
 VehicleDef bicycleDefaults() {
     return {.name = {},
@@ -79,7 +81,10 @@ VehicleDef bicycleDefaults() {
             .leanForwardTargetPosition = {0.12f, 0.0f, 0.0f},
             .suspensionTravel = 0.04f,
             .suspensionSpring = 2500.0f,
-            .suspensionDamper = 120.0f};
+            .suspensionDamper = 120.0f,
+            // A cyclist sits loose on his saddle.
+            .seatSpring = 515.0f,
+            .seatDamper = 165.0f};
 }
 
 /// One list of the file: every entry starts from the list's kind and must be of it.

@@ -37,6 +37,10 @@ struct VehicleDef {
     float suspensionTravel = 0.08f;
     float suspensionSpring = 6000.0f;
     float suspensionDamper = 300.0f;
+    /// How the rider's hips sit on the seat: the spring and damper that pull them to their lean
+    /// target along the frame, one and a half times as strong up and down.
+    float seatSpring = 4000.0f;
+    float seatDamper = 200.0f;
 };
 
 struct VehicleCatalogue {

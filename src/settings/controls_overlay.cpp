@@ -22,10 +22,12 @@ std::vector<std::string> ControlsOverlay::lines() {
         if (c.pad) line += " / " + SettingsScreen::padCaption(m.padButtonOf(*c.pad));
         out.push_back(std::move(line));
     }
-    // Leaning back on the ground lifts the front wheel only while the bike is tilted.
-    const std::string tilt = SettingsScreen::keyCaption(m.physicalKeyOf("q")) + "/" +
-                             SettingsScreen::keyCaption(m.physicalKeyOf("e"));
-    out.push_back("WHEELIE   LEAN BACK + " + tilt);
+    // Leaning back on the ground lifts the front wheel only while the bike is tilted; it stays up
+    // while the lean is fed and eased, and comes down when let go or leaned forward.
+    auto key = [&](const char* game) { return SettingsScreen::keyCaption(m.physicalKeyOf(game)); };
+    out.push_back("WHEELIE   " + key("up") + " + HOLD " + key("left") + " + " + key("q") + "/" +
+                  key("e"));
+    out.push_back("FRONT DOWN   LET GO, OR " + key("right"));
     return out;
 }
 

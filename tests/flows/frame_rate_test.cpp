@@ -110,12 +110,27 @@ const Ride kRides[] = {
      "15.3 key up down\n"
      "15.31 key down up\n"},
     {"Level10", 10,
-     "# Level 10 by hand: throttle, short leans over the decks\n"
+     "# Level 10 by hand, as a player's tries found it: throttle, a lean back over the loading\n"
+     "# ramp, short leans forward off the decks and the drops\n"
      "6.0 key down up\n"
-     "9.25 key down left\n"
-     "9.6 key up left\n"
-     "11.03 key down right\n"
-     "11.2 key up right\n"},
+     "8.35 key down right\n"
+     "8.68 key up right\n"
+     "9.56 key down left\n"
+     "9.75 key up left\n"
+     "12.1 key down right\n"
+     "12.27 key up right\n"
+     "13.81 key down right\n"
+     "14.07 key up right\n"
+     "15.8 key down right\n"
+     "16.32 key up right\n"
+     "17.33 key down right\n"
+     "17.76 key up right\n"
+     "19.55 key down right\n"
+     "19.96 key up right\n"
+     "21.44 key down right\n"
+     "21.61 key up right\n"
+     "23.87 key down right\n"
+     "24.21 key up right\n"},
     {"Gameplay", 3,
      "# Course 3 by hand: OK on the objective, throttle, a lean before the big jump (watched in\n"
      "# slow motion) and after it\n"

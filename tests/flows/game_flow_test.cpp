@@ -34,7 +34,7 @@ class GameFlow : public testing_support::EngineTest {
     bool shown(const char* name) { return engine().find(name) != nullptr; }
     int interstitials() { return game::AdsPluginScript::instance->interstitialRequests(); }
     void holdKeys(bool held) {
-        for (const char* k : {"up", "left"}) engine().input().setKey(k, held);
+        for (const char* k : {"up", "right"}) engine().input().setKey(k, held);
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(GameFlow, FirstLevelThroughResultsNextACrashRestartAndMenu) {
     EXPECT_EQ(store().getInt("CheckPoint"), 0);
     EXPECT_TRUE(shown("Three")) << "a new level counts down";
 
-    // Full throttle leaning back all the way loops the bike over.
+    // Full throttle leaning forward all the way goes over the bars.
     seconds(1);
     holdKeys(true);
     ASSERT_TRUE(runUntil("Game Over", 60));

@@ -122,7 +122,9 @@ TEST_F(SettingsScreenTest, ThePauseMenuOpensTheSettingsAndTheControls) {
     press("PauseControlsButton");
     ASSERT_TRUE(shown("ControlsOverlay"));
     EXPECT_THAT(text("ControlsLine2"), HasSubstr("LEAN BACK   J / A"));
-    EXPECT_THAT(text("ControlsLine8"), HasSubstr("WHEELIE"));
+    EXPECT_THAT(text("ControlsLine8"), HasSubstr("WHEELIE   UP + HOLD J + Q/E"))
+        << "the wheelie's keys as they are bound";
+    EXPECT_THAT(text("ControlsLine9"), HasSubstr("FRONT DOWN"));
 
     ASSERT_TRUE(engine().scenes().switchNow("Level1"));
     frames(1);

@@ -6,9 +6,12 @@
 #include "course/checkpoint.hpp"
 #include "levels/free_mode_game_manager.hpp"
 #include "platform/audio/null_audio_device.hpp"
+#include "platform/backend/device_input.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/configurable_joint.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/sphere_collider.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/store/progress_store.hpp"
 #include "riding/body_trigger.hpp"
@@ -16,6 +19,7 @@
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_prefab.hpp"
 #include "scenes/terrain.hpp"
+#include "scenes/vehicle_data.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -31,7 +35,8 @@ struct Yard {         // what the test yard holds
     bool ground = true;
     float bikeHeight = 0.02f;  // where the wheels stand
     bool is2D = false;
-    float roll = 0.0f;  // degrees about z: 180 puts the bike on its back
+    float roll = 0.0f;                        // degrees about z: 180 puts the bike on its back
+    std::vector<game::TrackSegment> track{};  // empty: 200 m of flat
 };
 
 /// A bike alone on flat ground (or over nothing), with a camera that can follow it.
@@ -44,8 +49,10 @@ class Bike : public testing_support::EngineTest {
             if (s.ground) {
                 game::TrackDef track;
                 track.startX = -40.0f;
-                track.segments = {
-                    {.kind = game::TrackSegment::Kind::Flat, .length = 200.0f, .dirt = s.dirt}};
+                track.segments = s.track;
+                if (track.segments.empty())
+                    track.segments = {
+                        {.kind = game::TrackSegment::Kind::Flat, .length = 200.0f, .dirt = s.dirt}};
                 game::buildTrack(scene, track);
                 for (auto& o : scene.objects())
                     if (o->tag == "ground") o->tag = s.groundTag;
@@ -84,6 +91,40 @@ class Bike : public testing_support::EngineTest {
     float pitchDegrees() {
         const glm::vec3 nose = frame().transform().right();
         return glm::degrees(std::atan2(nose.y, nose.x));
+    }
+    /// The keyboard's riding keys and the tilt as a player holds them (the keys lean the hips
+    /// too, the buttons do not).
+    struct Keys {
+        bool throttle = false, brake = false, back = false, forward = false;
+        float tilt = 0.0f;
+    };
+    void keys(Keys k) {
+        platform::Input& in = engine().input();
+        in.setKey("up", k.throttle);
+        in.setKey("down", k.brake);
+        in.setKey("left", k.back);
+        in.setKey("right", k.forward);
+        in.setAcceleration({k.tilt, -std::sqrt(1.0f - k.tilt * k.tilt), 0.0f});
+    }
+    float speedAlong() { return frame().velocity().x; }
+    /// How high the front tyre is off the ground under it.
+    float frontClearance() {
+        const glm::vec3 at = bike().frontWheel->transform().position();
+        platform::RaycastHit hit;
+        if (!platform::Physics::raycast(at, {0, -1, 0}, 10.0f,
+                                        platform::Physics::kDefaultRaycastLayers, &hit))
+            return 10.0f;
+        const auto* tyre = bike().frontWheel->gameObject().getComponent<platform::SphereCollider>();
+        return at.y - tyre->radius - hit.point.y;
+    }
+    /// Throttle on flat ground until the bike rides at `speed` m/s; false when it never does.
+    bool rideUpTo(float speed) {
+        keys({.throttle = true});
+        for (int i = 0; i < 600; ++i) {
+            frames(1);
+            if (speedAlong() >= speed) return true;
+        }
+        return false;
     }
     /// Holds one riding button for `seconds` (0 releases all).
     void hold(int speed, int rotation, double seconds) {
@@ -188,6 +229,134 @@ TEST_F(Bike, WheelieLiftNeedsTilt) {
     const float flat = frontRiseAfterLeaning(0.0f);
     const float tilted = frontRiseAfterLeaning(0.9f);
     EXPECT_GT(tilted, flat + 0.1f) << "flat " << flat << " tilted " << tilted;
+}
+
+// The wheelie as a player rides one, on every motorbike: at about 8 m/s he holds lean back with
+// the bike tilted (Q) to lift the front, eases off as the nose comes up to his mark and leans
+// forward if it goes too far, keeping his speed with the throttle. The front comes up within a
+// second, stays up, and comes down again when he lets it, without a crash.
+TEST_F(Bike, EveryMotorbikeHoldsAWheelieOnTheFlatAndPutsItDownAgain) {
+    constexpr float kTilt = platform::backend::DeviceInput::kTilt;  // Q held
+    for (int v = 0; v < 8; ++v) {
+        SCOPED_TRACE(game::vehicleCatalogue().motorbikes[static_cast<std::size_t>(v)].name);
+        relaunch();
+        build({.vehicle = v});
+        frames(30);
+        ASSERT_TRUE(rideUpTo(8.0f));
+        float firstUp = -1.0f, run = 0.0f, longest = 0.0f;
+        for (int i = 0; i < 300 && !Motorcycle_Controller::crash; ++i) {
+            // Where the nose will be in 0.15 s, as a rider reads it coming.
+            const float ahead = pitchDegrees() + 0.15f * glm::degrees(frame().angularVelocity().z);
+            keys({.throttle = speedAlong() < 8.0f,
+                  .back = ahead<22.0f, .forward = ahead> 40.0f,
+                  .tilt = kTilt});
+            frames(1);
+            const bool up = frontClearance() > 0.05f;
+            if (up && firstUp < 0.0f) firstUp = static_cast<float>(i) / 60.0f;
+            run = up ? run + 1.0f / 60.0f : 0.0f;
+            longest = std::max(longest, run);
+        }
+        EXPECT_FALSE(Motorcycle_Controller::crash);
+        EXPECT_GE(firstUp, 0.0f) << "the front never lifted";
+        EXPECT_LT(firstUp, 1.0f);
+        EXPECT_GE(longest, 1.5f) << "seconds with the front up";
+        EXPECT_GT(pitchDegrees(), 10.0f) << "still up at the end of the hold";
+        // He lets it down: a lean forward, then riding on.
+        float lowest = 10.0f;
+        for (int i = 0; i < 120; ++i) {
+            keys({.throttle = true, .forward = i < 30});
+            frames(1);
+            lowest = std::min(lowest, frontClearance());
+        }
+        EXPECT_FALSE(Motorcycle_Controller::crash);
+        EXPECT_LT(lowest, 0.02f) << "the front came down";
+        EXPECT_NEAR(pitchDegrees(), 0.0f, 10.0f);
+    }
+}
+
+TEST_F(Bike, AHeldThrottleNeitherLoopsTheBikeNorLiftsItsFront) {
+    for (int v = 0; v < 8; ++v) {
+        SCOPED_TRACE(game::vehicleCatalogue().motorbikes[static_cast<std::size_t>(v)].name);
+        relaunch();
+        build({.vehicle = v});
+        frames(30);
+        keys({.throttle = true});
+        float highest = -90.0f;
+        for (int i = 0; i < 300; ++i) {
+            frames(1);
+            highest = std::max(highest, pitchDegrees());
+        }
+        EXPECT_FALSE(Motorcycle_Controller::crash);
+        EXPECT_LT(highest, 20.0f) << "degrees nose up";
+        EXPECT_GT(speedAlong(), 12.0f);
+    }
+}
+
+TEST_F(Bike, LeaningShiftsTheRiderAndPitchesTheBikeOnTheGround) {
+    build();
+    frames(60);
+    const float level = pitchDegrees();
+    const platform::ConfigurableJoint& hips = *bike().hips;
+    keys({.back = true});
+    frames(60);
+    EXPECT_LT(hips.currentPosition().x, -0.1f) << "the hips go back";
+    const float back = pitchDegrees();
+    keys({.forward = true});
+    frames(60);
+    EXPECT_GT(hips.currentPosition().x, 0.1f) << "and forward";
+    EXPECT_LT(pitchDegrees(), back - 2.0f) << "leaning forward presses the front down";
+    EXPECT_GT(back, level) << "leaning back lifts it";
+    keys({});
+    frames(60);
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+}
+
+// Rollers and whoops the size of the levels' (up to half a metre, 3 to 4 m apart), ridden at
+// a steady speed, some right after a drop: the suspension takes them.
+TEST_F(Bike, RidesRollersAtSpeedWithoutBeingThrownOver) {
+    using K = game::TrackSegment::Kind;
+    struct Case {
+        const char* what;
+        std::vector<game::TrackSegment> track;
+        float speed;
+    };
+    const Case cases[] = {
+        {"ripples at 8 m/s",
+         {{.kind = K::Flat, .length = 60.0f},
+          {.kind = K::Bumps, .length = 12.0f, .height = 0.4f, .count = 3},
+          {.kind = K::Flat, .length = 40.0f}},
+         8.0f},
+        {"ripples at 11 m/s",
+         {{.kind = K::Flat, .length = 60.0f},
+          {.kind = K::Bumps, .length = 12.0f, .height = 0.4f, .count = 3},
+          {.kind = K::Flat, .length = 40.0f}},
+         11.0f},
+        {"whoops at 5 m/s",
+         {{.kind = K::Flat, .length = 60.0f},
+          {.kind = K::Bumps, .length = 16.0f, .height = 0.5f, .count = 4},
+          {.kind = K::Flat, .length = 40.0f}},
+         5.0f},
+        {"bumps right after a drop",
+         {{.kind = K::Flat, .length = 60.0f},
+          {.kind = K::Step, .length = 0.0f, .rise = -1.0f},
+          {.kind = K::Flat, .length = 4.0f},
+          {.kind = K::Bumps, .length = 9.0f, .height = 0.3f, .count = 3},
+          {.kind = K::Flat, .length = 40.0f}},
+         8.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        build({.track = c.track});
+        frames(30);
+        for (int i = 0; i < 900 && frame().transform().position().x < 45.0f; ++i) {
+            keys({.throttle = speedAlong() < c.speed, .brake = speedAlong() > c.speed + 1.5f});
+            frames(1);
+            ASSERT_FALSE(Motorcycle_Controller::crash)
+                << "at x " << frame().transform().position().x;
+        }
+        EXPECT_GT(frame().transform().position().x, 45.0f);
+    }
 }
 
 TEST_F(Bike, GroundProbeTellsDirtFromOtherGroundFromNothing) {

@@ -88,9 +88,13 @@ TEST_F(RiderSensor, GroundDuringTheFinishWaitStillCrashesAndOnlyOnce) {
     const auto& manager = *game::FreeModeGameManager::instance;
     const std::size_t endings = engine().sequences().runningFor(manager.handle());
     // Throw the bike into a back flip while the finish wait runs: he lands on his head.
-    for (platform::RigidBody* b : collectBodies(bike().gameObject()))
-        b->setVelocity({0.0f, 6.0f, 0.0f});
-    bike().body->setAngularVelocity({0.0f, 0.0f, 7.0f});
+    // The whole bike and rider turn as one about the frame, half a turn by the time they land.
+    const glm::vec3 spin{0.0f, 0.0f, 3.0f}, centre = bike().body->transform().position();
+    for (platform::RigidBody* b : collectBodies(bike().gameObject())) {
+        b->setVelocity(glm::vec3(0.0f, 6.0f, 0.0f) +
+                       glm::cross(spin, b->transform().position() - centre));
+        b->setAngularVelocity(spin);
+    }
     for (int i = 0; i < 100 && !Motorcycle_Controller::crashed; ++i) frames(1);
     EXPECT_TRUE(Motorcycle_Controller::crash);
     EXPECT_TRUE(Motorcycle_Controller::crashed);

@@ -66,8 +66,10 @@ void applyAxes(btGeneric6DofSpring2Constraint& c, const JointAxes& axes) {
         c.setLimit(i, lo, hi);
         c.enableSpring(i, axes.spring[k]);
         if (axes.spring[k]) {
-            c.setStiffness(i, std::max(0.0f, axes.stiffness[k]));
-            c.setDamping(i, std::max(0.0f, axes.damping[k]));
+            // The rate given, not one Bullet cuts down to the lighter body's mass over 16 steps
+            // squared: that cut a bike fork's 6000 N/m to about 230 and left it bottomed out.
+            c.setStiffness(i, std::max(0.0f, axes.stiffness[k]), false);
+            c.setDamping(i, std::max(0.0f, axes.damping[k]), false);
             c.setEquilibriumPoint(i, target);
         }
     }

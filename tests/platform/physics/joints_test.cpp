@@ -1,5 +1,6 @@
 // Joints: removing one frees its bodies, jointed bodies do not collide unless asked, hinge limits
-// and springs, the configurable joint's driven target, and copies of jointed trees.
+// and springs, the configurable joint's driven target and the load its drive carries, and copies
+// of jointed trees.
 
 #include <gmock/gmock.h>
 
@@ -160,6 +161,32 @@ TEST_F(PhysicsJoints, ConfigurableJointDrivesItsTargetAlongFreeAxesAndHoldsLocke
     }
     steps(100);
     EXPECT_NEAR(t.position().x, -0.4f, 0.03f);
+}
+
+// A body hung from the world on a sprung slide, as a bike's fork carries its share of the bike:
+// it settles where its spring carries its weight (m g / k), light or heavy, and stays there.
+TEST_F(PhysicsJoints, ADriveCarriesItsLoadAtTheSagItsSpringGives) {
+    struct Case {
+        float mass, spring, damper;
+    };
+    for (const Case c : {Case{1.5f, 6000, 40}, Case{20.0f, 4000, 300}, Case{4.0f, 3000, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.mass << " kg on " << c.spring << " N/m");
+        openScene("Slide", [&](Scene& s) {
+            RigidBody& load = ball(s, "Load", {0, 2, 0}, 0.2f, c.mass);
+            auto& slide = load.gameObject().addComponent<ConfigurableJoint>();
+            slide.yMotion = JointMotion::Limited;
+            slide.linearLimit = 0.3f;
+            slide.xMotion = slide.zMotion = JointMotion::Locked;
+            slide.angularXMotion = slide.angularYMotion = slide.angularZMotion =
+                JointMotion::Locked;
+            slide.yDrive = {c.spring, c.damper};
+        });
+        steps(200);
+        const auto& slide = *find("Load").getComponent<ConfigurableJoint>();
+        const float sag = c.mass * 9.81f / c.spring;
+        EXPECT_NEAR(slide.currentPosition().y, -sag, 0.1f * sag + 0.001f);
+        EXPECT_NEAR(find("Load").getComponent<RigidBody>()->velocity().y, 0.0f, 0.01f);
+    }
 }
 
 TEST_F(PhysicsJoints, ACopiedTreeIsJointedToItsOwnBodies) {
