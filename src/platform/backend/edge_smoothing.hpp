@@ -5,6 +5,8 @@
 // times the whole rest of the frame; this costs about a tenth of it and looks the same to a
 // player at a riding game's distances. Needs a current GL context for its whole life.
 
+#include <glm/glm.hpp>
+
 #include "platform/backend/screen_triangle.hpp"
 
 namespace platform::backend {
@@ -17,14 +19,15 @@ class EdgeSmoothing {
     EdgeSmoothing(const EdgeSmoothing&) = delete;
     EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
 
-    /// Draws `texture` (a picture of `width` x `height` with linear filtering) smoothed over the
-    /// bound framebuffer's viewport, which must be the same size.
-    void draw(unsigned texture, int width, int height) const;
+    /// Draws `texture` (a picture of `size` with linear filtering) smoothed over the bound
+    /// framebuffer's viewport, which must be the same size; `sharpen` for a picture about to be
+    /// scaled up, which the scaling softens.
+    void draw(unsigned texture, glm::ivec2 size, bool sharpen) const;
 
   private:
     unsigned program_ = 0;
     ScreenTriangle screen_;
-    int texel_ = -1;
+    int texel_ = -1, sharpen_ = -1;
 };
 
 }  // namespace platform::backend
