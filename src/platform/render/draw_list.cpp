@@ -89,14 +89,15 @@ void DrawList::gather(SceneManager& scenes, glm::ivec2 size) {
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
 }
 
-DrawGroup& DrawList::groupFor(const MeshRenderer& mr, float capsuleRatio, bool transparent) {
-    const int primitive = mr.mesh ? -1 : primitiveMeshKey(mr.shape, capsuleRatio);
-    const GroupKey key{mr.mesh.get(), primitive, mr.castsShadow, transparent};
+DrawGroup& DrawList::groupFor(const MeshRenderer& mr, const SharedMesh& mesh, float capsuleRatio,
+                              bool transparent) {
+    const int primitive = mesh ? -1 : primitiveMeshKey(mr.shape, capsuleRatio);
+    const GroupKey key{mesh.get(), primitive, mr.castsShadow, transparent};
     std::vector<DrawGroup>& groups = transparent ? transparent_ : opaque_;
     auto [it, added] = groupIndex_.try_emplace(key, groups.size());
     if (!added) return groups[it->second];
     DrawGroup& g = groups.emplace_back();
-    g.mesh = mr.mesh;
+    g.mesh = mesh;
     g.shape = mr.shape;
     if (primitive >= 100) g.capsuleRatio = static_cast<float>(primitive - 100) / kCapsuleSteps;
     g.castsShadow = mr.castsShadow;
@@ -108,10 +109,11 @@ DrawGroup& DrawList::groupFor(const MeshRenderer& mr, float capsuleRatio, bool t
 }
 
 void DrawList::gatherMesh(const MeshRenderer& mr) {
-    if (mr.mesh && mr.mesh->indices.empty()) return;
+    const SharedMesh& mesh = mr.mesh.get();  // made now if this is its first draw
+    if (mesh && mesh->indices.empty()) return;
     glm::vec3 scale = mr.size;
     float ratio = 1.0f;
-    if (!mr.mesh && mr.shape == Primitive::Capsule) {
+    if (!mesh && mr.shape == Primitive::Capsule) {
         ratio = mr.size.y / std::max(1e-4f, mr.size.x);
         scale = {mr.size.x, mr.size.x, mr.size.z};
     }
@@ -127,7 +129,7 @@ void DrawList::gatherMesh(const MeshRenderer& mr) {
     inst.color = mr.color;
     inst.surface = static_cast<float>(mr.surface);
     surfaces_ |= surfaceBit(mr.surface);
-    DrawGroup& group = groupFor(mr, ratio, mr.color.a < 0.999f);
+    DrawGroup& group = groupFor(mr, mesh, ratio, mr.color.a < 0.999f);
     group.pictured = group.pictured || mr.surface != Surface::Plain;
     group.instances.push_back(inst);
 }

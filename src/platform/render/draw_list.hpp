@@ -100,7 +100,8 @@ class DrawList {
     void gatherMesh(const MeshRenderer& renderer);
     void gatherParticles(const ParticleSystem& system);
     void gatherCamera(const Camera& camera, float aspect);
-    DrawGroup& groupFor(const MeshRenderer& renderer, float capsuleRatio, bool transparent);
+    DrawGroup& groupFor(const MeshRenderer& renderer, const SharedMesh& mesh, float capsuleRatio,
+                        bool transparent);
 
     struct GroupKey {
         const Mesh* mesh;
