@@ -140,6 +140,9 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     RendererOptions wantedOptions() const;
     /// Follows a change of the graphics settings.
     void followGraphics();
+    /// Once the first frame is on screen (the splash, as a rule), the next one first compiles
+    /// every shader variant the riding frames use, rather than the first riding frame.
+    void warmUpAfterFirstFrame();
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
 
@@ -159,6 +162,7 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     RedrawGate gate_;
     bool drewLast_ = false;
     OptionOverrides overrides_ = OptionOverrides::fromEnvironment();
+    bool warmedUp_ = false;
 
     bool vsync_ = false;
     bool vsyncProbed_ = false;
@@ -352,8 +356,19 @@ void SdlDesktop::followGraphics() {
     gate_.invalidate();
 }
 
+void SdlDesktop::warmUpAfterFirstFrame() {
+    if (warmedUp_ || !swapped_) return;
+    warmedUp_ = true;
+    const auto start = std::chrono::steady_clock::now();
+    renderer_->warmUp(drawableSize());
+    log::info("Desktop", "shaders made ready in {:.0f} ms",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
+}
+
 void SdlDesktop::draw() {
     // Gathered now, while the scene is as the frame left it; drawn in present() if it changed.
+    warmUpAfterFirstFrame();
     followGraphics();
     beginGuiFrame();
     const ScreenVeil veil =

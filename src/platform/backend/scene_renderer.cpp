@@ -331,6 +331,24 @@ void SceneRenderer::prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& v
     atlas_->finishUploads();
 }
 
+void SceneRenderer::warmUp(glm::ivec2 size) {
+    // What it uploads (a picture, the clouds, a backdrop) is new: no picture on screen used it.
+    const bool uploaded = uploaded_;
+    size_ = glm::max(size, glm::ivec2(1));
+    drawSize_ = drawSizeFor(size_);
+    veil_ = {};
+    list_ = DrawList::sample(size_);
+    resolveGroups();
+    if (atlas_->needClouds()) uploaded_ = true;
+    atlas_->finishUploads();
+    submit();
+    glFinish();  // the compiling happens here, while the splash is on screen
+    list_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    uploaded_ = uploaded;
+}
+
 // --- the record ----------------------------------------------------------------------------------
 
 float SceneRenderer::drawScale() const {

@@ -67,6 +67,11 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    /// Draws a sample frame (DrawList::sample) for a window of `size` pixels and throws it away:
+    /// a software rasteriser compiles each shader variant the first time a draw needs it, which
+    /// a player would see as a stall at the first riding frame. It draws into the window's back
+    /// buffer only, never swapped: the picture on screen stays. The next frame gathers afresh.
+    void warmUp(glm::ivec2 size);
     /// What the next frames draw; the shadow map and the framebuffer are made anew for them.
     void setOptions(const RendererOptions& options);
     const RendererOptions& options() const { return options_; }
