@@ -17,10 +17,10 @@ void main() {
 )";
 
 // The corners are read between four texels each, so four taps see the whole neighbourhood. The
-// edge's direction comes from how their brightness differs; two pairs of taps along it give a
-// narrow and a wide blend, and the wide one is kept unless it strays outside the brightness of
-// the neighbourhood (then it crossed another edge). Flat areas come out as they went in, or, for
-// a picture about to be scaled up, sharpened against the corners' blur by uSharpen.
+// edge's direction comes from how their brightness differs, and one pair of taps along it is
+// blended (a second, wider pair cost a tenth of the frame on a software rasteriser for a
+// smoothing nobody could tell apart). Flat areas come out as they went in, or, for a picture
+// about to be scaled up, sharpened against the corners' blur by uSharpen.
 const char* const kFragment = R"(
 uniform sampler2D uPicture;
 uniform vec2 uTexel;  // one texel of the picture
@@ -43,12 +43,8 @@ void main() {
     float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     float scale = 1.0 / (min(abs(along.x), abs(along.y)) + damp);
     along = clamp(along * scale, -8.0, 8.0) * uTexel;
-    vec3 narrow = 0.5 * (texture(uPicture, vAt - along * (1.0 / 6.0)).rgb +
-                         texture(uPicture, vAt + along * (1.0 / 6.0)).rgb);
-    vec3 wide = narrow * 0.5 + 0.25 * (texture(uPicture, vAt - along * 0.5).rgb +
-                                       texture(uPicture, vAt + along * 0.5).rgb);
-    float w = brightness(wide);
-    vec3 smoothed = (w < low || w > high) ? narrow : wide;
+    vec3 smoothed = 0.5 * (texture(uPicture, vAt - along * (1.0 / 6.0)).rgb +
+                           texture(uPicture, vAt + along * (1.0 / 6.0)).rgb);
     vec3 even = clamp(centre + uSharpen * (centre - 0.25 * (cnw + cne + csw + cse)), 0.0, 1.0);
     // Below this contrast there is no edge worth the blur (and the surfaces' grain stays crisp).
     fragColor = vec4(high - low < max(0.04, high * 0.1) ? even : smoothed, 1.0);

@@ -1,7 +1,7 @@
 #pragma once
 // Smooths the stair steps along the edges of a picture drawn with one sample a pixel, in one
 // full-screen pass: where the brightness of a pixel's corners says an edge runs through it, a
-// few taps along the edge are blended. On a software rasteriser multisampling costs several
+// pair of taps along the edge is blended. On a software rasteriser multisampling costs several
 // times the whole rest of the frame; this costs about a tenth of it and looks the same to a
 // player at a riding game's distances. Needs a current GL context for its whole life.
 
