@@ -23,6 +23,7 @@
 #include "progress/keys.hpp"
 #include "scenes/menu_music.hpp"
 #include "scenes/scene_list.hpp"
+#include "scenes/sound_bank.hpp"
 
 namespace {
 
@@ -135,8 +136,17 @@ void BM_LoadLevelAsync(benchmark::State& state) {
 BENCHMARK(BM_LoadLevelAsync)->Unit(benchmark::kMillisecond);
 
 void BM_MakeMenuMusic(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(game::makeMenuMusic());
+    for (auto _ : state) benchmark::DoNotOptimize(game::makeMenuMusic()->samples().data());
 }
 BENCHMARK(BM_MakeMenuMusic)->Unit(benchmark::kMillisecond);
+
+/// Every sound of the game made afresh: the work a device that plays does once, off the
+/// frame's thread, at launch.
+void BM_MakeSoundBank(benchmark::State& state) {
+    for (auto _ : state)
+        for (const platform::ClipRef& clip : game::makeSoundBank().all())
+            benchmark::DoNotOptimize(clip->samples().data());
+}
+BENCHMARK(BM_MakeSoundBank)->Unit(benchmark::kMillisecond);
 
 }  // namespace

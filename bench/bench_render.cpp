@@ -38,6 +38,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,7 @@ void rideFrames(benchmark::State& state, int level,
     }
     auto frame = [&](const std::filesystem::path& shot = {}) {
         desktop->pumpEvents();
+        desktop->playInputUntil(std::numeric_limits<double>::infinity());
         devices.finishPump();
         engine->frame(platform::Engine::kHeadlessFrame);
         game::Autopilot::attachToOpenScene();

@@ -15,10 +15,24 @@ if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=()
+command -v clang-format >/dev/null || { echo "clang-format is not installed"; exit 2; }
+# What would stop clang-format from checking at all fails first, with its own words: a style it
+# cannot read, a file that is not there to read.
+clang-format --dump-config >/dev/null || exit 2
 for f in "${files[@]}"; do
-  clang-format "$f" | cmp -s - "$f" || bad+=("$f")
+  [ -r "$f" ] || { echo "Cannot read $f"; exit 2; }
 done
+# Every file checked at once, a few clang-format runs side by side (the machine may be shared:
+# at most 8). Each run names a file it would change as "file:line:col: error: code should be
+# clang-formatted"; each run's names are picked out of its own output before they are merged,
+# so that the runs' messages cannot interleave into lines that match nothing.
+pattern='^[^:]+:[0-9]+:[0-9]+: error: code should be clang-formatted'
+# shellcheck disable=SC2016
+mapfile -t bad < <(printf '%s\0' "${files[@]}" |
+  xargs -0 -n 40 -P 8 sh -c \
+    'clang-format --dry-run -Werror --ferror-limit=1 "$@" 2>&1 >/dev/null |
+       grep -oE "$0" | cut -d: -f1; exit 0' "$pattern" |
+  sort -u)
 if [ ${#bad[@]} -ne 0 ]; then
   echo "Not formatted as .clang-format says (run scripts/check-format.sh --fix):"
   printf '  %s\n' "${bad[@]}"

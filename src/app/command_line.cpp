@@ -23,6 +23,21 @@ CLI::Validator secondsToRun() {
         "SECONDS");
 }
 
+/// A headless frame's length in milliseconds: above 0, at most a second (a frame counts 1/3 s of
+/// game time at most, however long it is).
+CLI::Validator frameMilliseconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 1000.0)
+                return "expected a frame length in milliseconds, above 0 and at most 1000, not '" +
+                       text + "'";
+            return {};
+        },
+        "MS");
+}
+
 /// The level subcommands: check and plan.
 struct LevelCommands {
     CLI::App* check;
@@ -83,6 +98,9 @@ void addWindowOptions(CLI::App& app, GameOptions& o) {
                    "Write the last frame to this PNG file when the run stops (needs the window)");
     app.add_flag("--frame-stats", o.frameStats,
                  "Log frame times (median, 99th percentile) at the end");
+    app.add_flag("--exact-frames", o.exactFrames,
+                 "Make every window frame exactly 1/60 s, however long it takes (the window's "
+                 "tests: timed input lands on the same frames on a busy machine)");
 }
 
 struct StoreCommands {
@@ -113,7 +131,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     GameOptions o;
     CLI::App app{"Stunt Trials: ride a bike over obstacle courses against the clock."};
     app.require_subcommand(0, 1);
-    app.add_flag("--headless", o.headless, "Run without a window or sound (tests, benchmarks)");
+    CLI::Option* headless =
+        app.add_flag("--headless", o.headless, "Run without a window or sound (tests, benchmarks)");
+    CLI::Option* frameTime =
+        app.add_option("--frame-time", o.frameTime,
+                       "Headless: each frame is this many milliseconds of simulated time "
+                       "(default 16.667)")
+            ->check(frameMilliseconds())
+            ->needs(headless);
     CLI::Option* autopilot =
         app.add_flag("--autopilot", o.autopilot, "Let the autopilot ride the bike of each level");
     CLI::Option* scene =
@@ -130,7 +155,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                    "Play back this replay file (headless: as fast as it goes, then stop)")
         ->excludes(autopilot)
         ->excludes(scene)
-        ->excludes(input);
+        ->excludes(input)
+        ->excludes(frameTime);
+    app.add_option("--sound-file", o.soundFile,
+                   "Headless: mix what the game plays and write it to this WAV file at the end")
+        ->needs(app.get_option("--headless"))
+        ->excludes(app.get_option("--replay"));
     app.add_option("--settings", o.settingsPath,
                    "Player settings file (default: the user config folder)");
     addWindowOptions(app, o);

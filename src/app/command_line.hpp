@@ -1,8 +1,9 @@
 #pragma once
 // The command line:
-//   stunt-trials [--headless] [--scene NAME] [--seconds S] [--until-scene NAME] [--store PATH]
-//                [--autopilot] [--input FILE]
+//   stunt-trials [--headless] [--frame-time MS] [--scene NAME] [--seconds S]
+//                [--until-scene NAME] [--store PATH] [--autopilot] [--input FILE]
 //                [--fullscreen] [--res WxH] [--mute] [--screenshot FILE.png] [--frame-stats]
+//                [--exact-frames]
 //                [--replay FILE] [--settings FILE]
 //   stunt-trials store dump [--store PATH]
 //   stunt-trials store set-int KEY N [--store PATH]
@@ -20,8 +21,9 @@ struct GameOptions {
     enum class Command { Play, StoreDump, StoreSetInt, StoreSetText, LevelCheck, LevelPlan };
     Command command = Command::Play;
     bool headless = false;
-    bool autopilot = false;  // the autopilot rides the bike of each riding scene
-    std::string scene;       // empty: the splash
+    std::optional<double> frameTime;  // headless: each frame this many milliseconds; none: 1/60 s
+    bool autopilot = false;           // the autopilot rides the bike of each riding scene
+    std::string scene;                // empty: the splash
     std::optional<double> seconds;
     std::string untilScene;    // empty: no such stop
     std::string storePath;     // empty: the default location
@@ -37,6 +39,8 @@ struct GameOptions {
     bool mute = false;         // no sound device
     std::string screenshot;    // a PNG of the last frame when the run stops; empty: none
     bool frameStats = false;   // log frame times when the run stops
+    bool exactFrames = false;  // window frames of exactly 1/60 s, as headless ones are
+    std::string soundFile;     // headless: write what was played to this WAV file; empty: none
     std::string key;
     std::int32_t intValue = 0;
     std::string textValue;

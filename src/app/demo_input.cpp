@@ -28,18 +28,27 @@ void DemoInput::stop(platform::backend::DeviceInput& devices) {
     playing_ = false;
 }
 
-void DemoInput::play(platform::Engine& engine, platform::backend::DeviceInput& devices) {
+bool DemoInput::follow(platform::backend::DeviceInput& devices) {
     if (DemoRide::begun() != seen_) {
         if (playing_) stop(devices);
         begin();
     }
-    if (!playing_) return;
-    if (!DemoRide::riding()) {
-        stop(devices);
-        return;
-    }
+    if (playing_ && !DemoRide::riding()) stop(devices);
+    return playing_;
+}
+
+std::optional<double> DemoInput::nextEventTime(platform::backend::DeviceInput& devices) {
+    if (!follow(devices)) return std::nullopt;
+    const std::optional<double> next = script_.nextEventTime();
+    if (!next) return std::nullopt;
+    return *next + DemoRide::clockStart();
+}
+
+void DemoInput::play(platform::Engine& engine, platform::backend::DeviceInput& devices,
+                     double now) {
+    if (!follow(devices)) return;
     const std::size_t before = script_.played();
-    script_.playDue(engine, devices, engine.time().unscaledTime() - DemoRide::clockStart());
+    script_.playDue(engine, devices, now - DemoRide::clockStart());
     for (std::size_t i = before; i < script_.played(); ++i) {
         const InputEvent& e = script_.events()[i];
         if (e.kind == InputEvent::Kind::KeyDown) held_.insert(e.name);

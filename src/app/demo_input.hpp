@@ -4,6 +4,7 @@
 // from the level's first frame). When the demo is over, every key it still holds is let go, so
 // the menu after it (and the next ride) starts with the keys up.
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -13,11 +14,16 @@ namespace game {
 
 class DemoInput {
   public:
-    /// Plays what the demo's proof has due by now; call it in the pump, before the devices'
-    /// finishPump.
-    void play(platform::Engine& engine, platform::backend::DeviceInput& devices);
+    /// The unscaled moment of the proof's next event while a demo rides, if any.
+    std::optional<double> nextEventTime(platform::backend::DeviceInput& devices);
+    /// Plays what the demo's proof has due by the unscaled moment `now`.
+    void play(platform::Engine& engine, platform::backend::DeviceInput& devices, double now);
+    /// The frame's events are all played.
+    void endFrame() { script_.endFrame(); }
 
   private:
+    /// Takes up a demo begun since, or lets go of one that is over; true while one rides.
+    bool follow(platform::backend::DeviceInput& devices);
     void begin();
     void stop(platform::backend::DeviceInput& devices);
 

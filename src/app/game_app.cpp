@@ -8,13 +8,21 @@
 #include <thread>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/command_line.hpp"
 #include "app/demo_input.hpp"
 #include "app/engine_wiring.hpp"
+#include "app/frame_times.hpp"
 #include "app/input_script.hpp"
 #include "app/level_commands.hpp"
 #include "app/level_watch.hpp"
+#include "app/sound_capture.hpp"
 #include "app/store_commands.hpp"
+#include "app/timed_input.hpp"
+#include "platform/audio/audio_device.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
@@ -25,6 +33,7 @@
 #include "riding/autopilot.hpp"
 #include "riding/demo_ride.hpp"
 #include "scenes/scene_list.hpp"
+#include "scenes/sound_bank.hpp"
 #include "settings/settings_service.hpp"
 
 namespace game {
@@ -38,20 +47,14 @@ std::filesystem::path storePathOf(const GameOptions& o) {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
+/// Text from a file, the store or the command line on its way to the terminal: a crafted file
+/// must not drive the terminal, so control characters show as escapes.
+std::string shown(std::string_view text) {
+    return platform::log::escapeControl(text);
 }
 
-/// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames".
-std::string frameTimeSummary(std::vector<double> ms) {
-    if (ms.empty()) return "no frames";
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1,
-                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
-    };
-    return fmt::format("median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms over {} frames", at(0.5),
-                       at(0.99), ms.back(), ms.size());
+double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
 bool shouldStop(platform::Engine& engine, const GameOptions& o) {
@@ -80,102 +83,173 @@ void gameFrame(platform::Engine& engine, double delta) {
 /// How a run's frames are timed. The window and the headless game differ only here and in the
 /// desktop that shows the frames.
 struct Pacing {
-    /// The window: each frame is as long as it really took. Headless: exactly 1/60 s.
+    /// The window: each frame is as long as it really took. Headless, and the window with
+    /// --exact-frames: exactly `frame` seconds.
     bool realDeltas = false;
+    double frame = platform::Engine::kHeadlessFrame;
     /// Frames wait for their time, 60 a second (unless the display's refresh already waited).
     bool realTime = false;
 };
 
-/// What the frames of a run took, for the log.
-class FrameTimes {
+/// A run of the game between its frames: the engine, the devices, the window, and what the
+/// frames keep from one to the next. Its frame() is the whole of one frame, for the window and
+/// the headless game alike, and whoever calls it (the loop below, or the browser once every
+/// animation frame) only decides when.
+class GameRun {
   public:
-    void add(double ms, bool drawn) {
-        ms_.push_back(ms);
-        if (drawn) ++drawn_;
+    GameRun(const GameOptions& o, InputScript script, Clock::time_point launch)
+        : options_(o),
+          script_(std::move(script)),
+          launch_(launch),
+          engine_(gameEngineConfig(storePathOf(o))),
+          devices_(engine_) {}
+    ~GameRun() {
+        input_.reset();
+        desktop_.reset();  // before the devices and the engine it draws
     }
-    /// "median 1.42 ms, p99 3.10 ms, max 9.80 ms over 419 frames", with how many of them the
-    /// window drew.
-    std::string summary(bool window) const {
-        std::string s = frameTimeSummary(ms_);
-        if (window && !ms_.empty()) s += fmt::format(", {} of them drawn", drawn_);
-        return s;
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    platform::Engine& engine() { return engine_; }
+    platform::backend::DeviceInput& devices() { return devices_; }
+    void openWindow(platform::backend::DesktopOpener open,
+                    const platform::backend::DesktopConfig& config) {
+        desktop_ = open(engine_, devices_, config);
     }
+    platform::backend::Desktop* desktop() { return desktop_.get(); }
+    void setPacing(Pacing pacing) { pacing_ = pacing; }
+    /// `--sound-file`: each frame's sound is mixed after it, and written when the run finishes.
+    void captureSound(std::unique_ptr<SoundCapture> capture) { capture_ = std::move(capture); }
+
+    /// One frame: frame step 1 (input pumped), the frame, then, with a window, the frame shown
+    /// (or kept, when it looks like the one on screen). False once the run is to stop.
+    bool frame();
+    /// Between frames, when the run paces itself: the wait for the next one.
+    void waitForNextFrame();
+    /// After the last frame: the log's closing lines; returns the exit status.
+    int finish();
 
   private:
-    std::vector<double> ms_;
-    int drawn_ = 0;
+    static constexpr auto kFrame = std::chrono::microseconds(16667);
+
+    GameOptions options_;
+    InputScript script_;
+    Clock::time_point launch_;
+    platform::Engine engine_;
+    // Nothing of a playback may outlive the engine it plays in.
+    struct EndPlayback {
+        ~EndPlayback() { ReplayPlayer::abandon(); }
+    } endPlayback_;
+    platform::backend::DeviceInput devices_;
+    std::unique_ptr<platform::backend::Desktop> desktop_;
+    std::unique_ptr<SoundCapture> capture_;  // mixes on the engine's device: goes before it
+    Pacing pacing_;
+    FrameTimes times_;  // the work of each frame, without the wait; the first (shaders) apart
+    Clock::time_point last_ = Clock::now(), next_ = last_, end_ = last_;
+    bool first_ = true, screenshotWritten_ = true, drew_ = false;
+    DemoInput demo_;
+    std::unique_ptr<TimedInput> input_;  // from the first frame on, with the window if any
+    LevelWatch watch_;
 };
 
-/// The run's frames until it stops, one loop for the window and the headless game: frame step 1
-/// (input pumped), the frame, then, with a window, the frame shown (or kept, when it looks like
-/// the one on screen), then the wait for the next one. Returns the exit status.
-int runFrames(platform::Engine& engine, platform::backend::DeviceInput& devices,
-              platform::backend::Desktop* desktop, const GameOptions& o, InputScript& script,
-              Pacing pacing, Clock::time_point launch) {
-    constexpr auto kFrame = std::chrono::microseconds(16667);
-    FrameTimes times;  // the work of each frame, without the wait; the first (shaders) apart
-    Clock::time_point last = Clock::now(), next = last;
-    bool first = true, screenshotWritten = true;
-    DemoInput demo;
-    LevelWatch watch;
-    while (true) {
-        const Clock::time_point start = Clock::now();
-        pumpInput(engine, devices, desktop, script, &demo);
-        // A demo ride is its proof step for step: its frames are exact, in the window too, from
-        // the frame its SHOW ME was pressed in (the one its level opens in).
-        const double delta = pacing.realDeltas && !first && !DemoRide::wanted()
-                                 ? std::chrono::duration<double>(start - last).count()
-                                 : platform::Engine::kHeadlessFrame;
-        last = start;
-        gameFrame(engine, delta);
-        afterFrame(o);
-        if (o.watch) watch.poll(engine);
-        const bool stop = shouldStop(engine, o);
-        bool drew = false;
-        if (desktop) {
-            const bool shoot = stop && !o.screenshot.empty();
-            if (!desktop->present(shoot ? std::filesystem::path(o.screenshot)
-                                        : std::filesystem::path()))
-                screenshotWritten = false;
-            drew = desktop->drewLastFrame();
-        }
-        const Clock::time_point end = Clock::now();
-        if (!first)
-            times.add(millisecondsBetween(start, end), drew);
-        else if (desktop)
-            platform::log::info("App", "First frame on screen {:.0f} ms after launch",
-                                millisecondsBetween(launch, end));
-        first = false;
-        if (stop) break;
-        if (!pacing.realTime) continue;
-        if (drew && desktop->vsync()) {
-            next = end;  // the display's refresh paced this frame
-            continue;
-        }
-        // Frames of real length do not catch up on a slow one (the next delta covers it); frames
-        // of 1/60 s do, or the game's clock would fall behind the wall's.
-        next = pacing.realDeltas ? std::max(next + kFrame, end - kFrame) : next + kFrame;
-        std::this_thread::sleep_until(next);
+bool GameRun::frame() {
+    const Clock::time_point start = Clock::now();
+    if (!input_)
+        input_ = std::make_unique<TimedInput>(engine_, devices_, desktop_.get(), &script_, &demo_);
+    if (desktop_) desktop_->pumpEvents();
+    // A demo ride takes exact frames of 1/60 s in the window too, from the frame its SHOW ME was
+    // pressed in (the one its level opens in): the ride is its proof's whatever the frames, and
+    // so is each moment of it on screen (the screenshots of docs/).
+    const double delta = pacing_.realDeltas && !first_ && !DemoRide::wanted()
+                             ? std::chrono::duration<double>(start - last_).count()
+                         : pacing_.realDeltas ? platform::Engine::kHeadlessFrame
+                                              : pacing_.frame;
+    last_ = start;
+    gameFrame(engine_, delta);
+    if (capture_) capture_->afterFrame(delta);
+    afterFrame(options_);
+    if (options_.watch) watch_.poll(engine_);
+    const bool stop = shouldStop(engine_, options_);
+    drew_ = false;
+    if (desktop_) {
+        const bool shoot = stop && !options_.screenshot.empty();
+        if (!desktop_->present(shoot ? std::filesystem::path(options_.screenshot)
+                                     : std::filesystem::path()))
+            screenshotWritten_ = false;
+        drew_ = desktop_->drewLastFrame();
     }
-    platform::log::info("App", "Stopped in scene '{}' after {:.2f} s", engine.scenes().activeName(),
-                        engine.time().unscaledTime());
-    if (o.frameStats)
+    end_ = Clock::now();
+    if (!first_ && options_.frameStats)
+        times_.add(millisecondsBetween(start, end_), drew_);
+    else if (desktop_)
+        platform::log::info("App", "First frame on screen {:.0f} ms after launch",
+                            millisecondsBetween(launch_, end_));
+    first_ = false;
+    return !stop;
+}
+
+void GameRun::waitForNextFrame() {
+    if (!pacing_.realTime) return;
+    if (drew_ && desktop_->vsync()) {
+        next_ = end_;  // the display's refresh paced this frame
+        return;
+    }
+    // Frames of real length do not catch up on a slow one (the next delta covers it); frames
+    // of 1/60 s do, or the game's clock would fall behind the wall's.
+    next_ = pacing_.realDeltas ? std::max(next_ + kFrame, end_ - kFrame) : next_ + kFrame;
+    std::this_thread::sleep_until(next_);
+}
+
+int GameRun::finish() {
+    platform::log::info("App", "Stopped in scene '{}' after {:.2f} s",
+                        engine_.scenes().activeName(), engine_.time().unscaledTime());
+    if (options_.frameStats)
         // The drawing finishes inside the swap (a software rasteriser shades the frame there):
         // the time is the frame's whole work, and only the wait for the next frame is left out.
         platform::log::info("App", "Frame time: {} (input to picture swapped, not the wait)",
-                            times.summary(desktop != nullptr));
-    if (!desktop && !o.screenshot.empty()) {
-        std::cerr << "No screenshot written to " << o.screenshot
+                            times_.summary(desktop_ != nullptr));
+    if (capture_ && !capture_->write()) return 1;
+    if (!desktop_ && !options_.screenshot.empty()) {
+        std::cerr << "No screenshot written to " << shown(options_.screenshot)
                   << ": there was no display, so no pixels\n";
         return 1;
     }
-    return screenshotWritten ? 0 : 1;
+    return screenshotWritten_ ? 0 : 1;
 }
+
+#ifdef __EMSCRIPTEN__
+/// In the browser the page owns the loop: it calls the run's frame once every animation frame
+/// (the display's refresh paces it), and the run lives on after main returns. Blocking in a loop
+/// of our own would freeze the page.
+void browserFrame(void* arg) {
+    auto* run = static_cast<GameRun*>(arg);
+    try {
+        if (run->frame()) return;
+        run->finish();
+    } catch (const std::exception& e) {
+        // The desktop's loop runs inside runGame's catch; the page's has none of its own.
+        std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
+    }
+    emscripten_cancel_main_loop();
+    delete run;
+}
+
+int runFrames(std::unique_ptr<GameRun> run) {
+    emscripten_set_main_loop_arg(browserFrame, run.release(), 0, 0);
+    return 0;
+}
+#else
+/// The run's frames until it stops: each frame, then the wait for the next.
+int runFrames(std::unique_ptr<GameRun> run) {
+    while (run->frame()) run->waitForNextFrame();
+    return run->finish();
+}
+#endif
 
 /// With no bike chosen yet, the first one, as the level selection would choose it.
 void chooseFirstBikeUnlessChosen(platform::ProgressStore& store, const std::string& who) {
     const int v = store.getInt(keys::kVehicle);
-    if (v >= 1 && v <= keys::kVehicleCount) return;
+    if (keys::isGarageVehicle(v)) return;
     platform::log::info("App", "{}: no bike chosen (Vehicle={}), riding vehicle 1", who, v);
     store.setInt(keys::kVehicle, 1);
 }
@@ -224,12 +298,31 @@ int playReplayHeadless(ReplayPlayer& player) {
     while (player.playNextFrame()) {
     }
     if (!player.failure().empty()) {
-        std::cerr << "The replay stopped early: " << player.failure() << '\n';
+        std::cerr << "The replay stopped early: " << shown(player.failure()) << '\n';
         return 1;
     }
     std::cout << fmt::format("Replay of {} played to its end: {:.2f} s, state {:016x}\n",
-                             player.replay().scene, player.playedSeconds(), player.stateHash());
+                             shown(player.replay().scene), player.playedSeconds(),
+                             player.stateHash());
     return 0;
+}
+
+/// How the run's frames are timed, in the window or headless.
+Pacing pacingOf(const GameOptions& o, bool window) {
+    const bool stopsItself = o.seconds || !o.untilScene.empty();
+    // Exact window frames: a timed input file, --seconds and the game's own waits all count the
+    // same frames, so a run lands where it would on an idle machine; a run that stops itself
+    // then goes as fast as it draws.
+    if (window && o.exactFrames)
+        return {.realDeltas = false,
+                .frame = platform::Engine::kHeadlessFrame,
+                .realTime = !stopsItself};
+    if (window) return {.realDeltas = true, .realTime = true};
+    // Headless frames run as fast as the CPU allows, each 1/60 s (or --frame-time). Without a
+    // display (or in a build without the desktop) a run left to itself is paced in real time
+    // instead, so that it behaves like the game a player would see.
+    const double frame = o.frameTime ? *o.frameTime / 1000.0 : platform::Engine::kHeadlessFrame;
+    return {.realDeltas = false, .frame = frame, .realTime = !o.headless && !stopsItself};
 }
 
 int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
@@ -244,7 +337,7 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         try {
             script = InputScript::load(o.inputFile);
         } catch (const InputScriptError& e) {
-            std::cerr << "Bad input file: " << e.what() << '\n';
+            std::cerr << "Bad input file: " << shown(e.what()) << '\n';
             return 2;
         }
     }
@@ -254,57 +347,60 @@ int play(const GameOptions& o, platform::backend::DesktopOpener openDesktop,
         try {
             replay = Replay::load(o.replayFile);
         } catch (const ReplayError& e) {
-            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            std::cerr << "Cannot play the replay: " << shown(e.what()) << '\n';
             return 2;
         }
     }
     SettingsService& settings = SettingsService::get();
     settings.open(o.settingsPath.empty() ? defaultSettingsPath()
                                          : std::filesystem::path(o.settingsPath));
-    platform::Engine engine(gameEngineConfig(storePathOf(o)));
-    // Nothing of a playback may outlive the engine it plays in.
-    struct EndPlayback {
-        ~EndPlayback() { ReplayPlayer::abandon(); }
-    } endPlayback;
+    auto run = std::make_unique<GameRun>(o, std::move(script), launch);
+    platform::Engine& engine = run->engine();
     registerScenes(engine.scenes());
     if (!o.untilScene.empty() && !engine.scenes().hasScene(o.untilScene)) {
-        std::cerr << "Unknown scene for --until-scene: " << o.untilScene << '\n';
+        std::cerr << "Unknown scene for --until-scene: " << shown(o.untilScene) << '\n';
         return 2;
     }
     // The autopilot plays the player's part, so it rides a bike from the splash on too.
     if (o.autopilot) chooseFirstBikeUnlessChosen(engine.store(), "Autopilot");
     prepareStartScene(engine.store(), o.scene);
-    platform::backend::DeviceInput devices(engine);
     // The window and its sound come before the first scene, so what that scene starts playing
     // as it wakes is heard.
-    std::unique_ptr<platform::backend::Desktop> desktop;
     if (!o.headless && openDesktop)
-        desktop = openDesktop(engine, devices, desktopConfig(o, settings.current()));
+        run->openWindow(openDesktop, desktopConfig(o, settings.current()));
+    // A device that plays starts making every sound now, off the frame's thread; the null
+    // device (headless, muted, no sound card) makes none.
+    platform::audioDevice().prepare(soundBank().all());
+    if (!o.soundFile.empty()) {
+        auto capture = SoundCapture::start(engine, o.soundFile);
+        if (!capture) {
+            std::cerr << "No sound can be captured: this OpenAL has no loopback device\n";
+            return 2;
+        }
+        run->captureSound(std::move(capture));
+    }
     // The sound device is the desktop's from here: the volumes go on it.
     applyToEngine(engine, settings.current(), false);
     if (replay) {
         try {
             ReplayPlayer& player =
                 ReplayPlayer::start(engine, std::move(*replay), {.quit = true, .scene = {}});
-            if (!desktop) return playReplayHeadless(player);
+            if (!run->desktop()) return playReplayHeadless(player);
         } catch (const ReplayError& e) {
-            std::cerr << "Cannot play the replay: " << e.what() << '\n';
+            std::cerr << "Cannot play the replay: " << shown(e.what()) << '\n';
             return 2;
         }
     } else {
         const std::string first = o.scene.empty() ? scenes::kSplash : o.scene;
         if (!engine.scenes().switchNow(first)) {
-            std::cerr << "Cannot start in scene '" << first << "' (see the log above)\n";
+            std::cerr << "Cannot start in scene '" << shown(first) << "' (see the log above)\n";
             return 2;
         }
     }
-    if (desktop) return runFrames(engine, devices, desktop.get(), o, script, {true, true}, launch);
-    // Headless frames run as fast as the CPU allows. Without a display (or in a build without
-    // the desktop) a run left to itself is paced in real time instead, so that it behaves like
-    // the game a player would see.
-    const bool realTime = !o.headless && !o.seconds && o.untilScene.empty();
-    if (!o.headless) platform::log::warn("App", "No display: running the headless game");
-    return runFrames(engine, devices, nullptr, o, script, {false, realTime}, launch);
+    if (!run->desktop() && !o.headless)
+        platform::log::warn("App", "No display: running the headless game");
+    run->setPacing(pacingOf(o, run->desktop() != nullptr));
+    return runFrames(std::move(run));
 }
 
 }  // namespace
@@ -320,7 +416,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
         try {
             return runLevelCommand(o);
         } catch (const std::exception& e) {
-            std::cerr << "stunt-trials: " << e.what() << '\n';
+            std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
             return 1;
         }
     }
@@ -333,7 +429,7 @@ int runGame(int argc, const char* const* argv, platform::backend::DesktopOpener 
         if (logging) platform::log::info("Log", "{}", logFile.string());
         return play(o, openDesktop, launch);
     } catch (const std::exception& e) {
-        std::cerr << "stunt-trials: " << e.what() << '\n';
+        std::cerr << "stunt-trials: " << shown(e.what()) << '\n';
         return 1;
     }
 }

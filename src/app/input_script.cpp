@@ -1,12 +1,12 @@
 #include "app/input_script.hpp"
 
+#include <cassert>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 
-#include "app/demo_input.hpp"
-#include "platform/backend/desktop.hpp"
 #include "platform/backend/device_input.hpp"
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -25,15 +25,24 @@ std::vector<std::string> wordsOf(const std::string& line) {
     return words;
 }
 
-/// A finite number, the whole word; false otherwise.
+/// A number written as a person writes one, the whole word: an optional sign, digits and at
+/// most one decimal point ("2.5", "-0.3", ".5"); false for anything else, hexadecimal ("0x10"),
+/// exponents ("1e3"), "inf" and "nan" among them.
 bool number(const std::string& word, double& value) {
-    try {
-        std::size_t used = 0;
-        value = std::stod(word, &used);
-        return used == word.size() && std::isfinite(value);
-    } catch (const std::exception&) {
-        return false;
+    std::size_t at = word.empty() || (word[0] != '-' && word[0] != '+') ? 0 : 1;
+    bool digits = false, point = false;
+    for (; at < word.size(); ++at) {
+        const char c = word[at];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
     }
+    if (!digits) return false;
+    value = std::strtod(word.c_str(), nullptr);
+    return std::isfinite(value);
 }
 
 class LineReader {
@@ -52,8 +61,8 @@ class LineReader {
     }
     float coordinate(std::size_t i) const {
         double v = 0.0;
-        if (!number(words_[i], v) || v < 0.0 || v > 100000.0)
-            fail("'" + words_[i] + "' is not a screen coordinate in pixels");
+        if (!number(words_[i], v) || v < 0.0 || v > InputScript::kMaxCoordinate)
+            fail("'" + words_[i] + "' is not a screen coordinate in pixels (0 to 16384)");
         return static_cast<float>(v);
     }
 
@@ -143,24 +152,16 @@ InputScript InputScript::parse(std::istream& text, const std::string& source) {
 }
 
 InputScript InputScript::load(const std::filesystem::path& file) {
-    // Only a file (or a pipe) of text: a folder reads as nothing and a device as endless bytes.
-    const std::string name = file.string();
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (std::filesystem::is_directory(status))
-        throw InputScriptError(name + ": is a folder, not an input file");
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        status.type() != std::filesystem::file_type::fifo)
-        throw InputScriptError(name + ": is not a regular file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputScriptError(name + ": cannot read the input file");
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes)
-        throw InputScriptError(name + ": larger than 1 MiB; an input file is lines of text");
+    // Only a file of text: a folder reads as nothing, a device as endless bytes, and a pipe
+    // would hold the launch until someone writes it.
+    std::string text;
+    try {
+        text = platform::files::readFile(file, kMaxFileBytes);
+    } catch (const platform::files::FileError& e) {
+        throw InputScriptError(e.what());
+    }
     std::istringstream lines(text);
-    return parse(lines, name);
+    return parse(lines, file.string());
 }
 
 namespace {
@@ -193,15 +194,28 @@ void InputScript::playPointer(const InputEvent& e, platform::backend::DeviceInpu
         devices.pointerUp(pointer, window);
 }
 
+bool InputScript::waitsForNextFrame(const InputEvent& e) const {
+    const bool pointer =
+        e.kind == Kind::TouchDown || e.kind == Kind::TouchMove || e.kind == Kind::TouchUp;
+    return pointer && pointerPlayed_;
+}
+
+void InputScript::append(InputEvent event) {
+    assert((events_.empty() || event.time >= events_.back().time) && "input times never go back");
+    events_.push_back(std::move(event));
+}
+
+std::optional<double> InputScript::nextEventTime() const {
+    if (next_ >= events_.size() || waitsForNextFrame(events_[next_])) return std::nullopt;
+    return events_[next_].time;
+}
+
 void InputScript::playDue(platform::Engine& engine, platform::backend::DeviceInput& devices,
                           double now) {
-    bool pointerPlayed = false;
     while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
         const InputEvent& e = events_[next_];
-        const bool pointerEvent =
-            e.kind == Kind::TouchDown || e.kind == Kind::TouchMove || e.kind == Kind::TouchUp;
         // One pointer change a frame, so that the game sees each phase.
-        if (pointerEvent && pointerPlayed) break;
+        if (waitsForNextFrame(e)) break;
         ++next_;
         switch (e.kind) {
             case Kind::KeyDown:
@@ -212,7 +226,7 @@ void InputScript::playDue(platform::Engine& engine, platform::backend::DeviceInp
             case Kind::TouchMove:
             case Kind::TouchUp:
                 playPointer(e, devices);
-                pointerPlayed = true;
+                pointerPlayed_ = true;
                 break;
             case Kind::Tilt:
                 // The phone held in landscape, turned about the screen's normal: gravity in g.
@@ -229,14 +243,6 @@ void InputScript::playDue(platform::Engine& engine, platform::backend::DeviceInp
                 break;
         }
     }
-}
-
-void pumpInput(platform::Engine& engine, platform::backend::DeviceInput& devices,
-               platform::backend::Desktop* desktop, InputScript& script, DemoInput* demo) {
-    if (desktop) desktop->pumpEvents();
-    script.playDue(engine, devices, engine.time().unscaledTime());
-    if (demo) demo->play(engine, devices);
-    devices.finishPump();
 }
 
 }  // namespace game

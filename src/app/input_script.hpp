@@ -16,12 +16,15 @@
 //   6 press NAME               its name, whatever is drawn over it ...
 //   6.2 release NAME           ... and let it go
 //
-// Times are seconds of unscaled time since launch, never going backwards. An event is played
-// before the first frame that starts at or after its time; a pointer changes once a frame at
-// most, so that the game sees each of its phases.
+// Times are seconds of unscaled time since launch, never going backwards. An event is played at
+// its moment of the frame it falls in (TimedInput, Engine::frame): it acts from the first fixed
+// step that ends at or after its time, however long the frames are. A pointer changes once a
+// frame at most, so that the game sees each of its phases: a second change in the same frame
+// waits for the next one.
 
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,7 +36,6 @@ class Engine;
 }
 namespace platform::backend {
 class DeviceInput;
-class Desktop;
 }  // namespace platform::backend
 
 namespace game {
@@ -59,35 +61,39 @@ class InputScript {
   public:
     /// Reads every line of `text`; `source` names it in errors. Throws InputScriptError.
     static InputScript parse(std::istream& text, const std::string& source);
-    /// Reads an input file (or a pipe) of at most kMaxFileBytes. Throws InputScriptError, naming
-    /// the file, for a folder, a device, a larger file or a bad line.
+    /// Reads an input file of at most kMaxFileBytes. Throws InputScriptError, naming the file,
+    /// for a folder, a pipe, a device, a larger file or a bad line.
     static InputScript load(const std::filesystem::path& file);
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    /// The largest screen coordinate, in pixels: the side of the largest window (--res).
+    static constexpr double kMaxCoordinate = 16384.0;
 
     const std::vector<InputEvent>& events() const { return events_; }
     bool finished() const { return next_ >= events_.size(); }
     /// How many of the events have been played.
     std::size_t played() const { return next_; }
 
+    /// Adds an event after the last (a rider that decides as it goes: the level planner). Its
+    /// time must not come before the last event's.
+    void append(InputEvent event);
+
+    /// The time of the next event that can play in this frame, if any (a pointer that changed
+    /// in this frame already keeps its next change for the next frame).
+    std::optional<double> nextEventTime() const;
     /// Plays every event due by `now` (unscaled seconds) into `devices`, as a device would
-    /// (buttons by name straight into `engine`'s widgets). Call it in the pump, before
-    /// DeviceInput::finishPump.
+    /// (buttons by name straight into `engine`'s widgets).
     void playDue(platform::Engine& engine, platform::backend::DeviceInput& devices, double now);
+    /// The frame's events are all played: a pointer may change again in the next.
+    void endFrame() { pointerPlayed_ = false; }
 
   private:
     void playPointer(const InputEvent& e, platform::backend::DeviceInput& devices);
+    bool waitsForNextFrame(const InputEvent& e) const;
 
     std::vector<InputEvent> events_;
     std::size_t next_ = 0;
+    bool pointerPlayed_ = false;                // a pointer changed in this frame
     glm::vec2 mouseAt_{0.0f}, fingerAt_{0.0f};  // screen points, for a lift without one
 };
-
-class DemoInput;
-
-/// Frame step 1 of a run, in the window or headless: the window's events (with a desktop), the
-/// script's due ones and a demo ride's (with `demo`) go into `devices`, which then make this
-/// frame's input.
-void pumpInput(platform::Engine& engine, platform::backend::DeviceInput& devices,
-               platform::backend::Desktop* desktop, InputScript& script, DemoInput* demo = nullptr);
 
 }  // namespace game

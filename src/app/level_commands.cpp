@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -16,12 +15,18 @@
 #include "app/level_planner.hpp"
 #include "app/level_session.hpp"
 #include "platform/base/errors.hpp"
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "scenes/terrain.hpp"
 
 namespace game {
 
 namespace {
+
+/// Outside text (file names, what a file holds) on its way to the terminal.
+std::string shown(std::string_view text) {
+    return platform::log::escapeControl(text);
+}
 
 /// A level's own proof: proofs/<name>.input beside the level file's folder.
 std::filesystem::path ownProof(const std::filesystem::path& level) {
@@ -66,7 +71,7 @@ void printLayout(const LevelData& level) {
     std::cout << "segment                      from x     to x    height\n";
     for (std::size_t i = 0; i < level.track.segments.size(); ++i) {
         const TrackSegment& s = level.track.segments[i];
-        const std::string name = s.name.empty() ? "Piece" + std::to_string(i) : s.name;
+        const std::string name = s.name.empty() ? "Piece" + std::to_string(i) : shown(s.name);
         std::cout << fmt::format("{:>3} {:<12} {:<8} {:8.1f} {:8.1f} {:5.1f} to {:.1f}\n", i, name,
                                  kindName(s.kind), x, x + s.length, y, y + s.rise);
         x += s.length;
@@ -76,7 +81,8 @@ void printLayout(const LevelData& level) {
     for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
         const ObstacleDef& o = level.obstacles[i];
         std::cout << fmt::format("obstacle {:>3} {:<12} {:<10} x {:.1f}\n", i,
-                                 o.name.empty() ? "-" : o.name, obstacleKindName(o.kind), o.x);
+                                 o.name.empty() ? "-" : shown(o.name), obstacleKindName(o.kind),
+                                 o.x);
     }
 }
 
@@ -96,7 +102,7 @@ std::optional<LevelData> loadForCommand(const std::filesystem::path& file) {
     try {
         return loadLevelPath(file);
     } catch (const platform::SceneDataError& e) {
-        std::cerr << "Bad level file: " << e.what() << '\n';
+        std::cerr << "Bad level file: " << shown(e.what()) << '\n';
         return std::nullopt;
     }
 }
@@ -113,14 +119,14 @@ int check(const GameOptions& o) {
     platform::log::setConsoleLevel(spdlog::level::warn);
     if (!o.level.throttle) {
         if (!std::filesystem::exists(proof)) {
-            std::cerr << "No proof at " << proof.string()
+            std::cerr << "No proof at " << shown(proof.string())
                       << ": stunt-trials level plan makes one\n";
             return 1;
         }
         try {
             script = InputScript::load(proof);
         } catch (const InputScriptError& e) {
-            std::cerr << "Bad proof: " << e.what() << '\n';
+            std::cerr << "Bad proof: " << shown(e.what()) << '\n';
             return 2;
         }
         expected = proofFinishFrame(proof);
@@ -128,7 +134,7 @@ int check(const GameOptions& o) {
     LevelSession s(file);
     rideOut(s, o.level.throttle ? nullptr : &script);
     const std::string who = o.level.throttle ? "throttle alone" : "its proof";
-    const std::string name = file.filename().string();
+    const std::string name = shown(file.filename().string());
     if (s.finishFrame() == 0) {
         const RideView v = s.view();
         const bool crashed = s.state() == RideState::Crashed;
@@ -186,14 +192,18 @@ int plan(const GameOptions& o) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!r.found) {
         std::cerr << fmt::format("No ride found that finishes {} ({} rides tried in {:.0f} s)\n",
-                                 file.filename().string(), r.rides, took);
+                                 shown(file.filename().string()), r.rides, took);
         return 1;
     }
     const std::filesystem::path out = proofOf(o);
-    std::filesystem::create_directories(out.parent_path());
-    std::ofstream(out) << proofText(file, r.events, r.finishFrame, level.timeLimit);
-    std::cout << fmt::format("Proof written to {} ({} rides tried in {:.0f} s)\n", out.string(),
-                             r.rides, took);
+    try {
+        platform::files::writeFile(out, proofText(file, r.events, r.finishFrame, level.timeLimit));
+    } catch (const platform::files::FileError& e) {
+        std::cerr << "No proof written: " << shown(e.what()) << '\n';
+        return 1;
+    }
+    std::cout << fmt::format("Proof written to {} ({} rides tried in {:.0f} s)\n",
+                             shown(out.string()), r.rides, took);
     const int checked = runSelf({"level", "check", file.string(), "--proof", out.string()});
     const MedalTimes m = suggestedMedals(r.finishFrame / 60.0f, level.timeLimit);
     std::cout << fmt::format(

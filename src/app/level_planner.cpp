@@ -17,12 +17,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include <fmt/format.h>
 
+#include "app/input_script.hpp"
+#include "platform/base/files.hpp"
 #include "scenes/level_data.hpp"
 #include "scenes/terrain.hpp"
 
@@ -422,7 +423,12 @@ std::string proofText(const std::filesystem::path& levelFile, const std::vector<
 }
 
 std::optional<int> proofFinishFrame(const std::filesystem::path& proofFile) {
-    std::ifstream in(proofFile);
+    std::istringstream in;
+    try {
+        in.str(platform::files::readFile(proofFile, InputScript::kMaxFileBytes));
+    } catch (const platform::files::FileError&) {
+        return std::nullopt;  // loading it as an input file says what is wrong with it
+    }
     for (std::string line; std::getline(in, line);) {
         int frame = 0;
         if (std::sscanf(line.c_str(), "# finish: frame %d", &frame) == 1) return frame;

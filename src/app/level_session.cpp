@@ -1,13 +1,15 @@
 #include "app/level_session.hpp"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <fmt/format.h>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "app/engine_wiring.hpp"
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
 #include "riding/motorcycle_controller.hpp"
@@ -36,22 +38,35 @@ int levelNumberOf(const std::filesystem::path& file) {
     return 1;
 }
 
-/// A store path that is never made: the session's store lives in memory only.
-std::filesystem::path memoryStorePath() {
-    static int sessions = 0;
-    return std::filesystem::temp_directory_path() /
-           fmt::format("stunt-level-session-{}-{}", getpid(), ++sessions) / "none.db";
+}  // namespace
+
+LevelSession::Folder::Folder() {
+    // The session's store is never made (it lives in memory), and no session may read the files
+    // of another, so the name is drawn by mkdtemp rather than made of the pid, which a container
+    // or the browser build may give every process alike.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "stunt-level-session-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a folder for the level's session under " +
+                                 std::filesystem::temp_directory_path().string());
+    path = pattern;
 }
 
-}  // namespace
+LevelSession::Folder::~Folder() {
+    // Only an empty folder goes: a session saves nothing, so anything left here is a fault.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
 
 const char* keyName(std::uint8_t key) {
     return key < kKeyNames.size() ? kKeyNames[key] : "?";
 }
 
 std::string frameTime(int frame) {
-    // Four decimals, cut down: never past the frame's start, and far less than a frame before.
-    const double t = std::floor(static_cast<double>(frame) / 60.0 * 1e4) / 1e4;
+    // Four decimals, a tenth of a millisecond into the frame at most: past its start, so past a
+    // step that ends there, and far short of the next step's end (steps and frames of 1/60 s
+    // meet on the same moment at most, and otherwise stand 1/300 s apart or more).
+    const double t = std::floor(static_cast<double>(frame) / 60.0 * 1e4) / 1e4 + 1e-4;
     return fmt::format("{:.4f}", t);
 }
 
@@ -59,7 +74,7 @@ LevelSession::LevelSession(const std::filesystem::path& file) {
     const std::filesystem::path path = std::filesystem::absolute(file);
     const LevelData level = loadLevelPath(path);  // a refused file throws here, with its reason
     timeLimit_ = level.timeLimit;
-    platform::EngineConfig config = gameEngineConfig(memoryStorePath());
+    platform::EngineConfig config = gameEngineConfig(folder_.path / "none.db");
     config.saveProgress = false;
     engine_ = std::make_unique<platform::Engine>(std::move(config));
     registerScenes(engine_->scenes());
@@ -83,19 +98,22 @@ int LevelSession::frame() const {
 
 void LevelSession::step(const RidingKeys& keys) {
     const auto want = asArray(keys), had = asArray(held_);
+    // Played at the very moment its proof will give it, so that the ride here and the proof's
+    // ride are one.
+    const double at = std::stod(frameTime(frame()));
     for (std::uint8_t k = 0; k < want.size(); ++k) {
         if (want[k] == had[k]) continue;
-        devices_->key(kKeyNames[k], want[k]);
+        keys_.append({.time = at,
+                      .kind = want[k] ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                      .name = kKeyNames[k]});
         events_.push_back({frame(), k, want[k]});
     }
     held_ = keys;
-    devices_->finishPump();
-    engine_->frame();
-    afterFrame();
+    step(keys_);
 }
 
 void LevelSession::step(InputScript& script) {
-    pumpInput(*engine_, *devices_, nullptr, script);
+    const TimedInput input(*engine_, *devices_, nullptr, &script, nullptr);
     engine_->frame();
     afterFrame();
 }

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/input_script.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/core/engine.hpp"
 #include "riding/autopilot_policy.hpp"
 
 namespace game {
-
-class InputScript;
 
 /// A key of the riding keys going down or up before a frame of the level (0: its first).
 struct KeyEvent {
@@ -64,17 +63,30 @@ class LevelSession {
   private:
     void afterFrame();
 
+    /// A new empty folder of the session's own for its store's path, removed with the session
+    /// (after its engine).
+    struct Folder {
+        Folder();
+        ~Folder();
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+        std::filesystem::path path;
+    };
+
+    Folder folder_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::backend::DeviceInput> devices_;
     std::string scene_;
     float timeLimit_ = 0.0f;
     RidingKeys held_;
+    InputScript keys_;  // the riding keys' changes, as the proof will give them
     std::vector<KeyEvent> events_;
     int finishFrame_ = 0;
 };
 
-/// The seconds an input file's frame `frame` starts at, written so that it is played before
-/// exactly that frame ("12.3166"): a little under the frame's own time, never past it.
+/// The seconds an input file gives a key the rider changed after `frame` frames ("12.3168"): a
+/// moment just into the next frame, so that it acts from the first step that ends after
+/// `frame` frames, whatever frames the file is later played in.
 std::string frameTime(int frame);
 
 }  // namespace game

@@ -33,7 +33,9 @@ void GetPoints::awake() {
     instance = *this;
 }
 
-void GetPoints::update() {
+void GetPoints::fixedUpdate() {
+    // Looked for each step, so that what is taken away goes at the same moment at any frame
+    // rate.
     platform::GameObject* found = engine().findWithTag("destroy");
     DestroyObj = platform::Ref<platform::GameObject>(found);
     if (found) engine().destroy(*found, kDestroyDelay);

@@ -40,7 +40,7 @@ class GetPoints : public platform::Behaviour<GetPoints> {
     ObjectRef DestroyObj;
 
     void awake() override;
-    void update() override;
+    void fixedUpdate() override;
     void onCollisionEnter(const platform::Collision& collision) override;
     void onTriggerEnter(platform::Collider& other) override;
 

@@ -74,19 +74,22 @@ void HudCameraScript::update() {
     TimeCalcultion();
 }
 
+void HudCameraScript::fixedUpdate() {
+    // The riding time counts the steps ridden, so that it is the same at any frame rate: from
+    // the objective's OK (the clock stands behind it) to the end of the run.
+    if (!objective->activeSelf() && firstEnding_.empty()) ridden_ += platform::Time::kStepSeconds;
+}
+
 void HudCameraScript::TimeCalcultion() {
     // Written as "not at least zero" so that a broken (NaN) timer ends the run as well.
     if (!(mytime >= 0.0f)) {
-        TimeOver();
+        // A way out pressed already (its loading panel is up) leads where it says.
+        if (!handedOn_) TimeOver();
         return;
     }
     // The clock stands behind the objective. Its first frame still has a frame's game time (the
     // scene opens before it freezes the game), which would show 1:29 for a 90 s course.
-    if (!objective->activeSelf()) {
-        const float dt = engine().time().deltaTime();
-        mytime -= dt;
-        if (firstEnding_.empty()) ridden_ += dt;
-    }
+    if (!objective->activeSelf()) mytime -= engine().time().deltaTime();
     timeRemaning->text = timerText(mytime);
 }
 
@@ -148,6 +151,7 @@ void HudCameraScript::resumeFunction() {
 void HudCameraScript::restart() {
     // "CheckPoint" stays: the course starts again at the checkpoint reached last.
     playClickSound();
+    handOn();
     engine().time().setTimeScale(1.0f);
     Loading->setActive(true);
     startSequence(Wait());
@@ -155,16 +159,19 @@ void HudCameraScript::restart() {
 
 void HudCameraScript::Menu() {
     playClickSound();
+    handOn();
     engine().time().setTimeScale(1.0f);
     Loading->setActive(true);
     startSequence(MenuWait());
 }
 
 void HudCameraScript::ReSpawnButton() {
+    handOn();
     engine().scenes().loadSceneAsync(engine().scenes().activeName());
 }
 
 void HudCameraScript::RestartBTnFun() {
+    handOn();
     Loading->setActive(true);
     engine().store().setInt(keys::kCheckPoint, 0);
     engine().scenes().loadScene(engine().scenes().activeBuildIndex());
@@ -192,8 +199,13 @@ Sequence HudCameraScript::finish() {
 
 Sequence HudCameraScript::GameOverActive() {
     co_await wait(3.0);
+    // A way out pressed during the fall (from the pause menu, or on the results' crash panel
+    // after a pit) raised the time scale for its own wait: the panel and the freeze would hold
+    // that wait, and the player, behind the loading panel for good.
+    if (handedOn_) co_return;
     gameoverpanel->setActive(true);
     co_await wait(1.5);
+    if (handedOn_) co_return;
     engine().time().setTimeScale(0.0f);
 }
 

@@ -55,6 +55,7 @@ class HudCameraScript : public platform::Behaviour<HudCameraScript> {
     void awake() override;
     void start() override;
     void update() override;
+    void fixedUpdate() override;
 
     // Button operations (and the calls of the course's volumes and zone sensors).
     void ok();
@@ -82,6 +83,13 @@ class HudCameraScript : public platform::Behaviour<HudCameraScript> {
     int startCheckPoint() const { return startCheckPoint_; }
     /// Marks the run's first ending: the riding time stops there.
     void markEnding(const char* ending);
+    /// Whether the run has been handed on: the player pressed a way out of it (the last
+    /// checkpoint, a restart, the menu), or it ended on the results' crash panel over the course,
+    /// whose buttons lead on. From then on the run's own endings (time over, a pit) and the fall's
+    /// crash panel stand aside, so that whatever is still running, the button pressed leads where
+    /// it says instead of freezing the game behind its loading panel.
+    bool handedOn() const { return handedOn_; }
+    void handOn() { handedOn_ = true; }
 
   private:
     void TimeOver();
@@ -96,6 +104,7 @@ class HudCameraScript : public platform::Behaviour<HudCameraScript> {
     double ridden_ = 0.0;
     std::string firstEnding_;
     int startCheckPoint_ = 0;
+    bool handedOn_ = false;
     bool isLevelSeven = false;  // not used
     int i = 0;                  // not used
 };

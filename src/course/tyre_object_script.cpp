@@ -12,7 +12,9 @@ namespace {
 constexpr double kDestroyDelay = 6.0;
 }
 
-void TyreObjectScript::update() {
+void TyreObjectScript::fixedUpdate() {
+    // Looked for each step, so that what is taken away goes at the same moment at any frame
+    // rate.
     platform::GameObject* found = engine().findWithTag("destroy");
     DestroyObj = ObjectRef(found);
     if (found) engine().destroy(*found, kDestroyDelay);

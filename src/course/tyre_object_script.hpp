@@ -22,7 +22,7 @@ class TyreObjectScript : public platform::Behaviour<TyreObjectScript> {
     ObjectRef prefab;      // the pieces a breakable box bursts into
     ObjectRef DestroyObj;  // the object found last with the tag "destroy"
 
-    void update() override;
+    void fixedUpdate() override;
     void onCollisionEnter(const platform::Collision& collision) override;
 
     platform::Sequence AddBody();

@@ -23,8 +23,13 @@ void passCheckpointZone(platform::GameObject& zone, int level, int& count) {
 }
 
 void courseCrashPath() {
-    if (HudCameraScript* manager = HudCameraScript::instance.get())
+    if (HudCameraScript* manager = HudCameraScript::instance.get()) {
+        // Once a way out has been pressed (or this panel is up already and its button pressed),
+        // a zone met on the way does not freeze the game again behind that button's wait.
+        if (manager->handedOn()) return;
         manager->markEnding(gameover::kCrash);
+        manager->handOn();
+    }
     storeRunResult(0, 0, gameover::kCrash);
     FinalGameOver1::instance->crash->setActive(true);
     platform::engine().time().setTimeScale(0.0f);

@@ -16,7 +16,8 @@ inline constexpr float kZoneBonusSeconds = 25.0f;
 
 /// The crash path of the stunt-points sensor: the "Crash" result is stored, the course's results
 /// screen shows its crash panel over the course, and the game freezes (time scale 0). No scene
-/// is loaded: the results screen's buttons take the player on.
+/// is loaded: the results screen's buttons take the player on. It hands the run on (see
+/// HudCameraScript::handedOn), and does nothing once the run has been handed on.
 void courseCrashPath();
 
 }  // namespace game

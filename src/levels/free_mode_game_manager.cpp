@@ -38,8 +38,9 @@ void FreeModeGameManager::start() {
     engine().app().sleepTimeout = platform::Application::kNeverSleep;
     cameraPosition = 1;
     mytime = totalTime;
-    // The first frame's own delta counts, as it does on the timer.
-    runStartedAt_ = engine().time().time() - engine().time().frameGameDelta();
+    // The run's first frame starts its riding time: the manager starts before the frame's first
+    // step, at the frame's start.
+    runStartedAt_ = engine().time().time();
 
     // A stored vehicle or checkpoint out of range is one logged error: the timer, the dialog and
     // the countdown still run, so the level stays playable and ends as usual.

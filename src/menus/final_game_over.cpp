@@ -23,7 +23,14 @@ void FinalGameOver::awake() {
 }
 
 void FinalGameOver::start() {
-    results::open(*this);
+    if (results::open(*this)) return;
+    // No result this screen knows (a store that never finished a run, a word of another game):
+    // no panel, so no button either. Every screen has a way on: this one's is the menu.
+    platform::log::warn("Menu", "No result to show (GameOver '{}'): back to the main menu",
+                        engine().store().getString(keys::kGameOver));
+    loading->setActive(true);
+    engine().store().setInt(keys::kCheckPoint, 0);
+    startSequence(platform::loadSceneWithBar(scenes::kMainmenu, loadingbar, loading));
 }
 
 void FinalGameOver::playCrashSound() {

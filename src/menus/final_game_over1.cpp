@@ -5,6 +5,7 @@
 #include "menus/results_screen.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/base/errors.hpp"
+#include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/counters.hpp"
@@ -25,7 +26,7 @@ void FinalGameOver1::awake() {
 }
 
 void FinalGameOver1::start() {
-    results::open(*this);
+    const bool shown = results::open(*this);
     // A skipped course level opens the next one without the completed-level comparison.
     auto& store = engine().store();
     const int level = store.getInt(keys::kLevel);
@@ -35,6 +36,11 @@ void FinalGameOver1::start() {
         store.setInt(keys::kUnlockedLevel, saturatingAdd(store.getInt(keys::kUnlockedLevel), 1));
         levelSkippedDialog->setActive(true);
     }
+    if (shown || levelSkippedDialog->activeSelf()) return;
+    // Nothing to show, so no button to press: the menu, as the levels' results do.
+    platform::log::warn("Menu", "No course result to show (GameOver '{}'): back to the main menu",
+                        store.getString(keys::kGameOver));
+    mainMenu();
 }
 
 void FinalGameOver1::playCrashSound() {

@@ -21,7 +21,8 @@ using platform::Sequence;
 void Levelselection::onEnable() {
     auto& store = engine().store();
     store.setInt(keys::kUnlockedLevel, kOpenLevels);
-    if (store.getInt(keys::kVehicle) == 0) store.setInt(keys::kVehicle, 1);
+    // No bike chosen, or a stored number that names none: the first one, as --scene picks it.
+    if (!keys::isGarageVehicle(store.getInt(keys::kVehicle))) store.setInt(keys::kVehicle, 1);
     unlockLevelNum = store.getInt(keys::kUnlockedLevel);
     levelNum = 1;
     pageNo = 1;

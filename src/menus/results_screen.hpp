@@ -27,9 +27,10 @@ platform::Text& textOn(const platform::Ref<platform::GameObject>& holder);
 std::string timeText(int seconds);
 std::string earningText(int dollars);
 
-/// The opening steps, in order, on either controller (their fields have the same names).
+/// The opening steps, in order, on either controller (their fields have the same names). False
+/// when the stored result is none of the three, so that no panel (and no button) came up.
 template <class Screen>
-void open(Screen& s);
+bool open(Screen& s);
 
 }  // namespace game::results
 

@@ -10,7 +10,7 @@
 namespace game::results {
 
 template <class Screen>
-void open(Screen& s) {
+bool open(Screen& s) {
     auto& store = platform::engine().store();
     s.totalEarning = payOut();
     textOn(s.timeTxt).text = timeText(store.getInt(keys::kTime));
@@ -34,6 +34,7 @@ void open(Screen& s) {
             s.dialog->setActive(true);
         s.levelComplete->setActive(true);
     }
+    return s.timeUp->activeSelf() || s.crash->activeSelf() || s.levelComplete->activeSelf();
 }
 
 }  // namespace game::results

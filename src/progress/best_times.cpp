@@ -31,9 +31,10 @@ bool beatsBest(int hundredths, std::optional<int> best) {
 }
 
 bool addRunTime(const platform::ProgressStore& store, platform::ProgressStore::Batch& batch,
-                const RunKey& key, double ridingSeconds, bool finishedFromStart) {
+                const RunKey& key, double ridingSeconds, bool finishedFromStart,
+                bool mayRaiseBest) {
     const int time = finishedFromStart ? hundredthsOf(ridingSeconds) : 0;
-    const bool newBest = time > 0 && beatsBest(time, bestTime(store, key));
+    const bool newBest = mayRaiseBest && beatsBest(time, bestTime(store, key));
     batch.setInt(keys::kLastRidingTime, time);
     batch.setInt(keys::kLastRunNewBest, newBest ? 1 : 0);
     if (newBest) batch.setInt(bestTimeKey(key), time);

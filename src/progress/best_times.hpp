@@ -42,9 +42,11 @@ std::optional<int> bestTime(const platform::ProgressStore& store, const RunKey& 
 bool beatsBest(int hundredths, std::optional<int> best);
 
 /// Adds a run's time to its result's transaction: "LastRidingTime", "LastRunNewBest" and, for a
-/// finish from the start that beats the stored best, the new best. Returns true for a new best.
+/// finish from the start that beats the stored best, the new best, unless `mayRaiseBest` is
+/// false (its ghost could not be kept). Returns true for a new best.
 bool addRunTime(const platform::ProgressStore& store, platform::ProgressStore::Batch& batch,
-                const RunKey& key, double ridingSeconds, bool finishedFromStart);
+                const RunKey& key, double ridingSeconds, bool finishedFromStart,
+                bool mayRaiseBest = true);
 
 /// "37.25", or "1:05.30" from a minute on.
 std::string formatTime(int hundredths);

@@ -27,6 +27,15 @@ inline constexpr const char* kCourseRun = "CourseRun";
 inline constexpr int kShowRateDialogDefault = 1;
 
 inline constexpr int kVehicleCount = 8;
+/// True for a "Vehicle" that names a bike of the garage; anything else stored there is repaired
+/// to the first bike by the screens that choose one (the level selection, --scene).
+constexpr bool isGarageVehicle(int vehicle) {
+    return vehicle >= 1 && vehicle <= kVehicleCount;
+}
 inline constexpr int kLevelCount = 15;
+/// The highest "CheckPoint" any scene stores (the course's secret one). The key is outside input
+/// like every stored value: nothing may loop, allocate or index by it before bounding it to
+/// 0..kMaxCheckPoint (what such a value means to a run manager is its own business).
+inline constexpr int kMaxCheckPoint = 4;
 
 }  // namespace game::keys

@@ -28,17 +28,19 @@ void clearRunResultHooks(const void* owner) {
 void storeRunResult(int earning, int timeLeft, const std::string& gameOver) {
     // One transaction: a results screen must never find half of a new result beside half of the
     // last one. A new result is unpaid until a results screen pays it (once).
-    platform::engine().store().transaction([&](platform::ProgressStore::Batch& b) {
-        b.setInt(keys::kRunPaid, 0);
-        b.setInt(keys::kEarning, earning);
-        b.setInt(keys::kTime, timeLeft);
-        b.setString(keys::kGameOver, gameOver);
-        if (hooks().addToResult) hooks().addToResult(b, gameOver);
-    });
+    if (auto before = hooks().beforeResult) before(gameOver);
+    const bool durable =
+        platform::engine().store().transaction([&](platform::ProgressStore::Batch& b) {
+            b.setInt(keys::kRunPaid, 0);
+            b.setInt(keys::kEarning, earning);
+            b.setInt(keys::kTime, timeLeft);
+            b.setString(keys::kGameOver, gameOver);
+            if (hooks().addToResult) hooks().addToResult(b, gameOver);
+        });
     platform::log::info("Progress", "Run result stored: {} earning {} time {}", gameOver, earning,
                         timeLeft);
     // A copy: what runs after the result may set new hooks (a scene change) while it runs.
-    if (auto after = hooks().afterStored) after(gameOver);
+    if (auto after = hooks().afterStored) after(gameOver, durable);
 }
 
 int wholeSeconds(float seconds) {

@@ -23,10 +23,14 @@ inline constexpr int kCourseEarning = 300;
 /// What else a run keeps with its result: the open level's run ledger sets these (its best time,
 /// the statistics, its replay); each is called with the ending stored.
 struct RunResultHooks {
+    /// Runs before the result's transaction: what must be on disk before the result is (the
+    /// files a stored key points to, such as the ghost of a new best time).
+    std::function<void(const std::string& gameOver)> beforeResult;
     /// Adds to the result's own transaction, after its four keys.
     std::function<void(platform::ProgressStore::Batch&, const std::string& gameOver)> addToResult;
-    /// Runs once the result is stored.
-    std::function<void(const std::string& gameOver)> afterStored;
+    /// Runs once the result is stored; `durable`: the transaction is on disk (not only waiting in
+    /// memory for another program's lock or for room on the disk).
+    std::function<void(const std::string& gameOver, bool durable)> afterStored;
     /// Who set them, so that only they clear them again.
     const void* owner = nullptr;
 };

@@ -5,6 +5,6 @@
 
 namespace game {
 
-inline constexpr const char* kGameVersion = "1.0.0";
+inline constexpr const char* kGameVersion = "1.1.0";
 
 }  // namespace game

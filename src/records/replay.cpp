@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "platform/base/bit_cast.hpp"
+#include "platform/base/files.hpp"
 #include "records/game_version.hpp"
 
 namespace game {
@@ -34,8 +35,8 @@ class Writer {
         u8(static_cast<std::uint8_t>(u));
         u8(static_cast<std::uint8_t>(u >> 8));
     }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    void f32(float v) { u32(platform::bitCast<std::uint32_t>(v)); }
+    void f64(double v) { u64(platform::bitCast<std::uint64_t>(v)); }
     void text(const std::string& s) {
         u32(static_cast<std::uint32_t>(s.size()));
         bytes.insert(bytes.end(), s.begin(), s.end());
@@ -68,8 +69,8 @@ class Reader {
         const std::uint16_t lo = u8(), hi = u8();
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8));
     }
-    float f32() { return std::bit_cast<float>(u32()); }
-    double f64() { return std::bit_cast<double>(u64()); }
+    float f32() { return platform::bitCast<float>(u32()); }
+    double f64() { return platform::bitCast<double>(u64()); }
     std::string text() {
         const std::size_t n = count(1);
         std::string s(bytes_.begin() + static_cast<long>(at_),
@@ -297,41 +298,30 @@ Replay Replay::decode(const std::vector<std::uint8_t>& bytes) {
 
 void Replay::save(const std::filesystem::path& file) const {
     const std::vector<std::uint8_t> bytes = encode();
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path part = file.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(part, ec);
-            throw ReplayError("cannot write the replay " + file.string());
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        throw ReplayError("cannot write the replay " + file.string() + ": " + ec.message());
+    try {
+        platform::files::writeFile(file, asText(bytes));
+    } catch (const platform::files::FileError& e) {
+        throw ReplayError(std::string("cannot write the replay: ") + e.what(), e.reason);
     }
 }
 
 Replay Replay::load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw ReplayError(file.string() + ": there is no replay file here");
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) throw ReplayError(file.string() + ": too large to be a replay");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (!in) throw ReplayError(file.string() + ": cannot read it");
+    std::string text;
+    try {
+        text = platform::files::readFile(file, kMaxFileBytes);
+    } catch (const platform::files::FileError& e) {
+        throw ReplayError(e.what(), e.reason);
+    }
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     try {
         return decode(bytes);
     } catch (const ReplayError& e) {
         throw ReplayError(file.string() + ": " + e.what());
     }
+}
+
+std::string_view asText(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace game

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,9 +27,12 @@
 
 namespace game {
 
-/// A replay that cannot be read or played: the message says why, for the player.
+/// A replay that cannot be read, written or played: the message says why, for the player;
+/// `reason` is the why alone ("the disk is full"), for a notice.
 struct ReplayError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit ReplayError(const std::string& what, std::string why = {})
+        : std::runtime_error(what), reason(why.empty() ? what : std::move(why)) {}
+    std::string reason;
 };
 
 struct ReplayFrame {
@@ -104,10 +109,15 @@ struct Replay {
     static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 };
 
+/// The bytes of a replay file as the file layer takes them.
+std::string_view asText(const std::vector<std::uint8_t>& bytes);
+
 /// A 64-bit FNV-1a hash, as replays use for their checks and their checksum.
 class Fnv64 {
   public:
     void add(const void* data, std::size_t size);
+    /// The value's bytes as they lie in memory: give it a fixed-width type (std::uint64_t, not
+    /// std::size_t), or a hash differs between the desktop and the browser.
     template <class T>
     void addValue(const T& value) {
         add(&value, sizeof value);

@@ -229,6 +229,12 @@ void ReplayPlayer::frame(FrameRideInput& input) {
         return;
     }
     if (!frameInputLeft_) {
+        // The run may have ended in the middle of its last frame (its ending's wait came to an
+        // end between two steps), before the frame's updates: the tape stops there.
+        if (next_ + 1 == replay_.frames.size()) {
+            input = lastFrameInput_;
+            return;
+        }
         fail("the bike read its rider in a frame where the recording's did not");
         input = {};
         return;

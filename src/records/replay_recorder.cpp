@@ -1,5 +1,7 @@
 #include "records/replay_recorder.hpp"
 
+#include <algorithm>
+
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/store/progress_store.hpp"
@@ -25,7 +27,7 @@ void ReplayRecorder::awake() {
     replay_.vehicle = store.getInt(keys::kVehicle);
     replay_.checkPoint = store.getInt(keys::kCheckPoint);
     replay_.level = level;
-    lastCheckPoint_ = replay_.checkPoint;
+    lastCheckPoint_ = std::clamp(replay_.checkPoint, 0, keys::kMaxCheckPoint);
     // A seed of the run's own, drawn from the source as it stands: the playback starts it there.
     replay_.seed = engine().random().next();
     engine().random().reseed(replay_.seed);
@@ -40,9 +42,17 @@ void ReplayRecorder::onDestroy() {
 void ReplayRecorder::noteFrame() {
     const platform::Time& time = engine().time();
     if (!recording_ || (lastFrame_ == time.frameCount() && !replay_.frames.empty())) return;
-    if (replay_.frames.empty()) replay_.startTime = time.time();
     lastFrame_ = time.frameCount();
-    ReplayFrame& f = replay_.frames.emplace_back();
+    replay_.frames.emplace_back();
+}
+
+void ReplayRecorder::closeFrame() {
+    // The frame's game time and steps are known once its walk is over, before the updates.
+    noteFrame();
+    if (!recording_) return;
+    const platform::Time& time = engine().time();
+    if (replay_.frames.size() == 1) replay_.startTime = time.time();
+    ReplayFrame& f = replay_.frames.back();
     f.gameDelta = time.frameGameDelta();
     f.fixedSteps = static_cast<std::uint8_t>(std::min(time.frameFixedSteps(), 255));
 }
@@ -64,7 +74,9 @@ void ReplayRecorder::resolveBike() {
 }
 
 void ReplayRecorder::noteSplits() {
-    const int reached = engine().store().getInt(keys::kCheckPoint);
+    // A split a checkpoint: the stored value (outside input) is bounded before it counts any.
+    const int reached =
+        std::clamp(engine().store().getInt(keys::kCheckPoint), 0, keys::kMaxCheckPoint);
     if (reached > checkpointsAlongTheWay) return;
     while (lastCheckPoint_ < reached) {
         ++lastCheckPoint_;
@@ -98,7 +110,7 @@ void ReplayRecorder::noteObjective() {
 void ReplayRecorder::update() {
     // Every frame is on the tape, those in which the bike reads nothing too (after the finish),
     // before the frame's sequences may end the run.
-    noteFrame();
+    closeFrame();
     noteObjective();
 }
 
@@ -115,6 +127,9 @@ void ReplayRecorder::lateUpdate() {
 
 Replay ReplayRecorder::finish(const std::string& ending, int ridingHundredths, bool withGhost,
                               bool atSceneEnd) {
+    // A run that ends in the middle of a frame's walk (its ending's wait is over between two
+    // steps) keeps that frame as far as it went: its playback ends on the same state.
+    if (!atSceneEnd && recording_) closeFrame();
     recording_ = false;
     clearRideInputTap(this);
     replay_.ending = ending;

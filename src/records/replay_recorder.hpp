@@ -62,6 +62,7 @@ class ReplayRecorder : public platform::Behaviour<ReplayRecorder>, public RideIn
 
   private:
     void noteFrame();
+    void closeFrame();
     void resolveBike();
     void noteSplits();
     void noteObjective();

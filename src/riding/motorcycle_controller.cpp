@@ -121,9 +121,9 @@ void Motorcycle_Controller::setFollowTarget(Ref<platform::GameObject> target) {
 void Motorcycle_Controller::update() {
     const float dt = engine().time().deltaTime();
     if (isControllable) {
-        gatherInput();
+        // The riding flags as the frame's last step read them (or the frame before, in a frame
+        // without a step): the engine note follows them once a frame.
         tapFrameInput();
-        if (leftORright) leanHips();
         if (accelerate) {
             const glm::vec3 w = rearWheel->angularVelocity();
             pitch = clampPitch(1.0f + (glm::dot(w, w) / speed) * 2.0f * dt);
@@ -201,8 +201,8 @@ void Motorcycle_Controller::tapStepInput() {
     stepTilt_ = in.tilt;
 }
 
-void Motorcycle_Controller::leanHips() {
-    const float t = std::clamp(leanSpeed * engine().time().deltaTime(), 0.0f, 1.0f);
+void Motorcycle_Controller::leanHips(float dt) {
+    const float t = std::clamp(leanSpeed * dt, 0.0f, 1.0f);
     platform::ConfigurableJoint& joint = *hips;
     if (left || CheckRotation == 1)
         joint.targetPosition = glm::mix(joint.targetPosition, leanBackwardTargetPosition, t);
@@ -212,9 +212,14 @@ void Motorcycle_Controller::leanHips() {
 
 void Motorcycle_Controller::carryOutCrash() {
     setFollowTarget(leftHand->gameObject());
+    // Disabled at once, so that the joints let go before the next step; they go with the frame.
+    auto letGo = [](platform::Component& joint) {
+        joint.setEnabled(false);
+        engine().destroy(joint);
+    };
     for (Ref<platform::HingeJoint>* joint : {&leftHand, &rightHand, &leftFoot, &rightFoot})
-        engine().destroy(joint->require());
-    engine().destroy(hips.require());
+        letGo(joint->require());
+    letGo(hips.require());
     const int moto = platform::Physics::nameToLayer("Motorcycle");
     const int ragdoll = platform::Physics::nameToLayer("Ragdoll");
     platform::Physics::ignoreLayerCollision(moto, ragdoll, false);
@@ -248,11 +253,19 @@ void Motorcycle_Controller::reloads() {
 
 void Motorcycle_Controller::fixedUpdate() {
     const float dt = engine().time().fixedDeltaTime();
+    // A crash sensed in the last step lets the rider go before this one, however the frames
+    // fall.
+    if (crash && !crashed) carryOutCrash();
     if (!isControllable) {
         if (auto* d = dirt.get()) d->stop();
         return;
     }
+    // The devices as they stand at this step (each input event reaches the step that ends at or
+    // after it), not as they stood at the frame's start: the ride is the same at any frame rate.
+    gatherInput();
     tapStepInput();
+    leftORright = left || right;  // as gathered; a replayed step gives the flags alone
+    if (leftORright) leanHips(dt);
     throttleStep(dt);
     brakeStep(dt);
     leanStep(dt);

@@ -1,11 +1,13 @@
 #pragma once
 // Motorcycle_Controller: drives one bike and its rider through the physics engine.
 //
-// Each frame it gathers the player's input (touch areas, tilt, keyboard axes, the riding
-// buttons) into static flags, leans the rider's hips and follows the rear wheel with the engine
-// note; when the crash flag goes up it lets the rider go as a ragdoll. Each physics step it turns
+// Each physics step it gathers the player's input (touch areas, tilt, keyboard axes, the riding
+// buttons) into static flags as the devices stand at that step, leans the rider's hips, and turns
 // the flags into torques: throttle and brake on the rear wheel, lean on the frame, and a wheelie
-// lift when leaning back on the ground. Every torque acts about the world z axis.
+// lift when leaning back on the ground. Every torque acts about the world z axis. Nothing of the
+// ride is done per frame, so it is the same at any frame rate: each frame the engine note
+// follows the rear wheel, and when the crash flag goes up the rider is let go as a ragdoll (at
+// the next step, or the frame's end if no step comes first).
 
 #include <glm/glm.hpp>
 
@@ -83,7 +85,7 @@ class Motorcycle_Controller : public platform::Behaviour<Motorcycle_Controller> 
     /// them there).
     void tapFrameInput();
     void tapStepInput();
-    void leanHips();
+    void leanHips(float dt);
     void carryOutCrash();
     void reloads();
     void throttleStep(float dt);

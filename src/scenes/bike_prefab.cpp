@@ -5,7 +5,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
@@ -15,6 +14,7 @@
 #include "scenes/crash_sparks.hpp"
 #include "scenes/engine_voice.hpp"
 #include "scenes/landing_effects.hpp"
+#include "scenes/sound_bank.hpp"
 
 namespace game {
 
@@ -150,24 +150,6 @@ GameObject& wheel(platform::Scene& scene, GameObject& parent, int layer, const c
 
 }  // namespace
 
-const BikeSounds& bikeSounds() {
-    static const BikeSounds sounds{
-        platform::synth::engineLoop("engine", {.firing = 70.0f, .darkness = 1.0f, .volume = 0.45f}),
-        platform::synth::engineLoop("engine revving", {.firing = 70.0f,
-                                                       .darkness = 0.55f,
-                                                       .rasp = 0.4f,
-                                                       .raspCutoff = 3000.0f,
-                                                       .drive = 2.2f,
-                                                       .volume = 0.4f,
-                                                       .seed = 9}),
-        platform::synth::noiseBurst("bones crack", 0.25f, 18.0f, 7),
-        platform::synth::noiseBurst("landing", 0.3f, 14.0f, 5),
-        platform::synth::noiseBurst("hit", 0.4f, 9.0f, 11),
-        platform::synth::tone("ooh crowd", 220.0f, 1.2f, 0.25f),
-    };
-    return sounds;
-}
-
 namespace {
 
 /// The machine's bodies: the frame with its engine sound, the two forks on their suspension
@@ -189,14 +171,14 @@ Machine buildMachine(platform::Scene& scene, GameObject& vehicle, const VehicleD
                             {def.wheelBase * 0.75f, 0.28f, 0.26f}, paint);
     if (fittings.frame) fittings.frame(frame);
     auto& engineSound = frame.addComponent<platform::AudioSource>();
-    engineSound.clip = bikeSounds().engine;
+    engineSound.clip = soundBank().engine;
     engineSound.loop = true;
     engineSound.playOnAwake = true;
-    engineSound.volume = 0.6f;
+    engineSound.volume = 0.5f;
     engineSound.channel = platform::AudioChannel::Engine;
     GameObject& rev = scene.createObject("EngineRevving", &frame);
     auto& revving = rev.addComponent<platform::AudioSource>();
-    revving.clip = bikeSounds().engineRevving;
+    revving.clip = soundBank().engineRevving;
     revving.loop = true;
     revving.playOnAwake = true;
     revving.volume = 0.0f;
@@ -367,9 +349,9 @@ void addCrashSensors(platform::Scene& scene, const Rider& rider, const BikeLayer
             continue;
         }
         auto& trigger = sensor.addComponent<BodyTrigger>();
-        trigger.bonesCrackSound = bikeSounds().bonesCrack;
-        trigger.hitSound = bikeSounds().hit;
-        trigger.oohCrowdSound = bikeSounds().oohCrowd;
+        trigger.bonesCrackSound = soundBank().bonesCrack;
+        trigger.hitSound = soundBank().hit;
+        trigger.oohCrowdSound = soundBank().oohCrowd;
     }
 }
 
@@ -409,7 +391,7 @@ void addLandingEffects(platform::Scene& scene, GameObject& vehicle, GameObject& 
     landing.bike = platform::Ref(&bike);
     landing.dust = platform::Ref(&dust);
     landing.voice = platform::Ref(&voice);
-    landing.thud = bikeSounds().landing;
+    landing.thud = soundBank().landing;
 }
 
 Motorcycle_Controller& addController(GameObject& vehicle, const Machine& machine, const Hold& hold,
@@ -461,6 +443,7 @@ Motorcycle_Controller& buildBike(platform::Scene& scene, GameObject& vehicle, co
     auto& dirt = dirtObject.addComponent<platform::ParticleSystem>();
     if (const auto tip = exhaustTip(def)) addExhaust(scene, machine.frame, *tip);
     Motorcycle_Controller& bike = addController(vehicle, machine, hold, dirt, def);
+    machine.frame.getComponent<EngineVoices>()->bike = platform::Ref(&bike);
     addLandingEffects(scene, vehicle, machine.rearWheel, bike);
     return bike;
 }

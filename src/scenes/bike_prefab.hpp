@@ -6,20 +6,12 @@
 
 #include <functional>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/core/scene.hpp"
 #include "scenes/vehicle_data.hpp"
 
 namespace game {
 
 class Motorcycle_Controller;
-
-struct BikeSounds {
-    platform::ClipRef engine, engineRevving, bonesCrack, landing, hit, oohCrowd;
-};
-
-/// The sounds every bike uses, made once.
-const BikeSounds& bikeSounds();
 
 /// What a scene fits to a bike beyond the bike itself (the course's bicycles carry their own).
 struct BikeFittings {

@@ -1,17 +1,16 @@
 #include "scenes/common_objects.hpp"
 
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/button_sound.hpp"
+#include "scenes/sound_bank.hpp"
 #include "services/ads_plugin_script.hpp"
 #include "services/dialog_binding.hpp"
 
 namespace game {
 
 platform::ClipRef buttonClickClip() {
-    static const platform::ClipRef clip = platform::synth::tone("button", 1500.0f, 0.03f, 0.3f);
-    return clip;
+    return soundBank().button;
 }
 
 void addCommonObjects(platform::Scene& scene) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/widgets.hpp"
@@ -12,6 +13,7 @@ namespace game {
 void CountdownDigit::onEnable() {
     age_ = 0.0f;
     show();
+    if (beep) platform::playOneShotOn(*this, beep, platform::AudioChannel::Effects);
 }
 
 void CountdownDigit::update() {

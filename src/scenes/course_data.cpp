@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -246,7 +247,6 @@ void checkPlaces(const CourseData& c) {
         {"props", &c.props}, {"dropZones", &c.dropZones}, {"hazards", &c.hazards}};
     for (const auto& [key, list] : tagged)
         for (const CourseTagged& t : *list) check(key, t.x);
-    if (c.secretCheckpoint) check("secretCheckpoint", *c.secretCheckpoint);
     if (c.push) {
         check("push", c.push->zone);
         check("push", c.push->target);
@@ -258,18 +258,34 @@ void checkPlaces(const CourseData& c) {
     }
     // The bicycle stands level where it starts and comes back, on solid ground.
     for (float x : c.checkpoints) checkSpawn(c, "checkpoints", x);
-    if (c.secretCheckpoint) checkSpawn(c, "secretCheckpoint", *c.secretCheckpoint);
     if (!std::is_sorted(c.zones.begin(), c.zones.end()))
         throw FieldFault("zones", "zones run forwards along the track");
+}
+
+/// Every checkpoint volume stores a number that the course's reloads place the bicycle by: only
+/// checkpoints 1 to 3 have a spawn pose. A fourth would store 4, and every reload after it
+/// (the results' RESTART keeps it) would stand no bicycle at all.
+void checkRestartsRideFrom(const CourseData& c) {
+    if (c.secretCheckpoint)
+        throw FieldFault("secretCheckpoint",
+                         fmt::format("the checkpoint at x = {} would be checkpoint 4, which has no "
+                                     "spawn pose: no reload after passing it could ride from it",
+                                     *c.secretCheckpoint));
 }
 
 void checkTags(const CourseData& c) {
     for (const CourseTagged& p : c.props)
         if (GetPoints::propNumber(p.tag) < 0)
             throw FieldFault("props", "\"" + p.tag + "\" is none of the fourteen prop tags");
-    for (const CourseTagged& d : c.dropZones)
+    std::set<std::string> dropTags;
+    for (const CourseTagged& d : c.dropZones) {
         if (d.tag != "dropitem1" && d.tag != "dropitem2")
             throw FieldFault("dropZones", "a drop zone is \"dropitem1\" or \"dropitem2\"");
+        // Each kind of zone drops the bicycle's own crates at its own poses, placed by its zone.
+        if (!dropTags.insert(d.tag).second)
+            throw FieldFault("dropZones",
+                             fmt::format("a course has one \"{}\" zone at most", d.tag));
+    }
     for (const CourseTagged& h : c.hazards)
         if (h.tag != "gameover" && h.tag != "GameOver")
             throw FieldFault("hazards", "a hazard is \"gameover\" or \"GameOver\"");
@@ -288,6 +304,7 @@ void validate(const CourseData& c) {
     if (c.zones.empty() || c.zones.size() > kMaxZones)
         throw FieldFault("zones", "zones lists 1 to 8 checkpoint zones");
     checkPlaces(c);
+    checkRestartsRideFrom(c);
     checkTags(c);
     if (c.pointsTarget > coursePointsAvailable(c))
         throw FieldFault("pointsTarget",

@@ -7,12 +7,14 @@
 //   "look"        the sky and ground colours, the backdrop (optional)
 //   "track"       the segments, as a numbered level's
 //   "start"       x of the start; "checkpoints": x of the course checkpoints 1 to 3, where the
-//                 bicycle comes back after a reload; "secretCheckpoint": x of a fourth (optional)
+//                 bicycle comes back after a reload. "secretCheckpoint" (a fourth) is refused:
+//                 checkpoint 4 has no spawn pose, so no reload could ride from it
 //   "zones"       x of the checkpoint zones, shown one after another (+25 s each)
 //   "points", "balls", "bottles", "stones", "dropBoxes", "circleBoxes", "destroy": spots,
 //                 each x or [x, up]
 //   "props"       [{"tag": one of the fourteen prop tags, "x": ...}]
-//   "dropZones"   [{"tag": "dropitem1" or "dropitem2", "x": ...}]
+//   "dropZones"   [{"tag": "dropitem1" or "dropitem2", "x": ...}], one of each at most: each
+//                 drops its crates a little past itself
 //   "push"        {"zone": x, "target": x, "force": ...} (optional)
 //   "hazards"     [{"tag": "gameover" or "GameOver", "x": ..., "length": ...}]
 //   "slowMotion"  x of the jumps watched in slow motion
@@ -74,8 +76,8 @@ struct CourseData {
     CourseLook look;
     TrackDef track;
     float start = 0.0f;
-    std::vector<float> checkpoints;  // exactly 3
-    std::optional<float> secretCheckpoint;
+    std::vector<float> checkpoints;         // exactly 3
+    std::optional<float> secretCheckpoint;  // read to be refused with its reason
     std::vector<float> zones;
     std::vector<CourseSpot> points, balls, bottles, stones, dropBoxes, circleBoxes, destroy;
     std::vector<CourseTagged> props, dropZones, hazards;

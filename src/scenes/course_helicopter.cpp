@@ -1,6 +1,6 @@
 // The helicopter interlude at the start of a course: the helicopter hovering over the start with
 // its two rotors and its sound, the camera that watches it, the pad around the start that the
-// bicycle stands in, wherever the run starts (so the chain starts with the ride), and the
+// bicycle stands in, wherever the run starts (so the chain starts with the ride, once), and the
 // presentation camera high over the course for the four captions. The fades and the captions are
 // the HUD's.
 //
@@ -12,10 +12,11 @@
 #include "course/helecopter_logic.hpp"
 #include "course/level_layout.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/physics/collider.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/gameplay_parts.hpp"
+#include "scenes/sound_bank.hpp"
 
 namespace game::gameplay_parts {
 
@@ -25,10 +26,12 @@ using platform::Scene;
 
 namespace {
 
-/// Moves the pad to where the bicycle stands on the course's first frame: a run started from a
-/// course checkpoint stands it far from the start, and without it in the pad the interlude would
-/// never hand the riding view and the controls back.
-class PadUnderTheBicycle : public platform::Behaviour<PadUnderTheBicycle> {
+/// The pad the interlude starts from, once a run. On the course's first frame it moves to where
+/// the bicycle stands: a run started from a course checkpoint stands it far from the start, and
+/// without it in the pad the interlude would never hand the riding view and the controls back.
+/// Once something has entered it, its volume goes: riding back over the start later in the run
+/// must not play the whole interlude again while the clock runs.
+class InterludePad : public platform::Behaviour<InterludePad> {
   public:
     glm::vec3 lift{0.0f, 1.5f, 0.0f};
 
@@ -39,6 +42,12 @@ class PadUnderTheBicycle : public platform::Behaviour<PadUnderTheBicycle> {
         if (!bike || !bike->body) return;
         gameObject().transform().setPositionAndRotation(bike->body->transform().position() + lift,
                                                         gameObject().transform().rotation());
+    }
+    void onTriggerEnter(platform::Collider&) override {
+        // Every collider entering in this step is handed over already; the chain they start
+        // runs as one.
+        if (auto* volume = gameObject().getComponent<platform::Collider>())
+            volume->setEnabled(false);
     }
 
   private:
@@ -78,7 +87,7 @@ GameObject& buildAirframe(Scene& scene, GameObject& group, glm::vec3 at) {
     shape(scene, tail, "TailBladeB", Primitive::Box, {0.12f, 1.0f, 0.04f}, {}, kRotor);
     tail.addComponent<HeleSmallFan>().speed = 30.0f;
     auto& sound = heli.addComponent<platform::AudioSource>();
-    sound.clip = platform::synth::noiseBurst("rotor", 1.0f, 2.0f, 3);
+    sound.clip = soundBank().rotor;
     sound.loop = true;
     sound.channel = platform::AudioChannel::Effects;
     sound.playOnAwake = true;
@@ -101,17 +110,20 @@ void buildHelicopter(Scene& scene, GameObject& group, const CourseData& c, const
         lookingCamera(scene, group, "CourseShowCamera", start + glm::vec3(10.0f, 25.0f, -30.0f),
                       start + glm::vec3(60.0f, 0.0f, 0.0f));
 
-    // The pad around the start: the bicycle stands in it, so the chain starts with the ride.
+    // The pad around the start: the bicycle stands in it, so the chain starts with the ride,
+    // once.
     GameObject& pad = volume(scene, group, "HelicopterPad", "Untagged",
                              start + glm::vec3(0, 1.5f, 0), {3.0f, 3.0f, 5.0f});
-    pad.addComponent<PadUnderTheBicycle>();
+    pad.addComponent<InterludePad>();
     auto& logic = pad.addComponent<HelecopterLogic>();
     logic.maincam = *world.mainCamera;
     logic.helecam = heleCam;
     logic.fadeinimage = *hud.fadeIn;
     logic.fadeoutimage = *hud.fadeOut;
     logic.camerashow = show;
-    logic.controols = *hud.controls;
+    // The controls' holder, not the controls: OK shows those while the interlude runs, and
+    // they stay out of sight until its last step shows the holder.
+    logic.controols = *hud.controlsHolder;
     logic.hele = heli;
     // The captions are the HUD's: this level writes its own into them when it is shown.
     auto* layout = group.getComponent<LevelLayout>();

@@ -5,20 +5,21 @@
 // Objects (names and tags) under "Course<n>":
 //   "Terrain"                  the track (terrain.cpp), its finish banner inert here
 //   "Zone<k>"                  tagged "CheckPoint": the gates, the first one shown
-//   "CourseCheckpoint<k>"      tagged "checkpoint1" to "checkpoint3" ("checkpoint4" for the
-//                              secret one), with a flag that turns green
+//   "CourseCheckpoint<k>"      tagged "checkpoint1" to "checkpoint3", with a flag that turns
+//                              green
 //   "EndPoint"                 tagged "EndPoint", shown after the last gate
 
+#include <array>
 #include <string>
 
 #include "course/checkpoint.hpp"
 #include "course/course_line.hpp"
 #include "course/level_layout.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
 #include "scenes/gameplay_parts.hpp"
 #include "scenes/level_theme.hpp"
+#include "scenes/sound_bank.hpp"
 
 namespace game::gameplay_parts {
 
@@ -49,6 +50,18 @@ void buildTerrain(Scene& scene, GameObject& group, const CourseData& c) {
     terrain.transform().setParent(&group.transform(), false);
 }
 
+/// Where along the track the bicycle's three drop crates fall when this level is shown: each
+/// beside the track a little past the zone that drops it (crate 0 for "dropitem1", crates 1 and
+/// 2 for "dropitem2"), the crates of one zone 1.2 m apart. Where the course has a push zone, it
+/// catches crate 0.
+std::array<float, 3> dropSpots(const CourseData& c) {
+    float first = c.start + 20.0f, second = first;
+    for (const CourseTagged& zone : c.dropZones)
+        (zone.tag == "dropitem1" ? first : second) = zone.x + 6.0f;
+    if (c.push) first = c.push->zone;
+    return {first, second + 1.2f, second + 2.4f};
+}
+
 void addLayout(GameObject& group, const CourseData& c, const SharedWorld& world,
                const HudObjects& hud) {
     auto& layout = group.addComponent<LevelLayout>();
@@ -57,14 +70,9 @@ void addLayout(GameObject& group, const CourseData& c, const SharedWorld& world,
         layout.placements.push_back({*world.spawnPoints[static_cast<std::size_t>(i)],
                                      ground(c, spawnAt[i]) + glm::vec3(0.0f, 0.02f, 0.0f),
                                      glm::vec3(0.0f)});
-    // Crates drop beside the track, a little past the first drop zone (or the push zone, which
-    // catches one).
-    float dropX = c.start + 20.0f;
-    if (!c.dropZones.empty()) dropX = c.dropZones.front().x + 6.0f;
-    if (c.push) dropX = c.push->zone;
+    const std::array<float, 3> dropAt = dropSpots(c);
     for (std::size_t k = 0; k < world.dropPoses.size(); ++k) {
-        const glm::vec3 pose =
-            ground(c, dropX + 1.2f * static_cast<float>(k)) + glm::vec3(0.0f, 6.0f, -1.6f);
+        const glm::vec3 pose = ground(c, dropAt.at(k)) + glm::vec3(0.0f, 6.0f, -1.6f);
         layout.placements.push_back({*world.dropPoses[k], pose, glm::vec3(0.0f)});
         layout.placements.push_back({*world.dropProps[k], pose + glm::vec3(0.6f, 1.0f, 0.0f),
                                      glm::vec3(0.0f, 30.0f, 0.0f)});
@@ -113,8 +121,7 @@ void courseCheckpoint(Scene& scene, GameObject& group, const CourseData& c, floa
                                       ground(c, x) + glm::vec3(0, kGateHeight * 0.5f, 0),
                                       {1.0f, kGateHeight, kTrackWidth});
     auto& sound = volumeObject.addComponent<platform::AudioSource>();
-    static const platform::ClipRef chime = platform::synth::tone("checkpoint", 1320.0f, 0.35f);
-    sound.clip = chime;
+    sound.clip = soundBank().checkpoint;
     sound.channel = platform::AudioChannel::Effects;
     auto& checkpoint = volumeObject.addComponent<Checkpoint>();
     // A flag beside the track, red until the checkpoint is passed.
@@ -152,7 +159,6 @@ LevelInfo buildCourseLevel(Scene& scene, GameObject& parent, const CourseData& c
     info.checkPoints = buildZones(scene, group, c);
     for (int n = 1; n <= 3; ++n)
         courseCheckpoint(scene, group, c, c.checkpoints[static_cast<std::size_t>(n - 1)], n);
-    if (c.secretCheckpoint) courseCheckpoint(scene, group, c, *c.secretCheckpoint, 4);
     info.EndPoint = buildEnd(scene, group, c);
     info.levelTime = c.timeLimit;
     info.levelscore = c.pointsTarget;

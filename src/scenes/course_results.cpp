@@ -1,7 +1,6 @@
 #include "scenes/course_results.hpp"
 
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/store/progress_store.hpp"
@@ -10,6 +9,7 @@
 #include "scenes/common_objects.hpp"
 #include "scenes/course_records.hpp"
 #include "scenes/results_figures.hpp"
+#include "scenes/sound_bank.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace game {
@@ -122,8 +122,8 @@ FinalGameOver1& buildCourseResults(Scene& scene, GameObject& canvas, ResultsOpen
     GameObject& screenObject = scene.createObject("CourseResults");
     screenObject.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
     auto& screen = screenObject.addComponent<FinalGameOver1>();
-    screen.levelCompleteClip = platform::synth::tone("level complete", 880.0f, 0.8f);
-    screen.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);
+    screen.levelCompleteClip = soundBank().levelComplete;
+    screen.CrashClip = soundBank().tryAgain;
     // Closed, it still wakes with its scene (and so is the scene's instance), but its opening
     // steps wait until it is enabled.
     if (open == ResultsOpen::WithCrashPanel) screen.setEnabled(false);

@@ -2,7 +2,6 @@
 
 #include "menus/final_game_over.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/store/progress_store.hpp"
 #include "progress/keys.hpp"
@@ -10,6 +9,7 @@
 #include "scenes/course_results.hpp"
 #include "scenes/records_panels.hpp"
 #include "scenes/results_figures.hpp"
+#include "scenes/sound_bank.hpp"
 #include "scenes/ui_builder.hpp"
 
 // Object names a player (or an --input file) presses:
@@ -94,8 +94,8 @@ void buildGameOverScene(Scene& scene) {
     GameObject& screenObject = scene.createObject("GameOverScreen");
     screenObject.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
     auto& screen = screenObject.addComponent<FinalGameOver>();
-    screen.levelCompleteClip = platform::synth::tone("level complete", 880.0f, 0.8f);
-    screen.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);
+    screen.levelCompleteClip = soundBank().levelComplete;
+    screen.CrashClip = soundBank().tryAgain;
 
     screen.levelComplete = resultPanel(scene, canvas, "LevelCompletePanel", "LEVEL COMPLETE",
                                        kCompleteColor, screen, true);

@@ -110,11 +110,16 @@ void buildTopBar(Scene& scene, GameObject& canvas, HudCameraScript& manager) {
     manager.totalpoints = target;
 }
 
+/// The riding controls, under a holder of their own: the run manager shows and hides the
+/// controls (OK, the finish), the helicopter interlude the holder, so that OK during the
+/// interlude does not bring the controls up over its captions.
 GameObject& buildControls(Scene& scene, GameObject& canvas, HudCameraScript& manager,
-                          CourseSkipOffer& skip) {
+                          CourseSkipOffer& skip, HudObjects& hud) {
     Ref<HudCameraScript> m(manager);
+    GameObject& holder = scene.createObject("RidingControls", &canvas);
+    hud.controlsHolder = &holder;
     GameObject& controls =
-        ui::panel(scene, &canvas, "Controls", {.size = {1280, 720}}, kClear, false);
+        ui::panel(scene, &holder, "Controls", {.size = {1280, 720}}, kClear, false);
     buildRidingButtons(scene, controls);
     ui::button(scene, &controls, "PauseButton",
                {.anchor = {1.0f, 0.0f}, .offset = {-60, 110}, .size = {80, 64}}, "II")
@@ -249,7 +254,7 @@ HudObjects buildHud(Scene& scene, HudCameraScript& manager) {
     GameObject& canvas = scene.createObject("Canvas");
     buildTopBar(scene, canvas, manager);
     buildPopUps(scene, canvas, hud);
-    hud.controls = &buildControls(scene, canvas, manager, skip);
+    hud.controls = &buildControls(scene, canvas, manager, skip, hud);
     buildInterludeOverlays(scene, canvas, hud);
     hud.objectiveTitle = &buildObjective(scene, canvas, manager);
     buildPauseMenu(scene, canvas, manager);

@@ -32,9 +32,10 @@ struct SharedWorld {
 
 /// The HUD pieces a level's content refers to.
 struct HudObjects {
-    platform::GameObject* controls = nullptr;
-    platform::GameObject* ballPoints = nullptr;    // "+10" when a ball is knocked
-    platform::GameObject* pickupPoints = nullptr;  // "+20" for a pickup or a bottle
+    platform::GameObject* controls = nullptr;        // the run manager's riding controls
+    platform::GameObject* controlsHolder = nullptr;  // above them: what an interlude hides
+    platform::GameObject* ballPoints = nullptr;      // "+10" when a ball is knocked
+    platform::GameObject* pickupPoints = nullptr;    // "+20" for a pickup or a bottle
     platform::Text* objectiveTitle = nullptr;
     platform::GameObject* fadeIn = nullptr;
     platform::GameObject* fadeOut = nullptr;

@@ -14,7 +14,6 @@
 #include "course/released_props.hpp"
 #include "course/tyre_object_script.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
@@ -25,7 +24,9 @@
 #include "riding/follow_cameras.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_prefab.hpp"
+#include "scenes/ending_stings.hpp"
 #include "scenes/gameplay_parts.hpp"
+#include "scenes/sound_bank.hpp"
 #include "scenes/vehicle_data.hpp"
 
 namespace game::gameplay_parts {
@@ -244,8 +245,12 @@ HudCameraScript& buildManager(Scene& scene) {
     // Its own channel is the crash's; the manager's click names the interface channel.
     object.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
     auto& manager = object.addComponent<HudCameraScript>();
-    manager.click = platform::synth::tone("click", 1200.0f, 0.05f);
-    manager.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);
+    manager.click = soundBank().click;
+    manager.CrashClip = soundBank().crash;
+    // After the manager, so that a time-up heard in the frame it loads the results still plays.
+    addEndingStings(object, [m = platform::Ref<HudCameraScript>(manager)] {
+        return m.get() ? m->firstEnding() : std::string();
+    });
     return manager;
 }
 
@@ -304,9 +309,9 @@ void buildBicycles(Scene& scene, SharedWorld& world, const HudObjects& hud) {
         fittings.frame = [&](GameObject& frame) { fitFrame(scene, frame, vehicle); };
         fittings.crashSensor = [](GameObject& sensor) {
             auto& s = sensor.addComponent<CourseCrashSensor>();
-            s.bonesCrackSound = bikeSounds().bonesCrack;
-            s.hitSound = bikeSounds().hit;
-            s.oohCrowdSound = bikeSounds().oohCrowd;
+            s.bonesCrackSound = soundBank().bonesCrack;
+            s.hitSound = soundBank().hit;
+            s.oohCrowdSound = soundBank().oohCrowd;
         };
         auto& bike = buildBike(scene, vehicle, defs[static_cast<std::size_t>(v - 1)], fittings);
         fitParts(bike, vehicle, fx);

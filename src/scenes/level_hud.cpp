@@ -1,10 +1,12 @@
 // A riding scene's HUD: the timer, the pause button and menu, the riding buttons, the objective
 // dialog, the countdown digits, the loading panel, and the touch areas a phone reads.
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/countdown_digit.hpp"
 #include "scenes/level_parts.hpp"
+#include "scenes/sound_bank.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace game::level_parts {
@@ -80,13 +82,16 @@ void buildObjectiveDialog(Scene& scene, GameObject& canvas, const LevelData& lev
     manager.objectivedialoge = objective;
 }
 
-/// The three, two, one of the countdown, hidden until their moment.
+/// The three, two, one of the countdown, hidden until their moment, each beeping as it shows.
 void buildCountdown(Scene& scene, GameObject& canvas, FreeModeGameManager& manager) {
     auto digit = [&](const char* name, const char* text) -> GameObject& {
         GameObject& o = ui::label(scene, &canvas, name, {.offset = {0, -200}, .size = {300, 240}},
                                   text, 140.0f, false)
                             .gameObject();
-        o.addComponent<CountdownDigit>().fontSize = 140.0f;
+        o.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
+        auto& d = o.addComponent<CountdownDigit>();
+        d.fontSize = 140.0f;
+        d.beep = soundBank().countdownBeep;
         return o;
     };
     manager.three = digit("Three", "3");
@@ -132,9 +137,15 @@ void buildHud(Scene& scene, const LevelData& level, FreeModeGameManager& manager
                {.anchor = {1.0f, 0.0f}, .offset = {-60, 110}, .size = {80, 64}}, "II")
         .onClick.add(Ref<FreeModeGameManager>(manager), "pauseFunction",
                      &FreeModeGameManager::pauseFunction);
-    // The riding buttons, hidden until the countdown is over.
+    // The riding buttons, hidden until the countdown is over. The start tone sounds the first
+    // time they show (the end of the countdown, an OK pressed before it, or a start at a
+    // checkpoint), and not again as a pause gives them back.
     GameObject& controls =
         ui::panel(scene, &canvas, "Controls", {.size = {1280, 720}}, kClear, false);
+    auto& startTone = controls.addComponent<platform::AudioSource>();
+    startTone.clip = soundBank().startTone;
+    startTone.channel = platform::AudioChannel::Effects;
+    startTone.playOnAwake = true;
     buildRidingButtons(scene, controls);
     manager.controls = controls;
     buildObjectiveDialog(scene, canvas, level, manager);

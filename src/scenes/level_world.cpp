@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/animation.hpp"
 #include "platform/render/camera.hpp"
@@ -14,7 +13,9 @@
 #include "riding/follow_framing.hpp"
 #include "riding/motorcycle_controller.hpp"
 #include "scenes/bike_prefab.hpp"
+#include "scenes/ending_stings.hpp"
 #include "scenes/level_parts.hpp"
+#include "scenes/sound_bank.hpp"
 #include "scenes/vehicle_data.hpp"
 
 namespace game::level_parts {
@@ -31,8 +32,11 @@ FreeModeGameManager& buildManager(Scene& scene, const LevelData& level) {
     managerObject.addComponent<platform::AudioSource>().channel = platform::AudioChannel::Effects;
     auto& manager = managerObject.addComponent<FreeModeGameManager>();
     manager.totalTime = level.timeLimit;
-    manager.click = platform::synth::tone("click", 1200.0f, 0.05f);
-    manager.CrashClip = platform::synth::noiseBurst("crash", 0.6f, 6.0f);
+    manager.click = soundBank().click;
+    manager.CrashClip = soundBank().crash;
+    addEndingStings(managerObject, [m = platform::Ref<FreeModeGameManager>(manager)] {
+        return m.get() ? m->firstEnding() : std::string();
+    });
     return manager;
 }
 

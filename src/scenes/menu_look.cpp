@@ -1,8 +1,8 @@
 // What every panel of the menu is made of: its sounds, its showroom shapes, its dialogs.
 
-#include "platform/audio/synth.hpp"
 #include "platform/core/game_object.hpp"
 #include "scenes/menu_parts.hpp"
+#include "scenes/sound_bank.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace game::menu_parts {
@@ -12,10 +12,10 @@ using platform::Ref;
 using platform::Scene;
 
 platform::ClipRef clickClip() {
-    return platform::synth::tone("click", 1200.0f, 0.05f);
+    return soundBank().click;
 }
 platform::ClipRef browseClip() {
-    return platform::synth::tone("browse", 800.0f, 0.07f, 0.4f);
+    return soundBank().browse;
 }
 
 platform::MeshRenderer& mesh(Scene& scene, GameObject& parent, std::string name,

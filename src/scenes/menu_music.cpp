@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/note_loop.hpp"
 #include "platform/core/game_object.hpp"
+#include "scenes/sound_bank.hpp"
 
 namespace game {
 
@@ -71,12 +72,11 @@ platform::ClipRef makeMenuMusic() {
     std::vector<LoopNote> notes;
     for (std::size_t bar = 0; bar < kChords.size(); ++bar)
         addBar(notes, kChords[bar], static_cast<float>(bar) * kBar);
-    return platform::synth::noteLoop("menu music", kBar * kChords.size(), notes, 0.35f);
+    return platform::synth::noteLoop("menu music", kBar * kChords.size(), notes, 0.5f);
 }
 
 platform::ClipRef menuMusicClip() {
-    static const platform::ClipRef clip = makeMenuMusic();
-    return clip;
+    return soundBank().menuMusic;
 }
 
 void addMenuMusic(platform::Scene& scene) {

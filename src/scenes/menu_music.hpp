@@ -1,15 +1,15 @@
 #pragma once
-// The menu's music: a slow four-chord loop (pad, bass and a soft arpeggio), made in code the
-// first time a menu is built and kept for the rest of the run.
+// The menu's music: a slow four-chord loop (pad, bass and a soft arpeggio), made in code by the
+// first device that plays it and kept for the rest of the run (it lives in the sound bank).
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/scene.hpp"
 
 namespace game {
 
-/// The loop, made the first time it is asked for; the same samples every launch.
+/// The loop of the sound bank; the same samples every launch.
 platform::ClipRef menuMusicClip();
-/// Makes the loop afresh (what menuMusicClip keeps; the benchmark times it).
+/// The loop's recipe afresh (what the bank keeps; the benchmark times making it).
 platform::ClipRef makeMenuMusic();
 
 /// "MenuMusic": a quiet source on the music channel that plays the loop while its scene is

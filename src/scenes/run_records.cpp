@@ -42,7 +42,7 @@ std::optional<Replay> bestRunToRace(const Scene& scene, const RunKey& key) {
     if (!SettingsService::get().current().ghost || ReplayPlayer::current() ||
         store.getInt(keys::kCheckPoint) != 0)
         return std::nullopt;
-    std::optional<Replay> best = ReplayLibrary::beside(store).loadBest(key);
+    std::optional<Replay> best = ReplayLibrary::beside(store).loadBest(key, store);
     if (!best || best->ghost.sampleCount() == 0 ||
         best->dataFingerprint != ridingSceneFingerprint(scene.name()))
         return std::nullopt;
@@ -65,8 +65,9 @@ void addBestRunGhost(Scene& scene, const RunKey& key, const std::vector<Ref<Game
                      const RunHooks& hooks, ReplayRecorder& live) {
     std::optional<Replay> best = bestRunToRace(scene, key);
     if (!best) return;
+    // The file's vehicle number is outside input: bounded before it picks a look.
+    if (best->vehicle < 1 || static_cast<std::size_t>(best->vehicle) > vehicles.size()) return;
     const auto vehicle = static_cast<std::size_t>(best->vehicle - 1);
-    if (vehicle >= vehicles.size()) return;
     GameObject& object = scene.createObject("Ghost");
     auto& ghost = object.addComponent<GhostRider>();
     ghost.track = std::move(best->ghost);

@@ -65,8 +65,8 @@ glm::vec4 wheelAt(glm::vec2 p, const WheelLayers& w) {
 }
 
 std::string capitals(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     return text;
 }
 

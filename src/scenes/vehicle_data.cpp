@@ -25,8 +25,12 @@ constexpr Range kPartMass{0.1, 200.0};
 constexpr Range kRiderMass{1.0, 300.0};
 constexpr Range kWheelRadius{0.1, 1.0};
 constexpr Range kWheelBase{0.5, 3.0};
-constexpr Range kGrip{0.0, 5.0};
+// A tyre without grip cannot move the bike, nor a lean of no speed turn it: both start above 0.
+constexpr Range kGrip{0.05, 5.0};
 constexpr Range kTuning{0.0, 1000.0};
+constexpr Range kDrive{0.1, 1000.0};
+/// The garage shows the name on one line over the bike.
+constexpr std::size_t kMaxNameLength = 24;
 constexpr Range kWheelie{0.0, 5000.0};
 constexpr Range kLeanTarget{-0.5, 0.5};
 constexpr Range kTravel{0.0, 0.3};
@@ -43,11 +47,11 @@ const auto kVehicleFields = std::make_tuple(
     field("riderMass", &VehicleDef::riderMass, kRiderMass),
     field("wheelRadius", &VehicleDef::wheelRadius, kWheelRadius),
     field("wheelBase", &VehicleDef::wheelBase, kWheelBase),
-    field("tyreGrip", &VehicleDef::tyreGrip, kGrip), field("speed", &VehicleDef::speed, kTuning),
+    field("tyreGrip", &VehicleDef::tyreGrip, kGrip), field("speed", &VehicleDef::speed, kDrive),
     field("groundedWeightFactor", &VehicleDef::groundedWeightFactor, kTuning),
     field("inAirRotationSpeed", &VehicleDef::inAirRotationSpeed, kTuning),
     field("wheelieStrength", &VehicleDef::wheelieStrength, kWheelie),
-    field("leanSpeed", &VehicleDef::leanSpeed, kTuning),
+    field("leanSpeed", &VehicleDef::leanSpeed, kDrive),
     field("leanBackwardTargetPosition", &VehicleDef::leanBackwardTargetPosition, kLeanTarget),
     field("leanForwardTargetPosition", &VehicleDef::leanForwardTargetPosition, kLeanTarget),
     field("suspensionTravel", &VehicleDef::suspensionTravel, kTravel),
@@ -106,6 +110,9 @@ VehicleDef defaultVehicle(std::string_view kind) {
 
 void validate(const VehicleDef& def) {
     if (def.name.empty()) throw FieldFault("name", "a vehicle needs a name");
+    if (def.name.size() > kMaxNameLength)
+        throw FieldFault("name", "a vehicle's name is at most " + std::to_string(kMaxNameLength) +
+                                     " characters");
     if (def.kind != "motorbike" && def.kind != "bicycle")
         throw FieldFault("kind", "kind is \"motorbike\" or \"bicycle\", not \"" + def.kind + "\"");
     if (!isBikeStyle(def.style))

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "platform/data/json_fields.hpp"
 #include "platform/data/json_file.hpp"
@@ -104,7 +103,7 @@ void readHouseAds(const nlohmann::json& j, std::vector<platform::HouseAd>& out) 
 
 struct RewardDef {
     std::string type;
-    float amount = 0.0f;
+    double amount = 0.0;  // the SDK's own type: 0.1 is logged as 0.1
 };
 
 void readReward(const nlohmann::json& j, RewardDef& out) {
@@ -119,7 +118,7 @@ struct LocalAdsDef {
     float fillRate = 1.0f;
     int seed = 1;
     std::vector<platform::HouseAd> houseAds;
-    RewardDef reward{"coins", 100.0f};
+    RewardDef reward{"coins", 100.0};
 };
 
 const auto kLocalAdsFields = std::make_tuple(
@@ -134,7 +133,7 @@ platform::LocalAdsSettings toSdkSettings(const LocalAdsDef& d) {
     s.fillRate = d.fillRate;
     s.seed = static_cast<std::uint32_t>(d.seed);
     s.houseAds = d.houseAds;
-    s.reward = {d.reward.type, static_cast<double>(d.reward.amount)};
+    s.reward = {d.reward.type, d.reward.amount};
     return s;
 }
 
@@ -229,14 +228,13 @@ platform::LocalSocialSettings localSocialSettings(std::filesystem::path file) {
 const ServiceSettings& serviceSettings() {
     static const ServiceSettings settings = [] {
         const std::filesystem::path path = platform::dataDirectory() / "settings.json";
-        std::ifstream in(path);
-        if (!in) {
-            platform::log::error("Settings", "data file {} cannot be read", path.string());
+        try {
+            return parseServiceSettings(
+                platform::files::readFile(path, platform::kMaxDataFileBytes), "settings.json");
+        } catch (const platform::files::FileError& e) {
+            platform::log::error("Settings", "data file {}", e.what());
             return ServiceSettings{};
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        return parseServiceSettings(text.str(), "settings.json");
     }();
     return settings;
 }

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "platform/data/json_fields.hpp"
 
@@ -25,6 +24,8 @@ using platform::data::nested;
 using platform::data::Range;
 
 constexpr int kFileVersion = 1;
+/// A settings file is a few hundred bytes: anything past this is not one.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 constexpr Range kVolume{0.0, 1.0};
 constexpr Range kWindowSide{320.0, 16384.0};
 constexpr Range kTilt{0.25, 3.0};
@@ -281,20 +282,13 @@ SettingsRead readSettingsFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
     SettingsRead read;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        read.problem = "cannot read it";
-    } else if (std::filesystem::file_size(file, ec) > 1024 * 1024) {
-        read.problem = "it is too large to be a settings file";
-    } else {
-        try {
-            read.settings = settingsFromJson(text.str());
-        } catch (const std::exception& e) {
-            read.problem = e.what();
-            read.settings = {};
-        }
+    try {
+        read.settings = settingsFromJson(platform::files::readFile(file, kMaxFileBytes));
+    } catch (const platform::files::FileError& e) {
+        read.problem = e.what();
+    } catch (const std::exception& e) {
+        read.problem = e.what();
+        read.settings = {};
     }
     if (!read.problem.empty())
         platform::log::warn("Settings",
@@ -305,22 +299,10 @@ SettingsRead readSettingsFile(const std::filesystem::path& file) {
 }
 
 void writeSettingsFile(const std::filesystem::path& file, const PlayerSettings& settings) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path part = file.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << settingsToJson(settings);
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(part, ec);
-            throw std::runtime_error("cannot write " + part.string());
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        throw std::runtime_error("cannot write " + file.string() + ": " + ec.message());
+    try {
+        platform::files::writeFile(file, settingsToJson(settings));
+    } catch (const platform::files::FileError& e) {
+        throw std::runtime_error(e.what());
     }
 }
 

@@ -95,6 +95,27 @@ check "bad input file: no run" bash -c "! grep -q \"Scene 'Splash' loaded\" '$di
 "$game" --headless --input "$dir/missing.input" --store "$visit" >"$dir/out" 2>&1
 check "missing input file fails" test $? -ne 0
 
+# What a file holds reaches the terminal as visible text: a crafted file's escapes (here one that
+# would turn the terminal red) never reach it raw.
+esc=$'\033'
+printf '1 %s[31mjump\n' "$esc" >"$dir/escape.input"
+"$game" --headless --input "$dir/escape.input" --store "$visit" >"$dir/out" 2>&1
+check "bad input file exits 2" test $? -eq 2
+check "an action's escape is shown escaped" grep -qF "unknown action '\x1b[31mjump'" "$dir/out"
+check "no raw escape from an input file" bash -c "! grep -q \"$esc\" '$dir/out'"
+# A replay's header: its magic, format 2, then the game version it names (five bytes).
+printf 'STREPLAY\002\000\000\000\005\000\000\000\033[31m' >"$dir/escape.replay"
+"$game" --headless --replay "$dir/escape.replay" --store "$visit" >"$dir/out" 2>&1
+check "another version's replay exits 2" test $? -eq 2
+check "a replay's version is shown escaped" \
+    grep -qF 'recorded with Stunt Trials \x1b[31m, and this is' "$dir/out"
+check "no raw escape from a replay" bash -c "! grep -q \"$esc\" '$dir/out'"
+
+# level check: 2 when the level cannot be read at all (a folder, no JSON), with the reason.
+"$game" level check "$dir" >"$dir/out" 2>&1
+check "level check of a folder exits 2" test $? -eq 2
+check "level check of a folder says so" grep -q "is a folder" "$dir/out"
+
 "$game" store set-int Vehicle 3 --store "$store"
 "$game" store set-text Greeting "hello world" --store "$store"
 dump="$("$game" store dump --store "$store")"
@@ -154,7 +175,7 @@ done <<EOF
 --seconds nan|expected a number of seconds above 0
 --seconds inf|expected a number of seconds above 0
 --no-such-option|--no-such-option
---input /dev/zero --seconds 1|/dev/zero: is not a regular file
+--input /dev/zero --seconds 1|/dev/zero: is a device
 --input $dir --seconds 1|$dir: is a folder
 store set-int Level notanumber|notanumber
 store set-int Level 99999999999|99999999999

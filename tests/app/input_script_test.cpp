@@ -9,9 +9,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
@@ -97,6 +97,14 @@ TEST(InputFile, EachBadLineIsAnErrorNamingItsLine) {
         {"1 touch down 640\n", "ride.txt:1: expected 'TIME touch down|move X Y'"},
         {"1 touch down 640 abc\n", "'abc' is not a screen coordinate"},
         {"1 touch down -5 10\n", "'-5' is not a screen coordinate"},
+        {"1 touch down 99999 10\n", "'99999' is not a screen coordinate in pixels (0 to 16384)"},
+        {"1 mouse down 10 16385\n", "'16385' is not a screen coordinate"},
+        {"0x10 key down left\n", "ride.txt:1: '0x10' is not a time"},
+        {"1e1 key down left\n", "'1e1' is not a time"},
+        {"1.2.3 key down left\n", "'1.2.3' is not a time"},
+        {". key down left\n", "'.' is not a time"},
+        {"1 tilt 0x0.8\n", "tilt '0x0.8' is not a number"},
+        {"1 tilt nan\n", "tilt 'nan' is not a number"},
         {"1 touch tap 1 2\n", "a touch goes 'down', 'move' or 'up', not 'tap'"},
         {"1 touch up 5\n", "expected 'TIME touch up' or 'TIME touch up X Y'"},
         {"1 touch move 1 2\n", "ride.txt:1: no finger is down"},
@@ -137,9 +145,12 @@ TEST(InputFile, WhatIsNoFileOfLinesIsRefusedBeforeItIsRead) {
         std::filesystem::path file;
         const char* says;
     };
+    const auto fifo = dir.path() / "ride.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: reading it would wait for good
     const Case cases[] = {
-        {dir.path(), "is a folder, not an input file"},
-        {"/dev/zero", "is not a regular file"},
+        {dir.path(), "is a folder"},
+        {"/dev/zero", "is a device"},
+        {fifo, "is a pipe"},
         {big, "larger than 1 MiB"},
     };
     for (const Case& c : cases) {
@@ -154,22 +165,12 @@ TEST(InputFile, WhatIsNoFileOfLinesIsRefusedBeforeItIsRead) {
     }
 }
 
-TEST(InputFile, PipeIsReadLikeAFile) {
-    testing_support::TempDir dir;
-    const auto fifo = dir.path() / "ride.fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { std::ofstream(fifo) << "1 key down left\n2 key up left\n"; });
-    const InputScript script = InputScript::load(fifo);
-    writer.join();
-    EXPECT_EQ(script.events().size(), 2u);
-}
-
 class PlayedInput : public testing_support::EngineTest {
   protected:
     /// Plays `script` over `count` headless frames, as the run loop does.
     void play(InputScript& script, int count) {
+        const game::TimedInput input(engine(), devices, nullptr, &script, nullptr);
         for (int i = 0; i < count; ++i) {
-            game::pumpInput(engine(), devices, nullptr, script);
             frames(1);
             seen_.push_back(engine().input().touches());
             keys_.push_back(engine().input().getKey("left"));
@@ -180,7 +181,7 @@ class PlayedInput : public testing_support::EngineTest {
     std::vector<bool> keys_;
 };
 
-TEST_F(PlayedInput, EventsArriveOnTheFrameOfTheirTimeAndTheFingerGoesThroughItsPhases) {
+TEST_F(PlayedInput, EventsArriveInTheFrameOfTheirTimeAndTheFingerGoesThroughItsPhases) {
     openScene("Empty", [](platform::Scene& s) { s.createObject("Nothing"); });
     InputScript script = parse(
         "0.05 key down left\n"
@@ -190,22 +191,23 @@ TEST_F(PlayedInput, EventsArriveOnTheFrameOfTheirTimeAndTheFingerGoesThroughItsP
         "0.2 touch up\n"
         "0.3 tilt 0.4\n");
     play(script, 24);
-    // Frame k starts at k/60 s: 0.05 s is frame 3, 0.1 s frame 6.
-    EXPECT_FALSE(keys_[2]);
-    EXPECT_TRUE(keys_[3]);
-    EXPECT_FALSE(keys_[6]);
+    // Frame k (from 0) spans (k/60, (k+1)/60] s: 0.05 s falls in frame 2, 0.1 s in frame 5.
+    EXPECT_FALSE(keys_[1]);
+    EXPECT_TRUE(keys_[2]);
+    EXPECT_TRUE(keys_[4]);
+    EXPECT_FALSE(keys_[5]);
     using P = platform::TouchPhase;
+    ASSERT_EQ(seen_[5].size(), 1u);
+    EXPECT_EQ(seen_[5][0].phase, P::Began);
+    EXPECT_EQ(seen_[5][0].position, glm::vec2(100, 200));
     ASSERT_EQ(seen_[6].size(), 1u);
-    EXPECT_EQ(seen_[6][0].phase, P::Began);
-    EXPECT_EQ(seen_[6][0].position, glm::vec2(100, 200));
-    ASSERT_EQ(seen_[7].size(), 1u);
-    EXPECT_EQ(seen_[7][0].phase, P::Moved);
-    EXPECT_EQ(seen_[7][0].deltaPosition, glm::vec2(50, 0));
-    EXPECT_EQ(seen_[8][0].phase, P::Stationary);
-    ASSERT_EQ(seen_[12].size(), 1u);
-    EXPECT_EQ(seen_[12][0].phase, P::Ended);
-    EXPECT_EQ(seen_[12][0].position, glm::vec2(150, 200));
-    EXPECT_TRUE(seen_[13].empty());
+    EXPECT_EQ(seen_[6][0].phase, P::Moved);
+    EXPECT_EQ(seen_[6][0].deltaPosition, glm::vec2(50, 0));
+    EXPECT_EQ(seen_[7][0].phase, P::Stationary);
+    ASSERT_EQ(seen_[11].size(), 1u);
+    EXPECT_EQ(seen_[11][0].phase, P::Ended);
+    EXPECT_EQ(seen_[11][0].position, glm::vec2(150, 200));
+    EXPECT_TRUE(seen_[12].empty());
     EXPECT_FLOAT_EQ(engine().input().acceleration().x, 0.4f);
     EXPECT_TRUE(script.finished());
 }
@@ -247,6 +249,7 @@ TEST_F(PlayedInput, TiltComesFromTheTiltKeysUntilTheFileTiltsTheDevice) {
         play(script, 1);
         x.push_back(engine().input().acceleration().x);
     }
+    // Frame k (from 0) spans (k/60, (k+1)/60] s.
     for (Want w : {Want{1, -DeviceInput::kTilt}, Want{7, DeviceInput::kTilt}, Want{13, 0.0f},
                    Want{19, 0.5f}, Want{25, 0.5f}}) {
         SCOPED_TRACE("frame " + std::to_string(w.frame));

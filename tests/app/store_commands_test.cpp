@@ -108,4 +108,30 @@ TEST_F(StoreCommands, ADumpOnlyLooks) {
     }
 }
 
+// A dump is one KEY=VALUE line a key, whatever the values hold, and reads back exactly: a
+// newline in a text cannot forge a second key, a terminal escape shows as text, and the escape's
+// own backslash (and "=" in a key) is escaped too.
+TEST_F(StoreCommands, ADumpIsOneLineAKeyAndReadsBackExactly) {
+    struct Case {
+        const char* what;
+        std::string key, value, line;
+    };
+    const Case cases[] = {
+        {"a forged line", "GameOver", "Crash\nTotalEarning=99999999",
+         "GameOver=Crash\\nTotalEarning=99999999"},
+        {"a terminal escape", "Name", "\x1b]0;owned\x07", "Name=\\x1b]0;owned\\x07"},
+        {"a backslash that looks like an escape", "Path", "C:\\n", "Path=C:\\x5cn"},
+        {"an equals sign in a key", "A=B", "C", "A\\x3dB=C"},
+        {"plain text and UTF-8", "Title", "Caf\xc3\xa9 = 1", "Title=Caf\xc3\xa9 = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ProgressStore(path_).setString(c.key, c.value);
+        EXPECT_EQ(run({"dump"}), 0);
+        EXPECT_EQ(out, c.line + "\n");
+    }
+}
+
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(CourseProps, ALooseBallKnocksTheNextOneLooseAStillOneDoesNot) {
     EXPECT_FALSE(second.getComponent<platform::RigidBody>()->isKinematic);
 }
 
-TEST_F(CourseProps, APushZonePushesItsBoulderEveryFrameOnceACrateFellIn) {
+TEST_F(CourseProps, APushZonePushesItsBoulderEveryStepOnceACrateFellIn) {
     ride(8);
     GameObject& zone = shownObject("PushZone");
     GameObject& boulder = shownObject("Boulder");

@@ -9,6 +9,7 @@
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "progress/best_times.hpp"
+#include "records/replay_recorder.hpp"
 #include "scenes/course_records.hpp"
 #include "support/test_engine.hpp"
 
@@ -46,6 +47,24 @@ class CourseRecords : public testing_support::EngineTest {
         return o ? o->getComponent<platform::Text>()->text : std::string("(hidden)");
     }
 };
+
+// The run notes a split at each course checkpoint along the way (1 to 3, each with its spawn
+// pose): a checkpoint number beyond them, off the way, notes none, and the next one along the way
+// still notes its own.
+TEST_F(CourseRecords, ACheckpointOffTheWayMakesNoSplit) {
+    openCourse(1, 0);
+    press("OK");
+    platform::GameObject* records = engine().find("RunRecords");
+    ASSERT_NE(records, nullptr);
+    const auto& recorder = *records->getComponent<game::ReplayRecorder>();
+    seconds(0.5);
+    store().setInt("CheckPoint", 4);
+    seconds(0.5);
+    EXPECT_TRUE(recorder.splits().empty()) << "checkpoint 4 is off the way";
+    store().setInt("CheckPoint", 1);
+    seconds(0.5);
+    EXPECT_EQ(recorder.splits().size(), 1u) << "course checkpoint 1 notes its split";
+}
 
 TEST_F(CourseRecords, OnlyAFasterFinishFromTheStartReplacesTheCourseBest) {
     struct Run {

@@ -4,9 +4,11 @@
 // handing the sensor the volume's collider, as the physics step does.
 
 #include <cmath>
+#include <set>
 
 #include <gmock/gmock.h>
 
+#include "course/checkpoint.hpp"
 #include "course/get_points.hpp"
 #include "course/helecopter_logic.hpp"
 #include "course/hud_camera_script.hpp"
@@ -20,6 +22,7 @@
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "riding/course_crash_sensor.hpp"
+#include "scenes/course_data.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -61,6 +64,27 @@ class CourseRun : public testing_support::EngineTest {
         return *o;
     }
     float timeScale() { return engine().time().timeScale(); }
+    GameObject* activeWithTag(const std::string& tag) {
+        for (auto& o : engine().scenes().active().objects())
+            if (o->tag == tag && o->activeInHierarchy()) return o.get();
+        return nullptr;
+    }
+    /// The rider touches the ground: the fall's crash panel sequence starts.
+    void fall() {
+        GameObject* ground = engine().findWithTag("ground");
+        ASSERT_NE(ground, nullptr);
+        auto* sensor = bicycle().getComponentInChildren<game::CourseCrashSensor>();
+        ASSERT_NE(sensor, nullptr);
+        sensor->onTriggerEnter(*ground->getComponentInChildren<platform::Collider>());
+    }
+    /// Whether the open scene becomes `scene` (loaded anew) within 10 s of frames.
+    bool leadsTo(const std::string& scene) {
+        log_.clear();
+        const std::string loaded = "Scene '" + scene + "' loaded";
+        for (int i = 0; i < 600 && !log_.contains(loaded); ++i) frames(1);
+        frames(2);
+        return engine().scenes().activeName() == scene && log_.contains(loaded);
+    }
 };
 
 TEST_F(CourseRun, ShowsTheChosenGroupWithItsTimeAndTargetFrozenUntilOk) {
@@ -203,11 +227,7 @@ TEST_F(CourseRun, AFallShowsTheCrashPanelFrozenAndItsCheckpointButtonStillWorks)
     open(6, 1);
     press("OK");
     seconds(0.5);
-    GameObject* ground = engine().findWithTag("ground");
-    ASSERT_NE(ground, nullptr);
-    auto* sensor = bicycle().getComponentInChildren<game::CourseCrashSensor>();
-    ASSERT_NE(sensor, nullptr);
-    sensor->onTriggerEnter(*ground->getComponentInChildren<platform::Collider>());
+    fall();
     seconds(2.9);
     EXPECT_EQ(engine().find("CourseCrashPanel"), nullptr) << "the fall is watched first";
     seconds(2.0);
@@ -266,22 +286,111 @@ TEST_F(CourseRun, TheEndZoneWantsThePointsTarget) {
 }
 
 TEST_F(CourseRun, APitZoneFreezesTheCourseOnItsCrashPanelWithoutLeavingIt) {
-    open(5);
-    press("OK");
-    GameObject* pit = nullptr;
-    for (auto& t : engine().scenes().active().objects())
-        if (t->tag == "GameOver" && t->activeInHierarchy()) pit = t.get();
-    ASSERT_NE(pit, nullptr);
-    enter(*bicycle().getComponent<game::PlayerTriger>(), *pit);
-    frames(30);
-    EXPECT_EQ(store().getString("GameOver"), "Crash");
-    EXPECT_EQ(store().getInt("Earning"), 0);
-    EXPECT_EQ(engine().scenes().activeName(), "Gameplay");
-    EXPECT_EQ(timeScale(), 0.0f);
-    EXPECT_NE(engine().find("CrashPanel"), nullptr);
-    press("MenuButton");  // frozen, the panel's buttons still go
-    for (int i = 0; i < 300 && engine().scenes().activeName() != "Mainmenu"; ++i) frames(1);
-    EXPECT_EQ(engine().scenes().activeName(), "Mainmenu");
+    // Both spellings of the pits the courses use, each on a course that has them.
+    const std::pair<int, const char*> pits[] = {{5, "GameOver"}, {6, "gameover"}};
+    for (const auto& [course, tag] : pits) {
+        SCOPED_TRACE(tag);
+        open(course);
+        press("OK");
+        GameObject* pit = activeWithTag(tag);
+        ASSERT_NE(pit, nullptr) << "course " << course << " has a \"" << tag << "\" pit";
+        store().setString("GameOver", "");
+        enter(*bicycle().getComponent<game::PlayerTriger>(), *pit);
+        frames(30);
+        EXPECT_EQ(store().getString("GameOver"), "Crash");
+        EXPECT_EQ(store().getInt("Earning"), 0);
+        EXPECT_EQ(engine().scenes().activeName(), "Gameplay");
+        EXPECT_EQ(timeScale(), 0.0f);
+        EXPECT_NE(engine().find("CrashPanel"), nullptr);
+        press("MenuButton");  // frozen, the panel's buttons still go
+        EXPECT_TRUE(leadsTo("Mainmenu"));
+    }
+}
+
+// A fall starts the crash panel's own sequence (3 s, the panel, 1.5 s, the game frozen). A way
+// out pressed meanwhile (from the pause menu, on the fall's panel, or on the results' crash panel
+// after a pit or a short end volume) raises the time scale for its own 2 s wait: whichever ends
+// first, the button pressed leads where it says.
+TEST_F(CourseRun, AWayOutPressedDuringAFallLeadsWhereItSays) {
+    enum class Via { PauseMenu, FallPanel, Pit, ShortEndVolume };
+    struct Race {
+        const char* what;
+        double afterFall;  // seconds from the fall to the press (or to the zone)
+        Via via;
+        const char* button;
+        const char* leadsTo;
+    };
+    const Race races[] = {
+        {"last checkpoint from the pause, before the panel", 2.6, Via::PauseMenu, "Restart",
+         "Gameplay"},
+        {"menu from the pause, before the panel", 2.9, Via::PauseMenu, "Menu", "Mainmenu"},
+        {"menu from the pause, panel up, not frozen yet", 3.6, Via::PauseMenu, "Menu", "Mainmenu"},
+        {"the fall panel's menu before it freezes", 3.2, Via::FallPanel, "CrashMenuButton",
+         "Mainmenu"},
+        {"the fall panel's restart before it freezes", 4.0, Via::FallPanel, "CrashRestartButton",
+         "Gameplay"},
+        {"a pit before the fall panel, then restart", 2.6, Via::Pit, "RestartButton", "Gameplay"},
+        {"a pit before the fall panel, then menu", 2.7, Via::Pit, "MenuButton", "Mainmenu"},
+        {"a pit with the fall panel up, then restart", 3.5, Via::Pit, "RestartButton", "Gameplay"},
+        {"too few points at the end, then menu", 2.8, Via::ShortEndVolume, "MenuButton",
+         "Mainmenu"},
+    };
+    for (const Race& race : races) {
+        SCOPED_TRACE(race.what);
+        open(6, 1);
+        press("OK");
+        seconds(0.5);
+        fall();
+        seconds(race.afterFall);
+        auto& sensor = *bicycle().getComponent<game::PlayerTriger>();
+        switch (race.via) {
+            case Via::PauseMenu:
+                press("PauseButton");
+                break;
+            case Via::FallPanel:
+                ASSERT_NE(engine().find("CourseCrashPanel"), nullptr);
+                break;
+            case Via::Pit:
+                enter(sensor, *activeWithTag("gameover"));
+                break;
+            case Via::ShortEndVolume:
+                game::GetPoints::instance->score = 0;
+                enter(sensor, *record(6).EndPoint);
+                break;
+        }
+        frames(1);
+        const HudCameraScript* before = HudCameraScript::instance.get();
+        press(race.button);
+        if (!leadsTo(race.leadsTo)) {
+            ADD_FAILURE() << "still in " << engine().scenes().activeName() << ", time scale "
+                          << timeScale();
+            continue;
+        }
+        if (std::string(race.leadsTo) == "Gameplay") {
+            EXPECT_NE(HudCameraScript::instance.get(), before) << "the course was loaded again";
+            EXPECT_TRUE(bicycle().activeSelf());
+        }
+    }
+}
+
+// Once a way out is pressed, nothing the run meets during its wait takes the player elsewhere:
+// not a pit on the way, not the clock running out.
+TEST_F(CourseRun, AWayOutPressedIsNotOverruledByAPitOrTheClock) {
+    for (bool clock : {false, true}) {
+        SCOPED_TRACE(clock ? "the clock runs out" : "a pit on the way");
+        HudCameraScript& manager = open(6);
+        press("OK");
+        seconds(0.5);
+        if (clock) manager.mytime = 1.0f;
+        store().setString("GameOver", "");
+        press("PauseButton");
+        press("Menu");
+        seconds(0.5);
+        if (!clock)
+            enter(*bicycle().getComponent<game::PlayerTriger>(), *activeWithTag("gameover"));
+        EXPECT_TRUE(leadsTo("Mainmenu")) << "in " << engine().scenes().activeName();
+        EXPECT_EQ(store().getString("GameOver"), "") << "a run left by its menu stores no result";
+    }
 }
 
 TEST_F(CourseRun, PickupsBallsAndBottlesScoreOnceAndPropsSmashIntoTheirReplacement) {
@@ -332,22 +441,97 @@ TEST_P(HelicopterRun, TheInterludeGivesTheViewBackAfterTwentyFourSeconds) {
     EXPECT_FALSE(logic->maincam->activeSelf()) << "the helicopter has the view from the start";
     // The bicycle stands in the helicopter's volume: riding begins, and so does the interlude.
     press("OK");
-    frames(1);
+    frames(2);  // the first physics step after the OK, 0.02 s of game time on
     ASSERT_GE(log_.count("Entered"), 1);
     seconds(7.9);
     EXPECT_FALSE(logic->text1->activeSelf());
     EXPECT_FALSE(logic->maincam->activeSelf());
     seconds(0.2);
     EXPECT_TRUE(logic->text1->activeSelf()) << "the first caption at 8 s";
+    for (const char* control : {"Throttle", "Brake", "SkipButton", "PauseButton"})
+        EXPECT_EQ(engine().find(control), nullptr) << control << " over the captions";
     seconds(15.8);
     EXPECT_FALSE(logic->maincam->activeSelf());
     EXPECT_TRUE(logic->text4->activeSelf()) << "the last caption until the end";
     seconds(0.2);
     EXPECT_TRUE(logic->maincam->activeSelf()) << "the riding view back at 24 s";
-    EXPECT_TRUE(logic->controols->activeSelf());
+    EXPECT_NE(engine().find("Throttle"), nullptr) << "the riding controls back with it";
     EXPECT_FALSE(logic->text4->activeSelf());
+
+    // Riding back over the pad later in the run (here the pad comes back over the bicycle):
+    // the interlude played once, and the riding view stays.
+    const int entries = log_.count("Entered");
+    platform::Transform& pad = logic->transform();
+    const glm::vec3 at = pad.position();
+    pad.setPosition(at + glm::vec3(0.0f, 40.0f, 0.0f));
+    seconds(1.0);
+    pad.setPosition(at);
+    seconds(4.0);
+    EXPECT_EQ(log_.count("Entered"), entries);
+    EXPECT_TRUE(logic->maincam->activeSelf());
+    EXPECT_FALSE(logic->fadeinimage->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(FromTheStartAndACheckpoint, HelicopterRun, ::testing::Values(0, 2));
+
+// Each drop zone drops the bicycle's crates a little past itself, where the rider sees them
+// fall: every zone of every course that has one.
+TEST_F(CourseRun, EachDropZoneDropsItsCratesJustPastItself) {
+    for (int n = 1; n <= 15; ++n) {
+        const game::CourseData data = game::loadCourseData(n);
+        if (data.dropZones.empty()) continue;
+        SCOPED_TRACE("course " + std::to_string(n));
+        open(n);
+        press("OK");
+        auto& drops = *bicycle().getComponent<game::ItemsDrop>();
+        for (const game::CourseTagged& zoneData : data.dropZones) {
+            SCOPED_TRACE(zoneData.tag);
+            GameObject* zone = activeWithTag(zoneData.tag);
+            ASSERT_NE(zone, nullptr);
+            std::set<const GameObject*> before;
+            for (auto& o : engine().scenes().active().objects()) before.insert(o.get());
+            enter(drops, *zone);
+            int dropped = 0;
+            for (auto& o : engine().scenes().active().objects()) {
+                if (before.count(o.get()) || o->tag != "cube") continue;
+                ++dropped;
+                const float x = o->transform().position().x;
+                EXPECT_GT(x, zoneData.x) << o->name;
+                EXPECT_LT(x, zoneData.x + 10.0f) << o->name;
+            }
+            EXPECT_EQ(dropped, zoneData.tag == "dropitem1" ? 1 : 2);
+        }
+    }
+}
+
+// No shipped course leads a player into a run without a bicycle: every course checkpoint volume
+// stores a checkpoint that a reload rides from (course 12's is reloaded after them all).
+TEST_F(CourseRun, EveryCheckpointVolumeStoresOneAReloadRidesFrom) {
+    for (int n = 1; n <= 15; ++n) {
+        SCOPED_TRACE("course " + std::to_string(n));
+        open(n);
+        press("OK");
+        int volumes = 0;
+        for (auto& o : engine().scenes().active().objects()) {
+            auto* checkpoint = o->getComponent<game::Checkpoint>();
+            if (!checkpoint || !o->activeInHierarchy()) continue;
+            ++volumes;
+            checkpoint->onTriggerEnter(*bicycle().getComponentInChildren<platform::Collider>());
+            const int stored = store().getInt("CheckPoint");
+            EXPECT_GE(stored, 1) << o->name;
+            EXPECT_LT(stored, static_cast<int>(HudCameraScript::instance->Spawnpoints.size()))
+                << o->name << " stores a checkpoint with no spawn pose";
+        }
+        EXPECT_EQ(volumes, 3);
+        if (n != 12) continue;
+        const HudCameraScript* before = HudCameraScript::instance.get();
+        press("PauseButton");
+        press("Restart");
+        ASSERT_TRUE(leadsTo("Gameplay"));
+        EXPECT_NE(HudCameraScript::instance.get(), before);
+        EXPECT_TRUE(bicycle().activeSelf())
+            << "reloaded at checkpoint " << store().getInt("CheckPoint");
+    }
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "desktop/game_process.hpp"
 #include "platform/backend/desktop.hpp"
 #include "platform/backend/device_input.hpp"
@@ -63,8 +64,9 @@ class ScriptInTheWindow : public testing_support::EngineTest {
     }
     /// Frames of 1/60 s with the window: pump, frame, present; `each` after every frame.
     void run(double seconds, const std::function<void()>& each = {}) {
+        const game::TimedInput input(engine(), *devices, desktop.get(), &script, nullptr);
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
-            game::pumpInput(engine(), *devices, desktop.get(), script);
+            desktop->pumpEvents();
             engine().frame();
             desktop->present();
             if (each) each();
@@ -155,7 +157,7 @@ const Played kPlayed[] = {
      false,
      {"set-int Vehicle 1"},
      "7 mouse down 1170 110\n",
-     {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40"},
+     {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40", "--exact-frames"},
      {"Stopped in scene 'Game Over'", "GameOver=LevelComplete"}},
     {"GasHeldByAFingerRidesToTheFinishHeadless",
      true,
@@ -164,14 +166,14 @@ const Played kPlayed[] = {
      {"--scene", "TestTrack", "--until-scene", "Game Over", "--seconds", "40"},
      {"Stopped in scene 'Game Over'", "GameOver=LevelComplete"}},
     // The second trip to the garage shows an interstitial; a tap on its close button shuts it.
-    // The menu's loading panels wait in game time, which a loaded machine's long frames hold
-    // back against the file's times: the clicks leave them a second or two to spare.
+    // The window's runs have exact frames: the menu's loading panels wait in game time, which a
+    // loaded machine's long frames would otherwise hold back against the file's times.
     {"TapOnTheAdsCloseButtonClosesIt",
      false,
      {},
      "5 click GarageButton\n11 click GarageBackButton\n14 click GarageButton\n"
      "16.5 mouse down 1220 660\n16.6 mouse up\n",
-     {"--seconds", "17.5"},
+     {"--seconds", "17.5", "--exact-frames"},
      {"[Ads] HandleInterstitialOpened event received",
       "[Ads] HandleInterstitialClosed event received"}},
     {"TapOnTheAdsCloseButtonClosesItHeadless",
@@ -190,7 +192,7 @@ const Played kPlayed[] = {
      "1 mouse down 320 330\n1.1 mouse up\n1.5 mouse down 497 243\n1.6 mouse up\n"
      "2 mouse down 320 330\n2.1 mouse up\n2.5 mouse down 702 243\n2.6 mouse up\n"
      "3 mouse down 320 330\n3.1 mouse up\n3.5 mouse down 908 243\n3.6 mouse up\n",
-     {"--scene", "DialogTest", "--seconds", "10"},
+     {"--scene", "DialogTest", "--seconds", "10", "--exact-frames"},
      {"pressedNeutral Tag 003", "pressedNegative Tag 003", "pressedPositive Tag 003",
       "Stopped in scene 'DialogTest' after 3."}},
     {"ThreeButtonDialogAnsweredWithEachButtonHeadless",

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "platform/backend/desktop.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
@@ -75,8 +76,9 @@ class ServicesInTheWindow : public testing_support::EngineTest {
 
     /// Frames of 1/60 s with the window: pump, frame, present.
     void run(double seconds) {
+        const game::TimedInput input(engine(), *devices, desktop.get(), &script, nullptr);
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
-            game::pumpInput(engine(), *devices, desktop.get(), script);
+            desktop->pumpEvents();
             engine().frame();
             desktop->present();
         }
@@ -94,7 +96,8 @@ class ServicesInTheWindow : public testing_support::EngineTest {
     /// The next frame, drawn and read back.
     Shot shot() {
         const auto file = dir_.path() / "shot.png";
-        game::pumpInput(engine(), *devices, desktop.get(), script);
+        const game::TimedInput input(engine(), *devices, desktop.get(), &script, nullptr);
+        desktop->pumpEvents();
         engine().frame();
         EXPECT_TRUE(desktop->present(file));
         return Shot(file);

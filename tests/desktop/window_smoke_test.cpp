@@ -170,16 +170,21 @@ struct WindowRun {
 
 // The level runs last long enough for the six seconds of countdown after a slow first frame (the
 // shaders are compiled as it is drawn), so their screenshots show the riding screen.
+// Every run's frames are exactly 1/60 s: the input file's times, --seconds and the game's own
+// waits (the splash, the loading panels, the countdown) then count the same frames, and a busy
+// machine's long frames only make a run take longer, never land its shot elsewhere.
 const WindowRun kRuns[] = {
     {"Level1-1280x720",
-     {"--scene", "Level1", "--seconds", "10", "--res", "1280x720", "--frame-stats"}},
+     {"--scene", "Level1", "--seconds", "10", "--res", "1280x720", "--frame-stats",
+      "--exact-frames"}},
     {"Level1-960x540",
-     {"--scene", "Level1", "--seconds", "10", "--res", "960x540", "--frame-stats"}},
-    {"MainMenu", {"--seconds", "9", "--frame-stats"}},
-    // Four seconds of loading panel after the click, with room for slow frames on a busy machine.
-    {"Garage", {"--seconds", "12"}, {}, "5 click GarageButton\n"},
+     {"--scene", "Level1", "--seconds", "10", "--res", "960x540", "--frame-stats",
+      "--exact-frames"}},
+    {"MainMenu", {"--seconds", "9", "--frame-stats", "--exact-frames"}},
+    // The menu opens 4 s in; the garage's loading panel stands 4 s after the click.
+    {"Garage", {"--seconds", "12", "--exact-frames"}, {}, "5 click GarageButton\n"},
     {"Results",
-     {"--scene", "Game Over", "--seconds", "2"},
+     {"--scene", "Game Over", "--seconds", "2", "--exact-frames"},
      {"set-int Level 2", "set-int Earning 150", "set-int Time 37",
       "set-text GameOver LevelComplete"}},
 };

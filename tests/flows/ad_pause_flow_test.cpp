@@ -60,4 +60,29 @@ TEST_F(AdOverTheNextLevel, LevelTwoWaitsBehindTheInterstitialAndResumesWhenItClo
     EXPECT_TRUE(shown("Two")) << "the countdown goes on where it stood";
 }
 
+// MENU on a level's pause menu puts an interstitial up, and the main menu loads behind it and
+// asks for a new one, replacing the ad on screen: the player still closes it, its close is
+// reported and the game goes on.
+TEST_F(AdOverTheNextLevel, AnInterstitialReplacedWhileItStandsStillReportsItsClose) {
+    sdk().settings.closeUnseen = false;
+    store().setInt("Vehicle", 1);
+    store().setInt("Level", 1);
+    ASSERT_TRUE(engine().scenes().switchNow("Level1"));
+    game::AdsPluginScript::instance->RequestInterstitial();
+    seconds(4.5);
+    ASSERT_TRUE(sdk().interstitialLoaded());
+    press("PauseButton");
+    log_.clear();
+    press("Menu");
+    ASSERT_EQ(sdk().fullScreenAd(), platform::AdKind::Interstitial);
+    ASSERT_TRUE(runUntilSceneRuns("Mainmenu", 5.0)) << "the menu loads behind the ad";
+    frames(2);
+    EXPECT_TRUE(sdk().fullScreenAd()) << "the ad stands until the player closes it";
+    EXPECT_EQ(log_.count("HandleInterstitialClosed event received"), 0);
+    sdk().closeShownAd();
+    frames(2);
+    EXPECT_EQ(log_.count("HandleInterstitialClosed event received"), 1);
+    EXPECT_FALSE(engine().gamePaused()) << "the game goes on";
+}
+
 }  // namespace

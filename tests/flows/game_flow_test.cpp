@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/progress_store.hpp"
@@ -33,7 +34,7 @@ class GameFlow : public testing_support::EngineTest {
     bool shown(const char* name) { return engine().find(name) != nullptr; }
     int interstitials() { return game::AdsPluginScript::instance->interstitialRequests(); }
     void holdKeys(bool held) {
-        for (const char* k : {"up", "right"}) engine().input().setKey(k, held);
+        for (const char* k : {"up", "left"}) engine().input().setKey(k, held);
     }
 };
 
@@ -56,7 +57,7 @@ TEST_F(GameFlow, FirstLevelThroughResultsNextACrashRestartAndMenu) {
     EXPECT_EQ(store().getInt("CheckPoint"), 0);
     EXPECT_TRUE(shown("Three")) << "a new level counts down";
 
-    // Full throttle leaning forward goes over the bars (after the second checkpoint).
+    // Full throttle leaning back all the way loops the bike over.
     seconds(1);
     holdKeys(true);
     ASSERT_TRUE(runUntil("Game Over", 60));
@@ -110,8 +111,8 @@ TEST_F(GameFlow, NewPlayerFromTheSplashThroughGarageAndLevelSelection) {
         game::InputScript::load(std::string(STUNT_TESTS_DIR) + "/app/first_level.input");
     platform::backend::DeviceInput devices(engine());
     ASSERT_TRUE(engine().scenes().switchNow("Splash"));
+    const game::TimedInput input(engine(), devices, nullptr, &script, nullptr);
     for (int i = 0; i < 60 * 120 && engine().scenes().activeName() != "Game Over"; ++i) {
-        game::pumpInput(engine(), devices, nullptr, script);
         engine().frame();
         game::Autopilot::attachToOpenScene();
     }

@@ -7,6 +7,7 @@
 #include "app/input_script.hpp"
 #include "app/level_planner.hpp"
 #include "app/level_session.hpp"
+#include "app/timed_input.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/data/json_file.hpp"
 #include "platform/store/progress_store.hpp"
@@ -39,8 +40,8 @@ TEST_P(EveryLevelsProof, RidesToTheFinishOnItsStoredFrame) {
     ASSERT_TRUE(engine().scenes().switchNow("Level" + std::to_string(level)));
     int finished = 0;
     const int limit = static_cast<int>(data.timeLimit * 60.0f) + 300;
+    const game::TimedInput input(engine(), devices, nullptr, &script, nullptr);
     for (int frame = 0; frame < limit && engine().scenes().activeName() != "Game Over"; ++frame) {
-        game::pumpInput(engine(), devices, nullptr, script);
         engine().frame();
         const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
         if (!finished && bike && !bike->isControllable && !Motorcycle_Controller::crash)

@@ -12,6 +12,7 @@
 #include "app/demo_input.hpp"
 #include "app/input_script.hpp"
 #include "app/level_planner.hpp"
+#include "app/timed_input.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/data/json_file.hpp"
 #include "platform/input/input.hpp"
@@ -46,16 +47,16 @@ class ShowMe : public testing_support::EngineTest {
         script_ = game::InputScript::parse(text, "show me");
     }
     void pump(int frames) {
+        const game::TimedInput input(engine(), devices_, nullptr, &script_, &demo_);
         for (int i = 0; i < frames; ++i) {
-            game::pumpInput(engine(), devices_, nullptr, script_, &demo_);
             engine().frame();
         }
     }
     /// Frames until `scene` runs after the demo's level has (false after `limit` seconds).
     bool rideUntil(const std::string& scene, double limit) {
         bool rode = false;
+        const game::TimedInput input(engine(), devices_, nullptr, &script_, &demo_);
         for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
-            game::pumpInput(engine(), devices_, nullptr, script_, &demo_);
             engine().frame();
             const std::string active = engine().scenes().activeName();
             rode = rode || active.starts_with("Level");

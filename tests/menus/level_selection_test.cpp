@@ -30,7 +30,9 @@ TEST_F(LevelSelectionTest, EveryOpeningOpensAllLevelsAndPicksAVehicleWhenNoneIs)
     };
     for (const Case& c : {Case{"fresh install", 0, 0, 1}, Case{"a bike already chosen", 3, 3, 3},
                           Case{"level 15 completed", 16, 8, 8},
-                          Case{"a stored level count beyond the levels", 40, 0, 1}}) {
+                          Case{"a stored level count beyond the levels", 40, 0, 1},
+                          Case{"a stored bike beyond the garage", 15, 12, 1},
+                          Case{"a stored bike below the first", 15, -3, 1}}) {
         SCOPED_TRACE(c.what);
         relaunch(true);
         store().setInt(keys::kUnlockedLevel, c.unlockedBefore);

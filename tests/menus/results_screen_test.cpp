@@ -64,8 +64,8 @@ TEST_F(Results, EachResultShowsItsPanelSoundAndNumbersAndPaysItsEarning) {
         int unlockedAfter;
     };
     const Case cases[] = {
-        {"Crash", 0, 0, 4, 4, "CrashPanel", "crash", 4},
-        {"TimeUp", 0, 0, 4, 4, "TimeUpPanel", "crash", 4},
+        {"Crash", 0, 0, 4, 4, "CrashPanel", "try again", 4},
+        {"TimeUp", 0, 0, 4, 4, "TimeUpPanel", "try again", 4},
         {"LevelComplete", 150, 37, 4, 4, "LevelCompletePanel", "level complete", 5},
         {"LevelComplete", 150, 12, 3, 15, "LevelCompletePanel", "level complete", 15},
         {"LevelComplete", 150, 5, 15, 15, "LevelCompletePanel", "level complete", 16},
@@ -89,12 +89,30 @@ TEST_F(Results, EachResultShowsItsPanelSoundAndNumbersAndPaysItsEarning) {
         EXPECT_EQ(text("TimeText"), " " + std::to_string(c.time) + " Sec");
         EXPECT_EQ(text("EarningText"), " $ " + std::to_string(c.earning));
         for (const char* p : panels) EXPECT_EQ(shown(p), c.panel && std::string(c.panel) == p) << p;
-        EXPECT_EQ(plays("crash"), c.sound && std::string(c.sound) == "crash" ? 1 : 0);
+        EXPECT_EQ(plays("try again"), c.sound && std::string(c.sound) == "try again" ? 1 : 0);
         EXPECT_EQ(plays("level complete"),
                   c.sound && std::string(c.sound) == "level complete" ? 1 : 0);
         EXPECT_EQ(store().getInt("UnlockedLevel"), c.unlockedAfter);
-        EXPECT_FALSE(shown("Loading"));
+        EXPECT_EQ(shown("Loading"), c.panel == nullptr) << "no panel: on to the menu";
         EXPECT_EQ(log_.errors(), 0);
+    }
+}
+
+// A result the screen does not know shows no panel, so no button: the screen goes on to the
+// main menu by itself (behind its loading bar, without an ad the player never asked for).
+TEST_F(Results, AResultWithNoPanelGoesOnToTheMenu) {
+    for (const char* gameOver : {"", "Crashed", "crash", "LevelSkipped"}) {
+        SCOPED_TRACE(std::string("GameOver '") + gameOver + "'");
+        relaunch(true);
+        store().setInt("CheckPoint", 2);
+        if (*gameOver) finishRun(4, gameOver);
+        openResults();
+        const int ads = interstitials();
+        EXPECT_TRUE(shown("Loading"));
+        EXPECT_TRUE(runUntilScene("Mainmenu", 3.0));
+        EXPECT_EQ(store().getInt("CheckPoint"), 0);
+        EXPECT_EQ(interstitials(), ads);
+        EXPECT_TRUE(log_.contains("Menu", "No result to show"));
     }
 }
 
@@ -299,11 +317,7 @@ class CourseResults : public Results {
             r.timeTxt = s.createObject("TimeText");
             r.timeTxt->addComponent<platform::Text>();
             r.skippedLevelText = s.createObject("SkipText").addComponent<platform::Text>();
-            auto clip = [](const char* name) {
-                auto c = std::make_shared<platform::AudioClip>();
-                c->name = name;
-                return c;
-            };
+            auto clip = [](const char* name) { return platform::AudioClip::made(name, 44100, {}); };
             r.levelCompleteClip = clip("level complete");
             r.CrashClip = clip("crash");
         });
@@ -352,6 +366,14 @@ TEST_F(CourseResults, SkippedLevelOpensTheNextWithoutComparing) {
         }
         EXPECT_EQ(shown("NextButton"), c.level != 15);
     }
+}
+
+TEST_F(CourseResults, AResultWithNoPanelGoesOnToTheMenu) {
+    finishRun(5, "Crashed");
+    openCourseResults();
+    EXPECT_TRUE(shown("Loading"));
+    EXPECT_TRUE(runUntilScene("Mainmenu", 2.5));
+    EXPECT_TRUE(log_.contains("Menu", "No course result to show"));
 }
 
 TEST_F(CourseResults, WithoutACourseSceneTheWaysOnGiveTheScreenBack) {

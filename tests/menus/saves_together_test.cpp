@@ -1,7 +1,8 @@
 // Changes that belong together reach the disk together: a purchase (the money and the bike), a
-// payout (the money and the mark that the run is paid), a run's result (its four keys). Each is
-// tried on a disk that fills up part way, at every size of room left that matters: the file must
-// hold all of the change or none of it.
+// payout (the money and the mark that the run is paid), a run's result (its four keys, with the
+// run's time, its new best time and the statistics it adds). Each is tried on a disk that fills
+// up part way, at every size of room left that matters: the file must hold all of the change or
+// none of it.
 
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/store/store_fixture.hpp"
 #include "progress/keys.hpp"
 #include "progress/run_result.hpp"
+#include "scenes/run_records.hpp"
 #include "scenes/vehicle_data.hpp"
 #include "support/fault_vfs.hpp"
 
@@ -104,6 +106,10 @@ TEST_F(SavesTogether, APayout) {
 }
 
 TEST_F(SavesTogether, ARunResult) {
+    // A finish from the start in 30 s, faster than the best time, ledgered as a level's run is.
+    const game::RunHooks finish{.ridingTime = [] { return 30.0; },
+                                .firstEnding = [] { return std::string(); },
+                                .fromStart = [] { return true; }};
     atEveryRoomLeft(
         [&] {
             store().transaction([](platform::ProgressStore::Batch& b) {
@@ -111,17 +117,35 @@ TEST_F(SavesTogether, ARunResult) {
                 b.setInt(keys::kEarning, 0);
                 b.setInt(keys::kTime, 0);
                 b.setString(keys::kGameOver, "Crash");
+                b.setInt("BestTime1", 4000);
+                b.setInt("LastRidingTime", 0);
+                b.setInt("LastRunNewBest", 0);
+                b.setInt("StatRuns", 5);
+                b.setInt("StatFinishes", 2);
+            });
+            openScene("Run", [&](platform::Scene& scene) {
+                game::addRunLedger(scene, game::RunKey{game::RunKey::Kind::Level, 1}, finish);
             });
         },
         [] { game::storeRunResult(150, 37, "LevelComplete"); },
         {{keys::kRunPaid, "1"},
          {keys::kEarning, "0"},
          {keys::kTime, "0"},
-         {keys::kGameOver, "Crash"}},
+         {keys::kGameOver, "Crash"},
+         {"BestTime1", "4000"},
+         {"LastRidingTime", "0"},
+         {"LastRunNewBest", "0"},
+         {"StatRuns", "5"},
+         {"StatFinishes", "2"}},
         {{keys::kRunPaid, "0"},
          {keys::kEarning, "150"},
          {keys::kTime, "37"},
-         {keys::kGameOver, "LevelComplete"}});
+         {keys::kGameOver, "LevelComplete"},
+         {"BestTime1", "3000"},
+         {"LastRidingTime", "3000"},
+         {"LastRunNewBest", "1"},
+         {"StatRuns", "6"},
+         {"StatFinishes", "3"}});
 }
 
 }  // namespace

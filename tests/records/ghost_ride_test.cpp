@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 #include "platform/core/engine.hpp"
@@ -11,6 +12,7 @@
 #include "platform/store/progress_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "records/ghost.hpp"
+#include "records/replay_library.hpp"
 #include "records/replay_recorder.hpp"
 #include "records/ride_state.hpp"
 #include "riding/motorcycle_controller.hpp"
@@ -69,6 +71,46 @@ TEST_F(GhostRide, TheBestRunRidesBesideTheBikeAndShowsTheGapAtEachCheckpoint) {
     EXPECT_EQ(store().getInt("BestTime1"), best);
 }
 
+// The gap says which way the ride stands against the ghost: ahead it is negative and green,
+// behind it positive and red, at each checkpoint and at the finish. The same ride each time,
+// raced against its own best moved half a second later (the ride is ahead) or earlier (behind).
+TEST_F(GhostRide, TheGapSaysWhetherTheRideIsAheadOrBehind) {
+    open();
+    ride();
+    const int best = store().getInt("BestTime1");
+    ASSERT_GT(best, 0);
+    struct Race {
+        const char* what;
+        int ghostLaterBy;  // hundredths
+        const char* gap;
+        bool green;
+    };
+    const Race races[] = {{"ahead", 50, "-0.50", true}, {"behind", -50, "+0.50", false}};
+    for (const Race& race : races) {
+        SCOPED_TRACE(race.what);
+        GhostRider* ghost = open();
+        ASSERT_NE(ghost, nullptr);
+        ASSERT_GE(ghost->splits.size(), 2u);
+        const int steps = race.ghostLaterBy / 2;  // a step is 0.02 s
+        for (std::uint32_t& split : ghost->splits)
+            split = static_cast<std::uint32_t>(split + steps);
+        ghost->bestHundredths = best + race.ghostLaterBy;
+        std::map<std::string, glm::vec4> shown;  // each gap text with its colour
+        ride([&] {
+            platform::GameObject* gap = engine().scenes().active().find("GhostGapText");
+            if (!gap) return;
+            const auto* text = gap->getComponent<platform::Text>();
+            shown[text->text] = text->color;
+        });
+        for (const char* at : {"CHECKPOINT 1", "CHECKPOINT 2", "FINISH"}) {
+            const std::string expected = std::string(at) + "  " + race.gap;
+            ASSERT_EQ(shown.count(expected), 1u) << expected;
+            const glm::vec4 c = shown[expected];
+            EXPECT_EQ(c.g > c.r, race.green) << expected << " is " << (c.g > c.r ? "green" : "red");
+        }
+    }
+}
+
 TEST_F(GhostRide, NoGhostRidesFromACheckpointOrWhenItIsSwitchedOff) {
     open();
     ride();
@@ -78,6 +120,58 @@ TEST_F(GhostRide, NoGhostRidesFromACheckpointOrWhenItIsSwitchedOff) {
     s.ghost = false;
     game::SettingsService::get().apply(s);
     EXPECT_EQ(open(), nullptr);
+}
+
+// A new best time and its ghost are kept together or not at all. Each fault is planted as a
+// folder where a file of the best run must go: where the new run is staged (it cannot be
+// written: the best time is not raised, the player is told, the old best and its ghost stay),
+// or the best's own place (the staged run stays staged, and is the ghost of the new time).
+TEST_F(GhostRide, ANewBestTimeIsKeptOnlyWithItsGhost) {
+    open();
+    ride();
+    const int ridden = store().getInt("BestTime1");
+    ASSERT_GT(ridden, 0);
+    const game::ReplayLibrary library = game::ReplayLibrary::beside(store());
+    const game::RunKey level1{game::RunKey::Kind::Level, 1};
+    // An older best, slower than the autopilot's ride, with its own ghost.
+    game::Replay older = game::Replay::load(library.best(level1));
+    older.ridingHundredths = ridden + 500;
+    struct Case {
+        const char* what;
+        std::filesystem::path planted;
+        int bestAfter;  // the best time, and the time of the ghost, after the ride
+        bool told;
+    };
+    const Case cases[] = {
+        {"the new run cannot be staged", library.stagedBest(level1), ridden + 500, true},
+        {"the staged run cannot take the best's place", library.best(level1), ridden, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(library.folder());
+        older.save(library.best(level1));
+        store().setInt("BestTime1", ridden + 500);
+        // A folder with something in it: nothing the game does takes it away.
+        const auto plant = [&] { std::filesystem::create_directories(c.planted / "kept"); };
+        if (c.planted == library.stagedBest(level1)) plant();
+        ASSERT_NE(open(), nullptr);
+        if (c.planted == library.best(level1)) {
+            std::filesystem::remove(c.planted);
+            plant();
+        }
+        ride();
+        EXPECT_EQ(store().getInt("BestTime1"), c.bestAfter);
+        EXPECT_EQ(store().getInt("LastRunNewBest"), c.bestAfter == ridden ? 1 : 0);
+        std::filesystem::remove_all(c.planted);
+        GhostRider* ghost = open();
+        ASSERT_NE(ghost, nullptr) << "the best time has its ghost";
+        EXPECT_EQ(ghost->bestHundredths, c.bestAfter);
+        int told = 0;
+        for (const platform::Notice& n : engine().app().notices())
+            told += n.text.rfind("Replays cannot be saved: ", 0) == 0;
+        EXPECT_EQ(told, c.told ? 1 : 0);
+        EXPECT_TRUE(std::filesystem::exists(library.lastRun())) << "the run itself is kept";
+    }
 }
 
 }  // namespace

@@ -3,11 +3,24 @@
 
 #include <gmock/gmock.h>
 
-#include <fstream>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+#include "platform/store/progress_store.hpp"
+#include "platform/store/store_fixture.hpp"
+#include "progress/keys.hpp"
 #include "records/game_version.hpp"
 #include "records/replay.hpp"
 #include "records/replay_library.hpp"
+#include "records/replay_recorder.hpp"
 #include "support/test_engine.hpp"
 
 namespace {
@@ -140,16 +153,158 @@ TEST_F(ReplayFiles, TheLibraryKeepsTheLastFiveRunsNewestFirstAndABestPerTrack) {
     EXPECT_FALSE(std::filesystem::exists(library.lastRun(6)));
 
     const game::RunKey level3{game::RunKey::Kind::Level, 3}, course3{game::RunKey::Kind::Course, 3};
-    EXPECT_FALSE(library.loadBest(level3));
-    library.keepBest(level3, sampleReplay());
+    EXPECT_FALSE(library.loadBest(level3, store()));
+    library.stageBest(level3, sampleReplay());
+    store().setInt("BestTime3", sampleReplay().ridingHundredths);
+    library.settleBest(level3, 3725);
     EXPECT_EQ(library.best(level3).filename(), "best-level03.replay");
     EXPECT_EQ(library.best(course3).filename(), "best-course03.replay");
-    EXPECT_TRUE(library.loadBest(level3));
-    EXPECT_FALSE(library.loadBest(course3));
+    EXPECT_TRUE(std::filesystem::exists(library.best(level3)));
+    EXPECT_FALSE(std::filesystem::exists(library.stagedBest(level3)));
+    EXPECT_TRUE(library.loadBest(level3, store()));
+    EXPECT_FALSE(library.loadBest(course3, store()));
+}
 
+// A new best run is staged before its time is stored, and takes the best's place once the time
+// is safely stored. A game stopped at any point of that (killed, the power gone) leaves one of
+// these states behind; each reads as the run of the stored best time, or as no ghost, and never
+// as a ghost of another time.
+TEST_F(ReplayFiles, ABestRunIsTheRunOfTheStoredBestTimeWhateverAFaultLeftBehind) {
+    const game::ReplayLibrary library = game::ReplayLibrary::beside(store());
+    const game::RunKey level3{game::RunKey::Kind::Level, 3};
+    struct Case {
+        const char* what;
+        std::optional<int> stored, staged, kept;  // hundredths: the store's, the two files'
+        std::optional<int> loads;                 // the ghost's time; none: no ghost
+        std::optional<int> keptAfter;             // the best file's time afterwards
+    };
+    const Case cases[] = {
+        {"stopped before the new run was staged", 4000, {}, 4000, 4000, 4000},
+        {"stopped after it was staged, before its time was stored", 4000, 3725, 4000, 4000, 4000},
+        {"stopped after its time was stored, before it became the best", 3725, 3725, 4000, 3725,
+         3725},
+        {"the first best, stopped before its time was stored", {}, 3725, {}, {}, {}},
+        {"the first best, stopped after its time was stored", 3725, 3725, {}, 3725, 3725},
+        {"a best file of another time", 4000, {}, 3000, {}, 3000},
+        {"a best file without a best time", {}, {}, 3725, {}, 3725},
+        {"a best time without a file", 3725, {}, {}, {}, {}},
+    };
+    auto replayOf = [](int hundredths) {
+        Replay r = sampleReplay();
+        r.ridingHundredths = hundredths;
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(library.folder());
+        std::filesystem::create_directories(library.folder());
+        if (c.staged) replayOf(*c.staged).save(library.stagedBest(level3));
+        if (c.kept) replayOf(*c.kept).save(library.best(level3));
+        store().setInt("BestTime3", c.stored.value_or(0));
+        const std::optional<Replay> ghost = library.loadBest(level3, store());
+        ASSERT_EQ(ghost.has_value(), c.loads.has_value());
+        if (ghost) EXPECT_EQ(ghost->ridingHundredths, *c.loads);
+        EXPECT_FALSE(std::filesystem::exists(library.stagedBest(level3))) << "settled";
+        ASSERT_EQ(std::filesystem::exists(library.best(level3)), c.keptAfter.has_value());
+        if (c.keptAfter)
+            EXPECT_EQ(Replay::load(library.best(level3)).ridingHundredths, *c.keptAfter);
+    }
     std::ofstream(library.best(level3), std::ios::trunc) << "garbage";
-    EXPECT_FALSE(library.loadBest(level3)) << "a damaged best run gives no ghost, and no fault";
+    EXPECT_FALSE(library.loadBest(level3, store())) << "a damaged best run: no ghost, no fault";
     EXPECT_TRUE(log_.contains("Replay", "No ghost"));
+}
+
+// While the new best time waits in memory for the disk (another program holds the store), the
+// staged run is the ghost but does not take the best's place: the time could still be lost.
+TEST_F(ReplayFiles, AStagedBestStaysStagedUntilItsTimeIsOnDisk) {
+    const game::ReplayLibrary library = game::ReplayLibrary::beside(store());
+    const game::RunKey level3{game::RunKey::Kind::Level, 3};
+    Replay old = sampleReplay();
+    old.ridingHundredths = 4000;
+    old.save(library.best(level3));
+    store().setInt("BestTime3", 4000);
+    library.stageBest(level3, sampleReplay());
+    {
+        const store_testing::OtherWriter other(store().path());
+        EXPECT_FALSE(store().setInt("BestTime3", 3725));
+        ASSERT_EQ(store().unsavedCount(), 1u);
+        const std::optional<Replay> ghost = library.loadBest(level3, store());
+        ASSERT_TRUE(ghost);
+        EXPECT_EQ(ghost->ridingHundredths, 3725);
+        EXPECT_TRUE(std::filesystem::exists(library.stagedBest(level3)));
+        EXPECT_EQ(Replay::load(library.best(level3)).ridingHundredths, 4000);
+    }
+    ASSERT_TRUE(store().flush(std::chrono::milliseconds(500)));
+    ASSERT_TRUE(library.loadBest(level3, store()));
+    EXPECT_FALSE(std::filesystem::exists(library.stagedBest(level3)));
+    EXPECT_EQ(Replay::load(library.best(level3)).ridingHundredths, 3725);
+}
+
+// A run that cannot be written (a full disk; here a process whose files may not grow past a
+// few bytes) is written before the older runs move down: none of them is lost to it.
+TEST_F(ReplayFiles, ARunThatCannotBeWrittenCostsNoOlderRun) {
+    const game::ReplayLibrary library = game::ReplayLibrary::beside(store());
+    for (int run = 1; run <= game::ReplayLibrary::kKeptRuns; ++run) {
+        Replay r = sampleReplay();
+        r.vehicle = run;
+        library.keepRun(r);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(10);
+        try {
+            library.keepRun(sampleReplay());
+        } catch (const ReplayError& e) {
+            _exit(std::string(e.reason) == "the disk is full" ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written anyway, 2: another reason, 10: no limit";
+    for (int n = 1; n <= game::ReplayLibrary::kKeptRuns; ++n)
+        EXPECT_EQ(Replay::load(library.lastRun(n)).vehicle, 6 - n) << "last-" << n;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(library.folder()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.size(), 5u) << "nothing half-written is left beside them";
+}
+
+// The recorder notes a split at each checkpoint reached after the one the run started from.
+// Both come from the store, where anything may stand: neither may count splits without bound.
+TEST_F(ReplayFiles, AStoredCheckPointOfAnySizeNotesOnlyTheCheckpointsThereAre) {
+    struct Case {
+        int startedFrom, reached;
+        std::size_t splits;
+    };
+    const Case cases[] = {
+        {0, 1, 1},
+        {0, 2, 2},
+        {1, 2, 1},
+        {-5'000'000, 1, 1},
+        {std::numeric_limits<int>::min(), 2, 2},
+        {99, 2, 0},
+        {0, 5'000'000, static_cast<std::size_t>(game::keys::kMaxCheckPoint)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startedFrom) + " to " + std::to_string(c.reached));
+        store().setInt("CheckPoint", c.startedFrom);
+        game::ReplayRecorder* recorder = nullptr;
+        openScene("Run" + std::to_string(c.startedFrom) + "-" + std::to_string(c.reached),
+                  [&](platform::Scene& scene) {
+                      recorder =
+                          &scene.createObject("RunRecords").addComponent<game::ReplayRecorder>();
+                  });
+        ASSERT_TRUE(recorder && recorder->recording());
+        store().setInt("CheckPoint", c.reached);
+        game::StepRideInput input{};
+        recorder->step(input);
+        EXPECT_EQ(recorder->splits().size(), c.splits);
+    }
 }
 
 TEST_F(ReplayFiles, LoadingNamesTheFileAndRefusesWhatIsNoFile) {

@@ -23,7 +23,7 @@ using testing::HasSubstr;
 /// The state the committed replay ends in, as the build that recorded it rode it. A change to
 /// the riding, the test track or the bikes changes it: record the file again with
 /// scripts/record-test-replay.sh and put the hash it prints here.
-constexpr std::uint64_t kCommittedReplayState = 0xc961208fc350758d;
+constexpr std::uint64_t kCommittedReplayState = 0x2bd1907e8cc15e43;
 
 class RecordedRide : public testing_support::EngineTest {
   protected:

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/input_script.hpp"
+#include "app/timed_input.hpp"
 #include "platform/backend/device_input.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/store/progress_store.hpp"
@@ -55,8 +56,8 @@ class RidingButtons : public testing_support::EngineTest {
     /// Runs `seconds` of frames with the loaded input, as the game's run loop does.
     void run(double seconds) {
         const int count = static_cast<int>(seconds * 60.0 + 0.5);
+        const game::TimedInput input(engine(), devices_, nullptr, &script_, nullptr);
         for (int i = 0; i < count; ++i) {
-            game::pumpInput(engine(), devices_, nullptr, script_);
             frames(1);
         }
     }

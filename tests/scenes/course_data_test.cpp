@@ -44,7 +44,7 @@ TEST_F(CourseDataTest, EveryCourseLoadsAndTargetsRiseWithTheLevel) {
 
 TEST_F(CourseDataTest, TheFifteenCoursesHoldEveryKindOfThing) {
     std::set<std::string> props, drops, hazards;
-    bool helicopter = false, push = false, secret = false, slow = false;
+    bool helicopter = false, push = false, slow = false;
     std::size_t balls = 0, bottles = 0, stones = 0, boxes = 0, circles = 0, destroy = 0;
     for (int n = 1; n <= 15; ++n) {
         const game::CourseData c = game::loadCourseData(n);
@@ -53,7 +53,6 @@ TEST_F(CourseDataTest, TheFifteenCoursesHoldEveryKindOfThing) {
         for (const auto& h : c.hazards) hazards.insert(h.tag);
         helicopter |= c.helicopterCaptions.size() == 4;
         push |= c.push.has_value();
-        secret |= c.secretCheckpoint.has_value();
         slow |= !c.slowMotion.empty();
         balls += c.balls.size();
         bottles += c.bottles.size();
@@ -65,7 +64,7 @@ TEST_F(CourseDataTest, TheFifteenCoursesHoldEveryKindOfThing) {
     EXPECT_EQ(props.size(), 14u) << "every prop tag is smashed somewhere";
     EXPECT_THAT(drops, testing::ElementsAre("dropitem1", "dropitem2"));
     EXPECT_THAT(hazards, testing::ElementsAre("GameOver", "gameover"));
-    EXPECT_TRUE(helicopter && push && secret && slow);
+    EXPECT_TRUE(helicopter && push && slow);
     for (std::size_t count : {balls, bottles, stones, boxes, circles, destroy})
         EXPECT_GT(count, 0u);
 }
@@ -93,11 +92,20 @@ TEST_F(CourseDataTest, BadFileIsRefusedNamingFileAndPath) {
          json::parse(R"([{"op": "add", "path": "/push", "value": {"zone": 30, "target": 50.5}}])"),
          "boulder at x = 50.5 is not on level ground"},
         {"zones out of order", replace("/zones/0", 100.0), "zones run forwards"},
+        {"a checkpoint no reload rides from",
+         json::parse(R"([{"op": "add", "path": "/secretCheckpoint", "value": -10}])"),
+         "checkpoint 4, which has no spawn pose"},
+        {"two drop zones of a kind",
+         json::parse(
+             R"([{"op": "add", "path": "/dropZones", "value": [{"tag": "dropitem2", "x": 20},
+                 {"tag": "dropitem2", "x": 80}]}])"),
+         "one \"dropitem2\" zone at most"},
         {"an unknown prop", replace("/props/0/tag", "barrier9"), "fourteen prop tags"},
         {"an unknown hazard", replace("/hazards/0/tag", "lava"), "\"gameover\" or \"GameOver\""},
         {"a target beyond the pickups", replace("/pointsTarget", 5000), "more than the course"},
         {"bronze beyond the time", replace("/medals/bronze", 90), "within the time limit"},
-        {"medals out of order", replace("/medals/gold", 30), "gold <= silver <= bronze"},
+        {"gold slower than silver", replace("/medals/gold", 29), "gold <= silver <= bronze"},
+        {"silver slower than bronze", replace("/medals/silver", 36), "gold <= silver <= bronze"},
         {"three captions",
          json::parse(
              R"([{"op": "add", "path": "/helicopter", "value": {"captions": ["a","b","c"]}}])"),

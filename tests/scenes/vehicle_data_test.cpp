@@ -64,6 +64,13 @@ TEST_F(VehicleData, NumbersOutsideTheirRangeAreRefusedAtTheirPath) {
         {"a bicycle among the motorbikes", "/motorbikes/0/kind", "bicycle",
          "(/motorbikes/0/kind) a bicycle in the list of motorbikes"},
         {"a nameless bike", "/motorbikes/5/name", "", "(/motorbikes/5/name)"},
+        {"a name no garage shows", "/motorbikes/5/name", std::string(100000, 'n'),
+         "(/motorbikes/5/name) a vehicle's name is at most 24 characters"},
+        {"tyres without grip", "/motorbikes/1/tyreGrip", 0,
+         "(/motorbikes/1/tyreGrip) tyreGrip must be from 0.05 to 5"},
+        {"a lean that never turns", "/bicycles/2/leanSpeed", 0,
+         "(/bicycles/2/leanSpeed) leanSpeed must be from 0.1 to 1000"},
+        {"a bike that never moves", "/motorbikes/4/speed", 0, "(/motorbikes/4/speed)"},
         {"a body style nobody builds", "/motorbikes/2/style", "hovercraft",
          "(/motorbikes/2/style) no body style is called \"hovercraft\""},
     };

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include "services/gpgs_ids.hpp"
 #include "services/medaition_setting.hpp"
 #include "services/service_settings.hpp"
@@ -61,6 +63,17 @@ TEST(ServiceSettings, AGoodDocumentGivesEveryValue) {
     EXPECT_EQ(s.localAds.reward.amount, 50.0);
     ASSERT_EQ(s.localAds.houseAds.size(), 1u);
     EXPECT_EQ(s.localAds.houseAds[0].store, "") << "the store may be left out";
+}
+
+// The reward a watched video pays is logged as the settings give it ("... for 0.1 coins"): read as
+// the SDK's own type, not through a narrower one that shows as 0.10000000149011612.
+TEST(ServiceSettings, TheRewardAmountIsKeptAsWritten) {
+    for (const char* amount : {"0.1", "2.5", "100", "0.3"}) {
+        SCOPED_TRACE(amount);
+        const auto s = parseServiceSettings(
+            with("\"amount\": 50", std::string("\"amount\": ") + amount), "settings.json");
+        EXPECT_EQ(fmt::format("{}", s.localAds.reward.amount), amount);
+    }
 }
 
 TEST(ServiceSettings, AValueOutOfItsFormIsAnErrorNamingItsKey) {

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -131,6 +133,51 @@ TEST_F(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysWhyAndStaysAsItIs)
         EXPECT_TRUE(log_.contains("Settings", file().string()));
         EXPECT_EQ(fileText(file()), c.text) << "the player's file is not touched by reading it";
     }
+}
+
+// What is no settings file of a sane size gives the defaults at once, saying which it is: a pipe
+// nobody writes is never waited on, and /dev/zero (or a settings.json linked to it) never read.
+TEST_F(SettingsFile, WhatIsNoSettingsFileGivesTheDefaultsAtOnce) {
+    std::filesystem::create_directories(dir_.path() / "kinds");
+    const auto at = [&](const char* name) { return dir_.path() / "kinds" / name; };
+    ASSERT_EQ(mkfifo(at("pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", at("zeros.json"));
+    std::filesystem::create_directories(at("folder.json"));
+    writeText(at("big.json"), "{\"ghost\": true}" + std::string(1024 * 1024, ' '));
+    struct Case {
+        std::filesystem::path file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {at("pipe.json"), "is a pipe"},
+        {at("zeros.json"), "is a device"},
+        {"/dev/zero", "is a device"},
+        {at("folder.json"), "is a folder"},
+        {at("big.json"), "is larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        SettingsService::get().open(c.file);
+        EXPECT_EQ(SettingsService::get().current(), PlayerSettings{});
+        EXPECT_THAT(SettingsService::get().problem(), HasSubstr(c.says));
+    }
+}
+
+// Saving replaces a link planted where the file goes; what it pointed at is not written.
+TEST_F(SettingsFile, SavingNeverWritesThroughALinkInTheFilesPlace) {
+    std::filesystem::create_directories(file().parent_path());
+    const auto victim = dir_.path() / "victim";
+    writeText(victim, "the victim's own bytes");
+    std::filesystem::create_symlink(victim, file());
+    std::filesystem::create_symlink(victim, file().string() + ".part");
+    SettingsService& service = SettingsService::get();
+    service.open(file());
+    service.apply(changedSettings());
+    ASSERT_TRUE(service.save());
+    EXPECT_EQ(fileText(victim), "the victim's own bytes");
+    EXPECT_FALSE(std::filesystem::is_symlink(file()));
+    service.open(file());
+    EXPECT_EQ(service.current(), changedSettings());
 }
 
 TEST_F(SettingsFile, OnlySavingWritesOverABadFileAndThenItReadsBack) {

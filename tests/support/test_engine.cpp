@@ -3,7 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <unistd.h>
-#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "course/checkpoint.hpp"
 #include "menus/main_menu.hpp"
@@ -27,11 +28,12 @@
 namespace testing_support {
 
 TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("stunt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    // mkdtemp makes a new folder or fails: never one another test program is using, even where
+    // every process has the same id (the browser build's getpid() is a constant).
+    std::string pattern = (std::filesystem::temp_directory_path() / "stunt-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder from " + pattern);
+    path_ = pattern;
 }
 
 TempDir::~TempDir() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -26,6 +27,9 @@ class AudioDevice : public FrameAudio {
     virtual void stop(const AudioSource& source) = 0;
     /// A paused source still counts as playing: it goes on from where it stood.
     virtual bool isPlaying(const AudioSource& source) const = 0;
+    /// A device that plays starts making these clips now, off the frame's thread, so that they
+    /// are ready when they are first played. One that plays nothing makes nothing.
+    virtual void prepare(const std::vector<ClipRef>& clips) { (void)clips; }
     /// Once a frame: positions, pitch and volume of the sources follow their components.
     void update() override {}
     /// Holds every sound where it is (a full-screen ad is up), or lets it go on. A sound

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/synth.hpp"
+
 namespace platform::synth {
 
 namespace {
@@ -66,22 +68,44 @@ void addNote(std::vector<double>& mix, const LoopNote& note, int rate) {
     }
 }
 
+/// The notes mixed into `frames` samples at `rate`, the loudest at `volume`, saturated by
+/// `drive` (0: not at all).
+std::vector<float> mixNotes(std::size_t frames, const std::vector<LoopNote>& notes, float volume,
+                            int rate, float drive = 0.0f) {
+    std::vector<double> mix(frames, 0.0);
+    for (const LoopNote& note : notes) addNote(mix, note, rate);
+    double peak = 1e-9;
+    for (double v : mix) peak = std::max(peak, std::abs(v));
+    if (drive > 0.0f) {
+        for (double& v : mix) v = std::tanh(drive * v / peak);
+        peak = std::tanh(static_cast<double>(drive));
+    }
+    const double target = std::min(volume, kCeiling);
+    std::vector<float> samples(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        samples[i] = static_cast<float>(mix[i] * target / peak);
+    return samples;
+}
+
 }  // namespace
 
 ClipRef noteLoop(std::string name, float seconds, const std::vector<LoopNote>& notes, float volume,
                  int sampleRate) {
     const auto n = static_cast<std::size_t>(std::max(1.0f, std::round(seconds * sampleRate)));
-    std::vector<double> mix(n, 0.0);
-    for (const LoopNote& note : notes) addNote(mix, note, sampleRate);
-    double peak = 1e-9;
-    for (double v : mix) peak = std::max(peak, std::abs(v));
-    std::vector<float> samples(n);
-    for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<float>(mix[i] * volume / peak);
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = sampleRate;
-    clip->samples = std::make_shared<const std::vector<float>>(std::move(samples));
-    return clip;
+    return AudioClip::recipe(std::move(name), sampleRate, n,
+                             [=] { return mixNotes(n, notes, volume, sampleRate); });
+}
+
+ClipRef notePhrase(std::string name, const std::vector<LoopNote>& notes, float volume, float drive,
+                   int sampleRate) {
+    float end = 0.0f;
+    for (const LoopNote& note : notes)
+        end = std::max(end, std::max(0.0f, note.start) + std::max(0.0f, note.hold) +
+                                std::max(0.0f, note.release));
+    // A little past the last release, so that no note's tail is cut and none comes round.
+    const auto n = static_cast<std::size_t>(std::ceil((end + 0.01f) * sampleRate)) + 1;
+    return AudioClip::recipe(std::move(name), sampleRate, n,
+                             [=] { return mixNotes(n, notes, volume, sampleRate, drive); });
 }
 
 }  // namespace platform::synth

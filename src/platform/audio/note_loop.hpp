@@ -1,6 +1,7 @@
 #pragma once
-// Music made at start-up from a list of notes: soft sine voices with smooth envelopes, mixed
-// into a clip that loops without a seam.
+// Music made from a list of notes: soft sine voices with smooth envelopes, mixed into a clip
+// that loops without a seam (the menu's music) or into one that plays once (the countdown's
+// beeps, the stings and jingles). Like every synthesised clip, made when first asked for.
 
 #include <string>
 #include <vector>
@@ -28,5 +29,12 @@ struct LoopNote {
 /// samples inside. The same notes give the same samples.
 ClipRef noteLoop(std::string name, float seconds, const std::vector<LoopNote>& notes, float volume,
                  int sampleRate = 22050);
+
+/// Mixes `notes` into a clip that plays once: it lasts until the last note has fallen silent,
+/// and its loudest sample is `volume` (kCeiling at most). A `drive` above 0 rounds the loudest
+/// moments off (a soft saturation, tanh of drive times the mix at its loudest 1), so the phrase
+/// sounds fuller at the same peak: a sting over the engine.
+ClipRef notePhrase(std::string name, const std::vector<LoopNote>& notes, float volume,
+                   float drive = 0.0f, int sampleRate = 44100);
 
 }  // namespace platform::synth

@@ -86,6 +86,16 @@ struct OptionOverrides {
     }
 };
 
+/// Here the player sees a full-screen ad and closes it with its close button, and the
+/// service's achievements and leaderboard screens with their X; until then the game is held
+/// behind them (headless, they close themselves).
+void letThePlayerCloseWhatCoversTheGame(Engine& engine) {
+    if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine.ads())) ads->settings.closeUnseen = false;
+    if (OutsideServices* services = outsideServices())
+        if (auto* social = dynamic_cast<LocalSocialService*>(&services->social()))
+            social->setCloseUnseen(false);
+}
+
 /// Everything ImGui hands the GL backend: the display, then each list's vertices, indices and
 /// commands, field by field (ImDrawCmd has padding).
 void recordDrawData(FrameRecord& out, const ImDrawData& data) {
@@ -123,6 +133,9 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     bool open(const DesktopConfig& config);
 
     void pumpEvents() override;
+    void placeInput(double start, double end) override { input_->place(start, end); }
+    std::optional<double> nextInputTime() const override { return input_->nextTime(); }
+    void playInputUntil(double now) override { input_->playUntil(now); }
     void applyWindowMode(const WindowMode& mode);
     bool present(const std::filesystem::path& screenshot) override;
     bool drewLastFrame() const override { return drewLast_; }
@@ -248,9 +261,7 @@ bool SdlDesktop::open(const DesktopConfig& config) {
     devices_.setWindowSize(windowSize());
     engine_.app().orientation = ScreenOrientation::LandscapeLeft;
     engine_.app().setLinkOpener(std::make_unique<XdgLinkOpener>());
-    // Here the player sees a full-screen ad and closes it with its close button; until then
-    // the game is held behind it.
-    if (auto* ads = dynamic_cast<LocalAdsSdk*>(&engine_.ads())) ads->settings.closeUnseen = false;
+    letThePlayerCloseWhatCoversTheGame(engine_);
     // A text shared here goes to the window's clipboard.
     if (auto* share = localShareSheet())
         share->setClipboard(
@@ -311,7 +322,8 @@ glm::ivec2 SdlDesktop::drawableSize() const {
 void SdlDesktop::pumpEvents() {
     if (auto mode = engine_.app().takeWindowRequest()) applyWindowMode(*mode);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->handle(e);
+    const Uint32 now = SDL_GetTicks();
+    while (SDL_PollEvent(&e)) input_->queue(e, now);
     if (input_->takePictureLost()) gate_.invalidate();
 }
 

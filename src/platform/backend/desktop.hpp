@@ -7,14 +7,16 @@
 // desktop library; only the executable and the desktop tests do.
 //
 // A frame with a window:
-//   desktop.pumpEvents();   // frame step 1: window events become events of the devices ...
-//   devices.finishPump();   // ... (an input file's too), then this frame's input
-//   engine.frame(delta);    // gathers the scene and the widgets at step 7 through the desktop
+//   desktop.pumpEvents();   // the window's events are taken: the player's wait for their moment
+//   engine.frame(delta);    // the frame's input (game::TimedInput) places them on the frame and
+//                           // plays them into the devices as its walk reaches them; the scene
+//                           // and the widgets are gathered at step 7 through the desktop
 //   desktop.present();      // onGui drawing and ads on top, then the frame is drawn and shown,
 //                           // unless it would look exactly like the one on screen
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -36,9 +38,16 @@ struct DesktopConfig {
 class Desktop {
   public:
     virtual ~Desktop() = default;
-    /// Before Engine::frame: the window's events go to the devices the desktop was opened
-    /// with; the screen size follows the window. DeviceInput::finishPump() then makes them input.
+    /// Before Engine::frame: the window's own events are handled (the screen size follows the
+    /// window); the player's keys, pointers, pad and tilt wait, each with how long ago it came,
+    /// for the frame to place and play them (below) into the devices the desktop was opened with.
     virtual void pumpEvents() = 0;
+    /// The waiting events go on the frame's stretch (start, end] of unscaled time by their age.
+    virtual void placeInput(double start, double end) = 0;
+    /// The moment of the next waiting event, if any.
+    virtual std::optional<double> nextInputTime() const = 0;
+    /// The waiting events due by `now` go to the devices.
+    virtual void playInputUntil(double now) = 0;
     /// After Engine::frame: finishes the frame and shows it. A frame that would draw exactly the
     /// picture on screen is not drawn (a still menu costs next to nothing), unless the window
     /// needs it again (shown, exposed, resized) or a screenshot is asked for. With a path, the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "platform/backend/device_input.hpp"
 #include "platform/base/log.hpp"
@@ -133,6 +134,57 @@ void DesktopInput::handle(const SDL_Event& e) {
         default:
             handleController(e);
             break;
+    }
+}
+
+bool DesktopInput::isPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_SENSORUPDATE:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void DesktopInput::queue(const SDL_Event& e, Uint32 now) {
+    if (isPlayerInput(e)) {
+        // SDL's millisecond clock wraps; the difference of two readings does not.
+        const Uint32 ago = now - e.common.timestamp;
+        queued_.push_back({e, ago < 0x80000000u ? static_cast<double>(ago) / 1000.0 : 0.0});
+        return;
+    }
+    // What the window does to the devices (a lost focus lets every key go, a pad taken away
+    // its buttons) comes after the input that came before it.
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_CONTROLLERDEVICEREMOVED)
+        playUntil(std::numeric_limits<double>::infinity());
+    handle(e);
+}
+
+void DesktopInput::place(double start, double end) {
+    for (Queued& q : queued_) q.at = std::max(start, end - q.age);
+}
+
+std::optional<double> DesktopInput::nextTime() const {
+    if (queued_.empty()) return std::nullopt;
+    return queued_.front().at;
+}
+
+void DesktopInput::playUntil(double now) {
+    while (!queued_.empty() && queued_.front().at <= now) {
+        const SDL_Event e = queued_.front().event;
+        queued_.pop_front();
+        handle(e);
     }
 }
 

@@ -221,6 +221,7 @@ void DeviceInput::padStick(glm::vec2 stick) {
 }
 
 void DeviceInput::padButton(PadButton button, bool down) {
+    if (down && followServices().modal()) return;  // as the keys: the dialog has the devices
     if (down && !padButtons_.count(button))
         engine_.input().noteRawPadButtonDown(padButtonName(button));
     if (down)
@@ -280,7 +281,19 @@ void DeviceInput::writeTilt() {
 
 // --- the frame's input ------------------------------------------------------------------------
 
+void DeviceInput::publish() {
+    publishTouches(false);
+    writePad();
+    writeTilt();
+}
+
 void DeviceInput::finishPump() {
+    publishTouches(true);
+    writePad();
+    writeTilt();
+}
+
+void DeviceInput::publishTouches(bool closeFrame) {
     std::vector<Touch> touches;
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         Pointer& p = it->second;
@@ -291,22 +304,22 @@ void DeviceInput::finishPump() {
         if (p.began) {
             t.phase = TouchPhase::Began;
             t.deltaPosition = glm::vec2(0.0f);
-            p.began = false;  // a tap that ended already reports Ended next frame
+            // A tap that ended already reports Ended next frame.
+            if (closeFrame) p.began = false;
         } else if (p.ended) {
             t.phase = TouchPhase::Ended;
-            drop = true;
+            drop = closeFrame;
         } else {
             t.phase = p.position != p.reported ? TouchPhase::Moved : TouchPhase::Stationary;
         }
-        p.reported = p.position;
+        // Within the frame the phases stay those of the frame: its updates see each once.
+        if (closeFrame) p.reported = p.position;
         if (p.takenBy == Taker::Game) touches.push_back(t);
         it = drop ? pointers_.erase(it) : std::next(it);
     }
     std::sort(touches.begin(), touches.end(),
               [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
     engine_.input().setTouches(std::move(touches));
-    writePad();
-    writeTilt();
 }
 
 bool DeviceInput::holds(const Button& button) const {

@@ -12,16 +12,20 @@
 //   releases it, so a held riding button keeps its press while the finger stays on it and never
 //   sticks. What lies on top takes pointers first: the services' dialogs and screens, then the
 //   ads, then the widgets that show a native ad (a tap on them is a click on the ad).
-// - While a native dialog is up it is modal: keys going down do not reach the game (keys
-//   coming up still do, so nothing stays held).
+// - While a native dialog is up it is modal: keys and pad buttons going down do not reach the
+//   game (coming up they still do, so nothing stays held), and the engine has the game read idle
+//   input (keys held from before, the stick, touches, tilt) until it is answered.
 // - The game pad drives the axes "Horizontal" and "Vertical" and the joystick buttons (2
 //   throttle, 1 brake), with the buttons the bindings give (A, B and the pad's left and right
 //   unless remapped).
 // - The accelerometer, once one reports, is the device's tilt; until then the keys Q and E tilt.
 //   Either is scaled by the bindings' tilt sensitivity.
 //
-// A frame: the events of the pump, then finishPump() before Engine::frame (its step 1).
-// No SDL or GL in here: the headless game uses it as it is.
+// A frame: the events as the frame's walk reaches them, each followed by publish() (a fixed step
+// reads the pointers, pad and tilt as they stand at it), then finishPump() once the frame's
+// events are in, before its updates (Engine::frame, step 3), which closes the frame's touches:
+// each phase is seen by one frame's updates. No SDL or GL in here: the headless game uses it as
+// it is.
 
 #include <glm/glm.hpp>
 
@@ -91,7 +95,11 @@ class DeviceInput {
     /// An accelerometer sample in g (x to the right, y up, z out of the screen).
     void accelerometer(glm::vec3 g);
 
-    /// After the pump: this frame's touches, pad and tilt go to Input.
+    /// After an event within the frame: the touches, pad and tilt as they stand go to Input,
+    /// the touches' phases those of the frame so far.
+    void publish();
+    /// Once the frame's events are in: this frame's touches, pad and tilt go to Input, and the
+    /// touches' phases move on (a new touch has begun, an ended one goes).
     void finishPump();
 
     /// True while some pointer holds this button down (it is drawn pressed).
@@ -124,6 +132,7 @@ class DeviceInput {
     glm::vec2 toCanvas(glm::vec2 window) const;
     int freeFingerId() const;
     void releasePress(Pointer& p, glm::vec2 canvas);
+    void publishTouches(bool closeFrame);
     void writePad();
     void writeTilt();
 

@@ -8,7 +8,11 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/null_audio_device.hpp"
@@ -110,7 +114,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int sampleRate) {
 }
 
 OpenAlDevice::OpenAlDevice(void* device, void* context, bool loopback, int sampleRate)
-    : device_(device), context_(context), loopback_(loopback), sampleRate_(sampleRate) {
+    : device_(device),
+      context_(context),
+      loopback_(loopback),
+      sampleRate_(sampleRate),
+      opened_(std::chrono::steady_clock::now()) {
     makeCurrent();
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     for (OneShot& o : oneShots_) alGenSources(1, &o.source);
@@ -131,12 +139,17 @@ void OpenAlDevice::makeCurrent() const {
 }
 
 unsigned OpenAlDevice::bufferFor(const AudioClip& clip) {
-    if (!clip.samples || clip.samples->empty()) return 0;
-    const void* key = clip.samples.get();
+    if (!clip.ready()) {
+        maker_.request(clip.shared_from_this());
+        return 0;
+    }
+    const Samples& samples = clip.shared();
+    if (samples->empty()) return 0;
+    const void* key = samples.get();
     if (auto it = buffers_.find(key); it != buffers_.end()) return it->second.buffer;
-    CachedBuffer cached{0, clip.samples};
+    CachedBuffer cached{0, samples};
     alGenBuffers(1, &cached.buffer);
-    const std::vector<float>& s = *clip.samples;
+    const std::vector<float>& s = *samples;
     if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
         alBufferData(cached.buffer, AL_FORMAT_MONO_FLOAT32, s.data(),
                      static_cast<ALsizei>(s.size() * sizeof(float)), clip.sampleRate);
@@ -177,21 +190,35 @@ void OpenAlDevice::place(unsigned s, const AudioSource& source) const {
 void OpenAlDevice::play(const AudioSource& source) {
     if (!source.clip) return;
     makeCurrent();
-    const unsigned buffer = bufferFor(*source.clip);
-    if (!buffer) return;
     Voice& v = voices_[source.handle().serial];
     if (!v.source) {
         alGenSources(1, &v.source);
         v.owner = source.handle();
     }
     alSourceStop(v.source);  // a buffer can only change on a stopped source; play starts over
+    v.waiting.reset();
+    if (!source.clip->ready()) {
+        // It starts in the update after its clip is made, as the component is then.
+        v.waiting = source.clip;
+        maker_.request(source.clip);
+        return;
+    }
+    startVoice(source);
+}
+
+void OpenAlDevice::startVoice(const AudioSource& source) {
+    Voice& v = voices_[source.handle().serial];
+    const unsigned buffer = bufferFor(*source.clip);
+    if (!buffer) return;
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-    v.samples = source.clip->samples.get();
+    v.samples = source.clip->shared().get();
+    v.peak = source.clip->peak();
     alSourcef(v.source, AL_GAIN, gainOf(source.channel, source.volume));
     alSourcef(v.source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
     alSourcei(v.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
     place(v.source, source);
     start(v.source);
+    keepMixUnderCeiling();  // with the new sound counted
 }
 
 float OpenAlDevice::gainOf(AudioChannel channel, float volume) const {
@@ -220,12 +247,14 @@ void OpenAlDevice::stop(const AudioSource& source) {
     auto it = voices_.find(source.handle().serial);
     if (it == voices_.end()) return;
     makeCurrent();
+    it->second.waiting.reset();
     alSourceStop(it->second.source);
 }
 
 bool OpenAlDevice::isPlaying(const AudioSource& source) const {
     auto it = voices_.find(source.handle().serial);
     if (it == voices_.end()) return false;
+    if (it->second.waiting) return true;  // it starts as soon as its clip is made
     makeCurrent();
     return sounding(it->second.source);
 }
@@ -233,6 +262,17 @@ bool OpenAlDevice::isPlaying(const AudioSource& source) const {
 void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip, float volume,
                                AudioChannel channel) {
     makeCurrent();
+    if (!clip.ready()) {
+        waitingOneShots_.push_back(
+            {clip.shared_from_this(), source.handle(), volume, channel, updates_});
+        maker_.request(clip.shared_from_this());
+        return;
+    }
+    startOneShot(source, clip, volume, channel);
+}
+
+void OpenAlDevice::startOneShot(const AudioSource& source, const AudioClip& clip, float volume,
+                                AudioChannel channel) {
     const unsigned buffer = bufferFor(clip);
     if (!buffer) return;
     OneShot* slot = nullptr;
@@ -248,17 +288,47 @@ void OpenAlDevice::playOneShot(const AudioSource& source, const AudioClip& clip,
             [](const OneShot& a, const OneShot& b) { return a.startedAt < b.startedAt; });
     alSourceStop(slot->source);
     alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(slot->source, AL_GAIN, gainOf(channel, volume));
+    slot->gain = gainOf(channel, volume);
+    slot->clip = clip.shared_from_this();
+    alSourcef(slot->source, AL_GAIN, slot->gain);
     alSourcef(slot->source, AL_PITCH, std::clamp(source.pitch, 0.01f, 16.0f));
     alSourcei(slot->source, AL_LOOPING, AL_FALSE);
     place(slot->source, source);
     slot->owner = source.handle();
     slot->startedAt = ++plays_;
     start(slot->source);
+    keepMixUnderCeiling();  // with the new sound counted
+}
+
+void OpenAlDevice::prepare(const std::vector<ClipRef>& clips) {
+    for (const ClipRef& clip : clips) maker_.request(clip);
+}
+
+void OpenAlDevice::finishClips() {
+    maker_.finish();
+    makeCurrent();
+    startWaitingSounds();
+}
+
+void OpenAlDevice::startWaitingSounds() {
+    for (auto& [serial, v] : voices_) {
+        if (!v.waiting || !v.waiting->ready()) continue;
+        const AudioSource* s = sourceOf(v.owner);
+        v.waiting.reset();
+        if (s && s->clip) startVoice(*s);
+    }
+    std::erase_if(waitingOneShots_, [this](const WaitingOneShot& w) {
+        if (updates_ - w.since > kOneShotPatience) return true;  // too late to be heard as meant
+        if (!w.clip->ready()) return false;
+        if (const AudioSource* s = sourceOf(w.owner))
+            startOneShot(*s, *w.clip, w.volume, w.channel);
+        return true;
+    });
 }
 
 void OpenAlDevice::update() {
     makeCurrent();
+    startWaitingSounds();
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
         const AudioSource* s = sourceOf(v.owner);
@@ -290,8 +360,69 @@ void OpenAlDevice::update() {
     const ALfloat orientation[] = {f.x, f.y, f.z, u.x, u.y, u.z};
     alListener3f(AL_POSITION, p.x, p.y, p.z);
     alListenerfv(AL_ORIENTATION, orientation);
+    listenerAt_ = position;
+    listenerForward_ = forward;
+    listenerUp_ = up;
+    keepMixUnderCeiling();
 
     if (++updates_ % kBufferSweepFrames == 0) freeUnusedBuffers();
+}
+
+float OpenAlDevice::reachOf(const AudioSource* source, float gain) const {
+    // What a source puts on the louder speaker of a stereo mix, for each unit of gain, by how
+    // far it is off straight ahead (measured on OpenAL Soft 1.19's loopback device): 0.596 ahead
+    // (and at the listener's ear: not spatial), 0.78 at 15 degrees, 0.92 at 30, all of it from
+    // 45 on. The line over those is never below them. Another OpenAL or a surround output may
+    // pan otherwise: the playing device's output limiter stays on behind this.
+    constexpr float kCentred = 0.596f;
+    if (!source) return gain;  // left where its source last was: anywhere
+    if (!source->spatial) return gain * kCentred;
+    const glm::vec3 to = source->transform().position() - listenerAt_;
+    const float reference = std::max(0.001f, source->minDistance);
+    const float far = std::max(reference + 0.001f, source->maxDistance);
+    const float length = glm::length(to);
+    const float distance = std::clamp(length, reference, far);
+    const float fade = 1.0f - (distance - reference) / (far - reference);
+    float pan = 1.0f;
+    if (length > 1e-3f) {
+        const glm::vec3 right = glm::cross(listenerUp_, listenerForward_);
+        const float side = std::abs(glm::dot(to, right)), ahead = glm::dot(to, listenerForward_);
+        const float degrees = glm::degrees(std::atan2(side, ahead));
+        pan = std::min(1.0f, 0.60f + 0.0135f * degrees);
+    }
+    return gain * pan * fade;
+}
+
+std::uint64_t OpenAlDevice::mixClock() const {
+    if (loopback_) return rendered_;
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - opened_;
+    return static_cast<std::uint64_t>(since.count() * sampleRate_);
+}
+
+void OpenAlDevice::keepMixUnderCeiling() {
+    // How loud each sounding source can get on one speaker: a loop at its clip's loudest, a
+    // one-shot at the loudest of what it has still to play.
+    std::vector<MixCeiling::Sound> sounds;
+    for (const auto& [serial, v] : voices_) {
+        if (v.waiting || !sounding(v.source)) continue;
+        if (const AudioSource* s = sourceOf(v.owner))
+            sounds.push_back({v.source, v.peak * reachOf(s, gainOf(s->channel, s->volume))});
+    }
+    for (OneShot& o : oneShots_) {
+        if (!o.clip) continue;
+        if (!sounding(o.source)) {
+            o.clip.reset();  // over: its clip's buffer may go when no scene holds it
+            continue;
+        }
+        ALint played = 0;
+        alGetSourcei(o.source, AL_SAMPLE_OFFSET, &played);
+        const float rest = o.clip->peakFrom(static_cast<std::size_t>(std::max(0, played)));
+        sounds.push_back({o.source, rest * reachOf(sourceOf(o.owner), o.gain)});
+    }
+    const float gain = ceiling_.gainFor(sounds, mixClock());
+    if (gain == mixGain_) return;
+    mixGain_ = gain;
+    alListenerf(AL_GAIN, gain);
 }
 
 void OpenAlDevice::freeUnusedBuffers() {
@@ -324,6 +455,7 @@ std::vector<float> OpenAlDevice::render(int frames) {
     if (!loopback_ || frames <= 0) return out;
     makeCurrent();
     alcRenderSamplesSOFT(dev(device_), out.data(), frames);
+    rendered_ += static_cast<std::uint64_t>(frames);
     return out;
 }
 

@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <utility>
+
+#include "platform/base/files.hpp"
 
 namespace platform::log {
 
@@ -19,6 +24,8 @@ namespace {
 // The category travels as the message's logger name (%n in the patterns): spdlog hands that to
 // every sink with the line, so the console, the file and a capture all see it without a second
 // logger per category.
+void noteFileFailure(int error, const std::string& what);
+
 class CategoryLogger : public spdlog::logger {
   public:
     using spdlog::logger::logger;
@@ -43,6 +50,8 @@ CategoryLogger& categoryLogger() {
     static std::shared_ptr<CategoryLogger> instance = [] {
         auto l = std::make_shared<CategoryLogger>("engine", consoleSink());
         l->set_level(spdlog::level::trace);
+        // A sink that fails (the log file on a full disk) is noted once for the player.
+        l->set_error_handler([](const std::string& what) { noteFileFailure(errno, what); });
         l->flush_on(spdlog::level::warn);
         return l;
     }();
@@ -60,12 +69,12 @@ spdlog::logger& logger() {
     return categoryLogger();
 }
 
-std::string escapeControl(std::string_view text) {
+std::string escapeControl(std::string_view text, std::string_view alsoEscape) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
+        if (byte >= 0x20 && byte != 0x7f && alsoEscape.find(c) == std::string_view::npos) {
             out += c;
             continue;
         }
@@ -122,7 +131,31 @@ std::shared_ptr<spdlog::sinks::sink>& fileSink() {
     static std::shared_ptr<spdlog::sinks::sink> sink;
     return sink;
 }
+
+struct FileFailure {
+    bool seen = false;                  // once a process: the player hears of it once
+    std::optional<std::string> reason;  // until the engine takes it
+};
+
+FileFailure& fileFailure() {
+    static FileFailure failure;
+    return failure;
+}
+
+void noteFileFailure(int error, const std::string& what) {
+    FileFailure& f = fileFailure();
+    if (f.seen) return;
+    f.seen = true;
+    f.reason = files::plainReason(error);
+    // Not through the log, which is what failed: once, on the console.
+    std::fprintf(stderr, "stunt-trials: the log file cannot be written: %s\n",
+                 escapeControl(what).c_str());
+}
 }  // namespace
+
+std::optional<std::string> takeFileFailure() {
+    return std::exchange(fileFailure().reason, std::nullopt);
+}
 
 bool openLogFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keepFiles) {
     closeLogFile();
@@ -133,7 +166,12 @@ bool openLogFile(const std::filesystem::path& file, std::size_t maxBytes, std::s
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%n] %v");
         fileSink() = sink;
         logger().sinks().push_back(sink);
+    } catch (const std::filesystem::filesystem_error& e) {
+        noteFileFailure(e.code().value(), e.what());
+        warn("Log", "cannot write the log file {}: {}", file.string(), e.what());
+        return false;
     } catch (const std::exception& e) {
+        noteFileFailure(errno, e.what());
         warn("Log", "cannot write the log file {}: {}", file.string(), e.what());
         return false;
     }

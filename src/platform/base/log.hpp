@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,11 @@ namespace platform::log {
 spdlog::logger& logger();
 
 /// `text` with every control character (below 0x20, and DEL) written as a visible escape:
-/// "\n", "\r", "\t", or "\xHH". Everything else, UTF-8 included, is left as it is.
-std::string escapeControl(std::string_view text);
+/// "\n", "\r", "\t", or "\xHH", and each character of `alsoEscape` as "\xHH" too (a dump
+/// that must read back escapes its backslash and separators). Everything else, UTF-8 included,
+/// is left as it is. The one escaper for outside text on its way to a terminal, a dump or the
+/// clipboard.
+std::string escapeControl(std::string_view text, std::string_view alsoEscape = {});
 
 /// Logs `text` at `level` under `category` as one line, control characters escaped (in the
 /// category too).
@@ -45,6 +49,9 @@ bool openLogFile(const std::filesystem::path& file, std::size_t maxBytes = 1024 
                  std::size_t keepFiles = 3);
 /// Stops writing the log file (nothing when none is open).
 void closeLogFile();
+/// Why the log file could not be opened or written, in a player's words ("the disk is full"),
+/// once a process: the engine takes it to tell the player. None otherwise.
+std::optional<std::string> takeFileFailure();
 
 /// Sets the lowest level that reaches the console ("info" by default; tests use "warn").
 void setConsoleLevel(spdlog::level::level_enum level);

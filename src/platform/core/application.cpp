@@ -50,6 +50,16 @@ void Application::notify(std::string text, double seconds) {
     notices_.push_back({std::move(text), seconds});
 }
 
+bool Application::notSaved(const std::string& what, const std::string& reason,
+                           const std::string& loss) {
+    if (std::find(notSavedTold_.begin(), notSavedTold_.end(), what) != notSavedTold_.end())
+        return false;
+    notSavedTold_.push_back(what);
+    notify(what + " cannot be saved: " + reason + ". Play goes on, but " + loss + ".",
+           kNotSavedSeconds);
+    return true;
+}
+
 void Application::ageNotices(double seconds) {
     for (Notice& n : notices_) n.secondsLeft -= seconds;
     std::erase_if(notices_, [](const Notice& n) { return n.secondsLeft <= 0.0; });

@@ -73,6 +73,13 @@ class Application {
     /// Shows `text` to the player for `seconds` of real time (the desktop draws it at the top
     /// centre, over everything; headless only logs it). Also logged.
     void notify(std::string text, double seconds);
+    /// How long a notice that something cannot be saved stays up.
+    static constexpr double kNotSavedSeconds = 8.0;
+    /// Tells the player once a session, for each `what` ("Replays", "The log", ...), that it
+    /// cannot be saved: "<what> cannot be saved: <reason>. Play goes on, but <loss>." as a
+    /// notice of kNotSavedSeconds, the way the progress store says it of progress. Later calls
+    /// for the same `what` only log. True when this call told the player.
+    bool notSaved(const std::string& what, const std::string& reason, const std::string& loss);
     /// The notices showing now, oldest first.
     const std::vector<Notice>& notices() const { return notices_; }
     /// Counts `seconds` of real time off every notice and drops those whose time is up (the
@@ -102,6 +109,7 @@ class Application {
     std::unique_ptr<LinkOpener> opener_;
     std::vector<std::string> openedLinks_;
     std::vector<Notice> notices_;
+    std::vector<std::string> notSavedTold_;  // the `what`s of notSaved told so far
     std::optional<WindowMode> windowRequest_;
 };
 

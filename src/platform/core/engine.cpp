@@ -54,20 +54,24 @@ void Engine::setAds(std::unique_ptr<FrameAds> ads) {
 }
 
 // One frame, in this order (written down here once; each step is one block of frame() below):
-//   1. time: the frame's real delta is taken; input is polled; the ads SDK and the other outside
-//      services catch up and, while a full-screen ad (or a service's own screen) is up, hold the
-//      game (game time stands, input reads idle, sound is paused); game time advances (or not) and
-//      gives the frame's fixed steps; service events are delivered; notices age, and a store that
-//      cannot save says so on screen
+//   1. time: the frame's real delta is taken (a stall counts 1/3 s at most); the ads SDK and the
+//      other outside services catch up and, while a full-screen ad (or a service's own screen)
+//      is up, hold the game (game time stands, input reads idle, sound is paused); while a
+//      native dialog is up, input reads idle (the game runs on); service events are delivered;
+//      notices age, and a store or a log file that cannot save says so on screen
 //   2. the open scene changes here and nowhere else: a pending direct load switches,
 //      asynchronous loads advance (and one that is ready switches). From here to the end of the
 //      frame the open scene stays put: switchNow asked for during a frame becomes a direct load.
 //      A scene on its first frame takes its fixed steps afresh, as at launch
-//   3. fixed steps: for each whole 0.02 s of game time, start for components not started yet,
-//      fixedUpdate on all, then the scene's systems (physics: one step, then trigger and
-//      collision events)
+//   3. the walk over the frame's stretch of time, in the order things happen in it: the
+//      player's input events at their moments, timed sequences as their game time comes, and a
+//      fixed step each time game time reaches one (start for components not started yet,
+//      fixedUpdate on all, then the scene's systems: physics, one step, then trigger and
+//      collision events). So an input event acts from the first step that ends at or after it,
+//      and a wait started by a step's event ends before the same step whatever the frame's
+//      length. Then the frame's touches and key edges close
 //   4. start for components not started yet, then update
-//   5. sequences waiting on time, the next frame or a load resume
+//   5. sequences waiting on the next frame or a load resume
 //   6. lateUpdate (the follow cameras)
 //   7. sound follows its sources (positions, pitch, volume); the scene and widgets are drawn,
 //      then onGui
@@ -77,27 +81,26 @@ void Engine::frame(double realDelta) {
     const SceneManager::FrameHold hold(scenes_);
 
     time_.beginFrame(realDelta);
-    input_->beginFrame();
     ads_->update(time_.unscaledTime());
     if (services_) services_->update(time_.unscaledTime());
-    holdGame(ads_->fullScreenAdUp() || (services_ && services_->holdsGame()));
-    int fixedSteps = time_.advanceGameTime(gamePaused_);
+    holdGame(ads_->fullScreenAdUp() ? "a full-screen ad"
+             : services_            ? services_->holdingScreen()
+                                    : nullptr);
+    input_->setUnderDialog(services_ && services_->dialogUp());
+    time_.openFrame(gamePaused_);
     serviceEvents_.deliver();
     app_.ageNotices(realDelta);
     if (auto notice = store_->takeNotice()) app_.notify(std::move(*notice), kStoreNoticeSeconds);
+    if (auto failure = log::takeFileFailure())
+        app_.notSaved("The log", *failure, "a bug report will lack this session's lines");
 
     scenes_.processPending();
     Scene& scene = scenes_.active();
-    if (scene.framesRun() == 0) fixedSteps = time_.restartFixedSteps();
+    if (scene.framesRun() == 0) time_.restartFixedSteps();
 
-    for (int i = 0; i < fixedSteps; ++i) {
-        startPending();
-        time_.inFixedStep_ = true;
-        forEachActive(kFixedUpdateHook);
-        for (std::size_t k = 0; k < scene.systems().size(); ++k)
-            scene.systems()[k]->fixedStep(Time::kFixedDeltaTime);
-        time_.inFixedStep_ = false;
-    }
+    walkFrame(scene);
+    if (frameInput_) frameInput_->endFrame();
+    input_->beginFrame();
 
     startPending();
     forEachActive(kUpdateHook);
@@ -119,16 +122,71 @@ void Engine::frame(double realDelta) {
     assert(&scene == &scenes_.active() && "the open scene changed after frame step 2");
 }
 
-void Engine::holdGame(bool held) {
+void Engine::walkFrame(Scene& scene) {
+    startPending();
+    if (frameInput_) frameInput_->beginFrame(time_.frameStart_, time_.frameEnd());
+    const double end = time_.frameEnd() + Time::kTolerance;
+    while (true) {
+        // What comes next on the frame's stretch. At one moment: input first, then sequences,
+        // then objects whose delayed destruction is due, then the step (a step sees all that
+        // happened up to its end).
+        const double stepAt = time_.nextStepGameTime();
+        const std::optional<double> due = sequences_.nextDueTime();
+        const std::optional<double> doomed = nextDelayedDestroy();
+        const bool sequenceNext = due && *due <= stepAt + Time::kTolerance &&
+                                  (!doomed || *due <= *doomed + Time::kTolerance);
+        const bool destroyNext = !sequenceNext && doomed && *doomed <= stepAt + Time::kTolerance;
+        const double gameNext = sequenceNext ? *due : destroyNext ? *doomed : stepAt;
+        const double gameMoment =
+            gameNext == Time::kNever ? Time::kNever : time_.momentOf(gameNext);
+        const std::optional<double> event =
+            frameInput_ ? frameInput_->nextEventTime() : std::nullopt;
+        if (event && *event <= end && *event <= gameMoment + Time::kTolerance) {
+            const double at = std::max(*event, time_.walk_);
+            time_.advanceTo(at);
+            frameInput_->playUntil(at);
+            continue;
+        }
+        if (gameMoment > end) break;
+        if (sequenceNext) {
+            time_.advanceToGameTime(*due);
+            sequences_.resumeDue();
+        } else if (destroyNext) {
+            time_.advanceToGameTime(*doomed);
+            destroyDelayed();
+        } else {
+            time_.takeStep();
+            fixedStep(scene);
+        }
+    }
+    time_.closeFrame();
+}
+
+void Engine::fixedStep(Scene& scene) {
+    startPending();
+    time_.inFixedStep_ = true;
+    forEachActive(kFixedUpdateHook);
+    for (std::size_t k = 0; k < scene.systems().size(); ++k)
+        scene.systems()[k]->fixedStep(Time::kFixedDeltaTime);
+    time_.inFixedStep_ = false;
+    // What the step destroyed (a prop smashed, a pickup taken) is gone before the next step,
+    // however the frames fall: the bike never meets it again in the same frame.
+    destroyQueued();
+}
+
+void Engine::holdGame(const char* holder) {
     // As a phone pauses an app behind another activity; timeScale stays the game's own.
+    const bool held = holder != nullptr;
     if (held == gamePaused_) return;
     gamePaused_ = held;
     input_->setIdle(held);
     audio_->setPaused(held);
-    if (held)
-        log::info("Core", "Game held behind a full-screen ad");
-    else
-        log::info("Core", "Game resumed after the ad");
+    if (held) {
+        heldBy_ = holder;
+        log::info("Core", "Game held behind {}", heldBy_);
+    } else {
+        log::info("Core", "Game resumed after {}", heldBy_);
+    }
 }
 
 void Engine::runFrames(int count) {
@@ -155,7 +213,10 @@ void Engine::forEachActiveIn(Scene& scene, FrameHook hook) {
         {"lateUpdate", &Component::lateUpdate},
         {"onGui", &Component::onGui},
     };
-    const auto [name, fn] = kPasses[hook];
+    // Plain variables, not a structured binding: the lambda below captures them, which clang 14
+    // (the browser build's) refuses for bindings.
+    const std::string_view name = kPasses[hook].name;
+    void (Component::*const fn)() = kPasses[hook].fn;
     // The scene's list of running components, taken as it stands when the pass begins: what a
     // hook enables waits for the next pass; what it disables or destroys is skipped. The scene
     // itself stays for the whole frame (see frame).
@@ -184,6 +245,11 @@ void Engine::startPending() {
 }
 
 void Engine::destroyDue() {
+    destroyQueued();
+    destroyDelayed();
+}
+
+void Engine::destroyQueued() {
     auto now = std::move(destroyAtEndOfFrame_);
     destroyAtEndOfFrame_.clear();
     for (Handle h : now) {
@@ -193,16 +259,28 @@ void Engine::destroyDue() {
         else if (auto* c = dynamic_cast<Component*>(o))
             Lifecycle::destroyNow(*c);
     }
+}
+
+std::optional<double> Engine::nextDelayedDestroy() const {
+    std::optional<double> next;
+    for (const Timed& d : destroyLater_)
+        if (!next || d.at < *next) next = d.at;
+    return next;
+}
+
+void Engine::destroyDelayed() {
     const double t = time_.time();
     std::vector<Timed> later;
+    std::vector<Handle> due;
     for (const Timed& d : destroyLater_) {
-        if (d.at > t) {
+        if (d.at > t)
             later.push_back(d);
-        } else if (auto* g = dynamic_cast<GameObject*>(resolveHandle(d.object))) {
-            Lifecycle::destroyNow(*g);
-        }
+        else
+            due.push_back(d.object);
     }
     destroyLater_ = std::move(later);
+    for (Handle h : due)
+        if (auto* g = dynamic_cast<GameObject*>(resolveHandle(h))) Lifecycle::destroyNow(*g);
 }
 
 GameObject* Engine::find(std::string_view name) {

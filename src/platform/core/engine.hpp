@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ class Engine {
   public:
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
     /// How long the notice that progress cannot be saved stays on screen.
-    static constexpr double kStoreNoticeSeconds = 8.0;
+    static constexpr double kStoreNoticeSeconds = Application::kNotSavedSeconds;
 
     explicit Engine(EngineConfig config);
     ~Engine();
@@ -77,6 +78,11 @@ class Engine {
     /// when the game is held.
     void setAudioDevice(std::unique_ptr<FrameAudio> device);
     void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+    /// Where the player's timed input comes from (the app's devices); null: none, and input
+    /// fed straight into Input acts from the next frame's walk on. Not owned: it must outlive
+    /// its use or be set back to null.
+    void setFrameInput(FrameInput* input) { frameInput_ = input; }
+    FrameInput* frameInput() const { return frameInput_; }
     ServiceEventQueue& serviceEvents() { return serviceEvents_; }
     /// The ads SDK; platform::adsSdk() reads it as the services module's AdsSdk.
     FrameAds& ads() { return *ads_; }
@@ -104,7 +110,8 @@ class Engine {
     GameObject* find(std::string_view name);
     GameObject* findWithTag(std::string_view tag);
     std::vector<GameObject*> findAllWithTag(std::string_view tag);
-    /// Destroys at the end of this frame, or after `delay` seconds of game time.
+    /// Destroys at the end of this frame (of this fixed step, when asked for inside one), or
+    /// after `delay` seconds of game time, at that moment of the frame's walk.
     void destroy(GameObject& object, double delay = 0.0);
     void destroy(Component& component);
     void destroyImmediate(GameObject& object);
@@ -118,11 +125,19 @@ class Engine {
                     const std::string& text = {});
 
   private:
+    void walkFrame(Scene& scene);
+    void fixedStep(Scene& scene);
     void forEachActive(FrameHook hook);
     void forEachActiveIn(Scene& scene, FrameHook hook);
     void startPending();
     void destroyDue();
-    void holdGame(bool held);
+    void destroyQueued();
+    void destroyDelayed();
+    /// The earliest game time an object's delayed destruction is due at, if any.
+    std::optional<double> nextDelayedDestroy() const;
+    /// Holds the game behind `holder` ("a full-screen ad", a service's screen), or lets it go
+    /// on when null.
+    void holdGame(const char* holder);
 
     Time time_;
     Random random_;
@@ -135,8 +150,10 @@ class Engine {
     std::unique_ptr<FrameAds> ads_;
     std::unique_ptr<FrameServices> services_;
     FrameRenderer* renderer_ = nullptr;
+    FrameInput* frameInput_ = nullptr;
     bool startsPending_ = true;
     bool gamePaused_ = false;
+    std::string heldBy_;   // what holds the game while gamePaused_
     SceneManager scenes_;  // last: scenes go first, while everything they use still exists
     struct Timed {
         Handle object;

@@ -1,8 +1,11 @@
 #pragma once
 // What the frame asks of the devices around the game. The engine knows the sound device, the
-// ads SDK and the other outside services only through these: the app passes the real ones in
-// (the audio module's AudioDevice, the services module's AdsSdk and OutsideServices) and tests
-// pass fakes, so core never builds any of them itself.
+// ads SDK, the other outside services and the player's timed input only through these: the app
+// passes the real ones in (the audio module's AudioDevice, the services module's AdsSdk and
+// OutsideServices, the app's input of the window, input files and demo rides) and tests pass
+// fakes, so core never builds any of them itself.
+
+#include <optional>
 
 namespace platform {
 
@@ -34,9 +37,29 @@ class FrameServices {
     virtual ~FrameServices() = default;
     /// Once a frame, right after the ads SDK's update: answers whose time has come.
     virtual void update(double unscaledTime) = 0;
-    /// True while a service's own screen covers the game (a leaderboard, say): the engine holds
-    /// the game as it does behind a full-screen ad.
-    virtual bool holdsGame() const = 0;
+    /// The service's own screen covering the game, as the log names it ("the leaderboard
+    /// screen"), or null: the engine holds the game behind it as behind a full-screen ad.
+    virtual const char* holdingScreen() const = 0;
+    /// True while a native dialog is up. It is modal: the game keeps running, but nothing of the
+    /// player's devices reaches it (keys, pad, taps, tilt) until it is answered.
+    virtual bool dialogUp() const { return false; }
+};
+
+/// The player's input with the moment each event happened, played into the game as the frame's
+/// walk reaches that moment (see Engine::frame): an event acts from the first fixed step that
+/// ends at or after it, whatever the length of the frame it came in.
+class FrameInput {
+  public:
+    virtual ~FrameInput() = default;
+    /// A frame spans (start, end] of unscaled time: what came in since the last frame (the
+    /// window's events) is placed on it.
+    virtual void beginFrame(double start, double end) = 0;
+    /// The unscaled moment of the next event that can play in this frame, if any.
+    virtual std::optional<double> nextEventTime() = 0;
+    /// Plays every event due by the unscaled moment `now`.
+    virtual void playUntil(double now) = 0;
+    /// The frame's events are all in, before the updates: the frame's touches close.
+    virtual void endFrame() = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Everything a Ref can point at (game objects and components) is an Object: it owns a slot in
 // the process-wide registry for as long as it is alive, and gives the slot back when destroyed.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {

@@ -13,10 +13,10 @@
 // once. The sequence belongs to that component: it stops when the component is destroyed or its
 // object deactivated. A stop requested from inside a step lets that step finish first.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include "platform/core/coroutine.hpp"
 
 namespace platform {
 
@@ -34,14 +34,14 @@ class Sequence {
         std::exception_ptr error;
 
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Coroutine = std::coroutine_handle<promise_type>;
+    using Coroutine = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Coroutine co) : co_(co) {}

@@ -32,20 +32,32 @@ void SequenceScheduler::stopOwner(Handle owner) {
     if (passDepth_ == 0) compact();
 }
 
-bool SequenceScheduler::ready(const Entry& entry, bool endOfFrame) const {
+bool SequenceScheduler::ready(const Entry& entry, Pass pass) const {
     const auto& p = entry.co.promise();
     const Time& time = engine().time();
-    if (endOfFrame) return p.wait == Sequence::Wait::EndOfFrame;
+    if (pass == Pass::EndOfFrame) return p.wait == Sequence::Wait::EndOfFrame;
     switch (p.wait) {
         case Sequence::Wait::Seconds:
             return time.frameCount() > p.frame && time.time() >= p.until;
         case Sequence::Wait::NextFrame:
-            return time.frameCount() > p.frame;
+            return pass == Pass::Frame && time.frameCount() > p.frame;
         case Sequence::Wait::Operation:
-            return !p.operation || p.operation->isDone();
+            return pass == Pass::Frame && (!p.operation || p.operation->isDone());
         default:
             return false;
     }
+}
+
+std::optional<double> SequenceScheduler::nextDueTime() const {
+    std::optional<double> due;
+    const std::uint64_t frame = engine().time().frameCount();
+    for (const auto& e : entries_) {
+        const auto& p = e->co.promise();
+        if (e->stopped || e->inStep || p.wait != Sequence::Wait::Seconds || p.frame >= frame)
+            continue;
+        if (!due || p.until < *due) due = p.until;
+    }
+    return due;
 }
 
 void SequenceScheduler::step(Entry& entry) {
@@ -70,25 +82,26 @@ void SequenceScheduler::step(Entry& entry) {
     if (entry.co.done()) entry.stopped = true;
 }
 
+void SequenceScheduler::resumeDue() {
+    resumePass(Pass::Due);
+}
+
 void SequenceScheduler::resumeFramePass() {
+    resumePass(Pass::Frame);
+}
+
+void SequenceScheduler::resumeEndOfFramePass() {
+    resumePass(Pass::EndOfFrame);
+}
+
+void SequenceScheduler::resumePass(Pass pass) {
     ++passDepth_;
     // Sequences started during this pass have had their first step already; they wait for the
     // next pass.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
-        if (!e.stopped && ready(e, false)) step(e);
-    }
-    --passDepth_;
-    if (passDepth_ == 0) compact();
-}
-
-void SequenceScheduler::resumeEndOfFramePass() {
-    ++passDepth_;
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = *entries_[i];
-        if (!e.stopped && ready(e, true)) step(e);
+        if (!e.stopped && !e.inStep && ready(e, pass)) step(e);
     }
     --passDepth_;
     if (passDepth_ == 0) compact();

@@ -1,9 +1,13 @@
 #pragma once
-// Runs the timed sequences of all components: the frame pass (step 5 of the frame) resumes
-// sequences waiting on time, the next frame or a scene load; the end-of-frame pass (step 8)
-// resumes those waiting for the end of the frame.
+// Runs the timed sequences of all components. A sequence waiting on game time resumes at the
+// moment its time comes, as the frame's walk reaches it (between fixed steps: a wait ended by a
+// physics step's event is timed in steps, however long the frame); the frame pass (step 5 of the
+// frame) resumes those waiting on the next frame or a scene load; the end-of-frame pass (step 8)
+// resumes those waiting for the end of the frame. A sequence never resumes in the frame it
+// suspended in.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/object.hpp"
@@ -24,6 +28,10 @@ class SequenceScheduler {
     void start(Component& owner, Sequence sequence);
     /// Stops every sequence `owner` started. A step under way finishes first.
     void stopOwner(Handle owner);
+    /// The earliest game time a sequence waits for, if one may resume in this frame.
+    std::optional<double> nextDueTime() const;
+    /// Resumes the sequences whose game time has come.
+    void resumeDue();
     void resumeFramePass();
     void resumeEndOfFramePass();
     /// Number of sequences still running (tests).
@@ -38,7 +46,9 @@ class SequenceScheduler {
         bool stopped = false;
         bool inStep = false;
     };
-    bool ready(const Entry& entry, bool endOfFrame) const;
+    enum class Pass { Due, Frame, EndOfFrame };
+    bool ready(const Entry& entry, Pass pass) const;
+    void resumePass(Pass pass);
     void step(Entry& entry);
     void compact();
 

@@ -100,6 +100,9 @@ inline void readValue(const nlohmann::json& j, float& out) {
         typeFault(j, fmt::format("{} is too large a number", v));
     out = static_cast<float>(v);
 }
+inline void readValue(const nlohmann::json& j, double& out) {
+    out = numberOf(j);
+}
 inline void readValue(const nlohmann::json& j, int& out) {
     const double v = numberOf(j);
     if (std::floor(v) != v) typeFault(j, fmt::format("{} is not a whole number", v));

@@ -1,7 +1,8 @@
 #include "platform/data/json_file.hpp"
 
 #include <cstdlib>
-#include <fstream>
+
+#include "platform/base/files.hpp"
 
 #ifndef STUNT_DATA_DIR
 #define STUNT_DATA_DIR "data"
@@ -21,10 +22,14 @@ SceneDataError jsonFault(const std::string& file, const nlohmann::json::exceptio
 
 nlohmann::json loadJsonFile(const std::string& relativePath) {
     const std::filesystem::path path = dataDirectory() / relativePath;
-    std::ifstream in(path);
-    if (!in) throw SceneDataError("data file " + path.string() + " cannot be read");
+    std::string text;
     try {
-        return nlohmann::json::parse(in);
+        text = files::readFile(path, kMaxDataFileBytes);
+    } catch (const files::FileError& e) {
+        throw SceneDataError(std::string("data file ") + e.what());
+    }
+    try {
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw jsonFault(relativePath, e);
     }

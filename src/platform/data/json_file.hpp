@@ -2,6 +2,7 @@
 // Data files (levels, vehicles, settings) as JSON. A file that is missing, fails to parse or lacks
 // a field gives a SceneDataError naming the file and the JSON path of the fault.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -14,7 +15,11 @@ namespace platform {
 /// The folder of the game's data files: $STUNT_TRIALS_DATA when set, else the source tree's.
 std::filesystem::path dataDirectory();
 
-/// Parses `relativePath` under the data folder.
+/// The largest data file read: a level, a course or the vehicles are a few dozen KiB.
+inline constexpr std::size_t kMaxDataFileBytes = 8u * 1024u * 1024u;
+
+/// Parses `relativePath` under the data folder: a regular file of at most kMaxDataFileBytes
+/// (a folder, a pipe or a device is refused, never waited on).
 nlohmann::json loadJsonFile(const std::string& relativePath);
 
 /// The SceneDataError for a JSON error in `file`.

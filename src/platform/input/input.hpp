@@ -1,11 +1,13 @@
 #pragma once
 // Input as the game reads it: keys (held, went down this frame), the raw axes "Horizontal" and
 // "Vertical", joystick buttons, touches with phases, device acceleration. Backends (the desktop
-// window, scripted input files, tests) feed it; the engine closes each frame's edges.
+// window, scripted input files, tests) feed it, at the moments the frame's walk reaches their
+// events (see Engine::frame): a fixed step reads what is held as it stands at the step. The
+// engine closes each frame's edges once the frame's events are in, before the updates.
 //
-// While the engine holds the game (a full-screen ad is up) every reading is idle: no key, no
-// axis, no touch, the device at rest. Feeding goes on, so a key still held when the game
-// resumes reads as held again.
+// While the engine holds the game (a full-screen ad is up), and while a native dialog is up
+// (it is modal), every reading is idle: no key, no axis, no button, no touch, the device at rest.
+// Feeding goes on, so a key still held when the game resumes reads as held again.
 
 #include <glm/glm.hpp>
 
@@ -49,7 +51,9 @@ class Input {
     /// A replay rides the bike: the game reads idle input (a key pressed meanwhile must not
     /// reach the ride), whatever the engine's own hold says.
     void setReplaying(bool replaying) { replaying_ = replaying; }
-    bool idle() const { return idle_ || replaying_; }
+    /// A native dialog is up: it is modal, so the game reads idle input until it is answered.
+    void setUnderDialog(bool underDialog) { underDialog_ = underDialog; }
+    bool idle() const { return idle_ || replaying_ || underDialog_; }
 
     /// The player's bindings; the devices' events go through them on the way in.
     InputMapping& mapping() { return mapping_; }
@@ -71,7 +75,8 @@ class Input {
     void noteRawPadButtonDown(std::string button) { rawPadSinceLastFrame_ = std::move(button); }
     void clear();
 
-    /// Frame step 1: keys that went down since the last frame become this frame's edges.
+    /// Frame step 3, once the frame's events are in: keys that went down since the last frame
+    /// become this frame's edges.
     void beginFrame();
 
   private:
@@ -80,6 +85,7 @@ class Input {
 
     bool idle_ = false;
     bool replaying_ = false;
+    bool underDialog_ = false;
     InputMapping mapping_;
     std::string rawKeyDown_, rawKeySinceLastFrame_, rawPadDown_, rawPadSinceLastFrame_;
     std::set<std::string> held_, down_, pressedSinceLastFrame_;

@@ -33,6 +33,9 @@ class DialogPlugin {
 
     /// Once a frame (unscaled seconds since launch): toasts run out.
     virtual void update(double /*unscaledTime*/) {}
+    /// True while one of its dialogs is on screen (the engine keeps the player's devices from
+    /// the game meanwhile: a dialog is modal).
+    virtual bool dialogUp() const { return false; }
 };
 
 /// The plug-in's entry class: it hands out the plug-in's one instance.

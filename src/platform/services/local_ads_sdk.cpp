@@ -229,7 +229,10 @@ class LocalInterstitial final : public InterstitialAd,
         else
             raise(shared_from_this(), &InterstitialAd::onAdFailedToLoad, message);
     }
-    void closed(bool) override { raise(shared_from_this(), &InterstitialAd::onAdClosed); }
+    // The close of an ad on screen is always reported, also once the game has destroyed its
+    // handle or let go of it while the ad stood (the main menu replaces the interstitial that a
+    // level's MENU put up): the event holds the ad until it is delivered.
+    void closed(bool) override { raiseHeld(shared_from_this(), &InterstitialAd::onAdClosed); }
     void clicked() override {
         raise(shared_from_this(), &InterstitialAd::onAdLeavingApplication);
         if (auto c = core_.lock()) c->openLink(creative);
@@ -268,9 +271,11 @@ class LocalRewarded final : public RewardedAd,
             raise(shared_from_this(), &RewardedAd::onAdFailedToLoad, message);
     }
     void closed(bool watchedToTheEnd) override {
+        // As the interstitial's: a video watched to its end pays, and its close is reported,
+        // whatever became of the game's handle meanwhile.
         if (auto c = core_.lock(); c && watchedToTheEnd)
-            raise(shared_from_this(), &RewardedAd::onUserEarnedReward, c->settings.reward);
-        raise(shared_from_this(), &RewardedAd::onAdClosed);
+            raiseHeld(shared_from_this(), &RewardedAd::onUserEarnedReward, c->settings.reward);
+        raiseHeld(shared_from_this(), &RewardedAd::onAdClosed);
     }
     void clicked() override {
         if (auto c = core_.lock()) c->openLink(creative);

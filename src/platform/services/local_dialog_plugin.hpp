@@ -62,6 +62,7 @@ class LocalDialogPlugin final : public DialogPlugin,
 
     /// The dialog on top, if any.
     const NativeDialog* dialogShown() const;
+    bool dialogUp() const override { return dialogShown() != nullptr; }
     /// The player presses `button` of the dialog on top; false when there is no such button.
     bool press(DialogButton button);
     /// The toast standing now, if any.

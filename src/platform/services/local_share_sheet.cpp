@@ -11,8 +11,11 @@ void LocalShareSheet::startActivity(const Intent& intent) {
                   shared ? shared->action() : intent.action());
         return;
     }
-    const std::string subject = shared->extra(Intent::EXTRA_SUBJECT).value_or("");
-    const std::string text = shared->extra(Intent::EXTRA_TEXT).value_or("");
+    // The title and the link come from the deployment settings: whatever control characters
+    // they hold reach the clipboard (and whatever the player pastes into) as visible escapes.
+    const std::string subject =
+        log::escapeControl(shared->extra(Intent::EXTRA_SUBJECT).value_or(""));
+    const std::string text = log::escapeControl(shared->extra(Intent::EXTRA_TEXT).value_or(""));
     const std::string both = subject.empty() ? text : subject + "\n" + text;
     ++shares_;
     const bool copied = clipboard_ ? clipboard_(both) : true;

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/deliver.hpp"
@@ -20,6 +24,8 @@ namespace {
 
 constexpr const char* kLog = "Social";
 constexpr int kBusyMs = 200;
+/// The largest file opened as the service's database: a player's scores take a few KiB.
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS player ("
@@ -96,6 +102,30 @@ bool damaged(int code) {
     return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
 }
 
+/// Tells the player, once, that achievements and scores cannot be saved, as progress that
+/// cannot be saved is told.
+void tellNotSaved(int code) {
+    if (!Engine::exists()) return;
+    std::string reason;
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            reason = "the disk is full";
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            reason = "the folder is read-only";
+            break;
+        case SQLITE_IOERR:
+            reason = "the disk reports an error";
+            break;
+        default:
+            reason = sqlite3_errstr(code);
+    }
+    engine().app().notSaved("Achievements and scores", reason,
+                            "what is won now is not kept when the game closes");
+}
+
 }  // namespace
 
 // --- the database -----------------------------------------------------------------------------
@@ -130,8 +160,88 @@ sqlite3* openDatabase(const std::filesystem::path& file) {
     return db;
 }
 
-/// Moves a damaged database (and its journal files) aside, under a name no other holds.
-void moveAside(const std::filesystem::path& file) {
+/// What could still be read of a damaged database: every row up to the first that fails.
+struct Salvage {
+    struct Achievement {
+        std::string id;
+        double progress = 0.0;
+        std::optional<std::int64_t> unlockedAt;
+    };
+    struct Score {
+        std::string leaderboard;
+        std::int64_t score = 0;
+        std::int64_t postedAt = 0;
+    };
+    std::vector<Achievement> achievements;
+    std::vector<Score> scores;
+};
+
+std::string columnText(sqlite3_stmt* stmt, int col) {
+    const auto* text = sqlite3_column_text(stmt, col);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+/// Reads the rows of `sql` into `add` until a row fails (a damaged page ends its table there).
+void readWhatReads(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& add) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW) add(stmt);
+    sqlite3_finalize(stmt);
+}
+
+Salvage salvage(sqlite3* db) {
+    Salvage out;
+    if (!db) return out;
+    readWhatReads(db, "SELECT id, progress, unlocked_at FROM achievements", [&](sqlite3_stmt* s) {
+        Salvage::Achievement a{columnText(s, 0), sqlite3_column_double(s, 1), std::nullopt};
+        if (sqlite3_column_type(s, 2) != SQLITE_NULL) a.unlockedAt = sqlite3_column_int64(s, 2);
+        out.achievements.push_back(std::move(a));
+    });
+    readWhatReads(db, "SELECT leaderboard, score, posted_at FROM scores", [&](sqlite3_stmt* s) {
+        out.scores.push_back(
+            {columnText(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2)});
+    });
+    return out;
+}
+
+/// Writes what was read of the old file into the new one, in one transaction.
+void restore(sqlite3* db, const Salvage& rows) {
+    exec(db, "BEGIN");
+    for (const Salvage::Achievement& a : rows.achievements) {
+        Statement put(db,
+                      "INSERT OR REPLACE INTO achievements (id, progress, unlocked_at) "
+                      "VALUES (?1, ?2, ?3)");
+        put.bind(1, a.id).bind(2, a.progress);
+        if (a.unlockedAt)
+            put.bind(3, *a.unlockedAt);
+        else
+            put.bindNull(3);
+        put.step();
+    }
+    for (const Salvage::Score& sc : rows.scores)
+        Statement(db, "INSERT INTO scores (leaderboard, score, posted_at) VALUES (?1, ?2, ?3)")
+            .bind(1, sc.leaderboard)
+            .bind(2, sc.score)
+            .bind(3, sc.postedAt)
+            .step();
+    exec(db, "COMMIT");
+}
+
+/// The damage a quick check finds in the open database; nothing when it is sound.
+std::optional<std::string> damageFound(sqlite3* db) {
+    std::string found;
+    readWhatReads(db, "PRAGMA quick_check(5)", [&](sqlite3_stmt* s) {
+        const std::string line = columnText(s, 0);
+        if (line != "ok") found += (found.empty() ? "" : "; ") + line;
+    });
+    if (found.empty()) return std::nullopt;
+    std::replace(found.begin(), found.end(), '\n', ' ');
+    return found;
+}
+
+/// Moves a damaged database (and its journal files) aside, under a name no other holds; returns
+/// where it went.
+std::filesystem::path moveAside(const std::filesystem::path& file) {
     std::filesystem::path target;
     for (int n = 0;; ++n) {
         target = file;
@@ -147,8 +257,7 @@ void moveAside(const std::filesystem::path& file) {
         to += companion;
         if (std::filesystem::exists(from)) std::filesystem::rename(from, to, ec);
     }
-    log::error(kLog, "{} was not a readable database; moved aside as {}", file.string(),
-               target.string());
+    return target;
 }
 
 }  // namespace
@@ -163,18 +272,73 @@ bool LocalSocialService::open() {
     std::error_code ec;
     if (settings_.file.has_parent_path())
         std::filesystem::create_directories(settings_.file.parent_path(), ec);
+    // As for the progress store: a folder, a pipe or a device is never opened (nor "moved aside").
+    if (std::filesystem::exists(settings_.file, ec)) {
+        const std::string why = files::whyNotReadable(settings_.file, kMaxFileBytes);
+        if (!why.empty()) {
+            log::error(kLog, "cannot open {}", why);
+            tellNotSaved(SQLITE_CANTOPEN);
+            return false;
+        }
+    }
+    try {
+        auto db = std::make_unique<Db>();
+        db->handle = openDatabase(settings_.file);
+        db_ = std::move(db);
+    } catch (const SqlError& e) {
+        if (!damaged(e.code)) {
+            log::error(kLog, "cannot open {}: {}", settings_.file.string(), e.what());
+            tellNotSaved(e.code);
+            return false;
+        }
+        return rebuild(e.what());
+    }
+    // A sound header says nothing of the table pages behind it: a damaged one would fail every
+    // report of this launch and every later one.
+    if (auto damage = damageFound(db_->handle)) return rebuild(*damage);
+    return true;
+}
+
+bool LocalSocialService::rebuild(const std::string& why) {
+    // As the progress store does: what can still be read goes into a fresh file, the damaged
+    // one is set aside for whoever wants to look at it, and the log says so once.
+    const Salvage rows = salvage(db_ ? db_->handle : nullptr);
+    db_.reset();
+    const std::filesystem::path aside = moveAside(settings_.file);
+    try {
+        auto db = std::make_unique<Db>();
+        db->handle = openDatabase(settings_.file);
+        restore(db->handle, rows);
+        db_ = std::move(db);
+    } catch (const SqlError& e) {
+        db_.reset();
+        log::error(kLog, "{} was damaged ({}); moved aside as {}, but a new one cannot be made: {}",
+                   settings_.file.string(), why, aside.string(), e.what());
+        tellNotSaved(e.code);
+        return false;
+    }
+    if (rows.achievements.empty() && rows.scores.empty())
+        log::error(kLog, "{} was not a readable database ({}); moved aside as {}",
+                   settings_.file.string(), why, aside.string());
+    else
+        log::error(kLog,
+                   "{} was damaged ({}); moved aside as {}, and the {} achievement(s) and {} "
+                   "score(s) that could still be read were kept",
+                   settings_.file.string(), why, aside.string(), rows.achievements.size(),
+                   rows.scores.size());
+    return true;
+}
+
+bool LocalSocialService::withDatabase(const char* doing, const std::function<void()>& work) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            auto db = std::make_unique<Db>();
-            db->handle = openDatabase(settings_.file);
-            db_ = std::move(db);
+            work();
             return true;
         } catch (const SqlError& e) {
-            if (attempt == 0 && damaged(e.code)) {
-                moveAside(settings_.file);
-                continue;
-            }
-            log::error(kLog, "cannot open {}: {}", settings_.file.string(), e.what());
+            // Damage found now is handled as at sign-in, and the work done again on the new file.
+            if (attempt == 0 && damaged(e.code) && rebuild(e.what())) continue;
+            log::error(kLog, "{}: {}", doing, e.what());
+            tellNotSaved(e.code);
             return false;
         }
     }
@@ -184,20 +348,15 @@ bool LocalSocialService::open() {
 // --- sign-in ----------------------------------------------------------------------------------
 
 void LocalSocialService::authenticate(SocialCallback done) {
-    bool ok = open();
-    if (ok) {
-        try {
-            Statement(db_->handle,
-                      "INSERT INTO player (id, name, signed_in_at) VALUES (1, ?1, ?2) "
-                      "ON CONFLICT (id) DO UPDATE SET name = ?1, signed_in_at = ?2")
-                .bind(1, settings_.playerName)
-                .bind(2, unixNow())
-                .step();
-        } catch (const SqlError& e) {
-            log::error(kLog, "sign-in not saved in {}: {}", settings_.file.string(), e.what());
-            ok = false;
-        }
-    }
+    const std::string doing = "sign-in not saved in " + settings_.file.string();
+    const bool ok = open() && withDatabase(doing.c_str(), [&] {
+                        Statement(db_->handle,
+                                  "INSERT INTO player (id, name, signed_in_at) VALUES (1, ?1, ?2) "
+                                  "ON CONFLICT (id) DO UPDATE SET name = ?1, signed_in_at = ?2")
+                            .bind(1, settings_.playerName)
+                            .bind(2, unixNow())
+                            .step();
+                    });
     signedIn_ = ok;
     if (done) deliverToGame([done, ok] { done(ok); }, "social game service");
 }
@@ -251,13 +410,11 @@ void LocalSocialService::reportProgress(const std::string& achievementId, double
     } else if (!entry) {
         log::warn(kLog, "no achievement '{}' in this game: report refused", achievementId);
     } else {
-        try {
-            if (storeProgress(*entry, progress) && Engine::exists())
-                engine().app().notify("Achievement unlocked: " + entry->title, 4.0);
-            ok = true;
-        } catch (const SqlError& e) {
-            log::error(kLog, "achievement '{}' not saved: {}", achievementId, e.what());
-        }
+        bool unlocked = false;
+        const std::string doing = "achievement '" + achievementId + "' not saved";
+        ok = withDatabase(doing.c_str(), [&] { unlocked = storeProgress(*entry, progress); });
+        if (unlocked && Engine::exists())
+            engine().app().notify("Achievement unlocked: " + entry->title, 4.0);
     }
     if (done) deliverToGame([done, ok] { done(ok); }, "social game service");
 }
@@ -270,17 +427,15 @@ void LocalSocialService::reportScore(std::int64_t score, const std::string& lead
     } else if (!knows(settings_.leaderboards, leaderboardId)) {
         log::warn(kLog, "no leaderboard '{}' in this game: score refused", leaderboardId);
     } else {
-        try {
+        const std::string doing = "score for '" + leaderboardId + "' not saved";
+        ok = withDatabase(doing.c_str(), [&] {
             Statement(db_->handle,
                       "INSERT INTO scores (leaderboard, score, posted_at) VALUES (?1, ?2, ?3)")
                 .bind(1, leaderboardId)
                 .bind(2, score)
                 .bind(3, unixNow())
                 .step();
-            ok = true;
-        } catch (const SqlError& e) {
-            log::error(kLog, "score for '{}' not saved: {}", leaderboardId, e.what());
-        }
+        });
     }
     if (done) deliverToGame([done, ok] { done(ok); }, "social game service");
 }
@@ -307,6 +462,35 @@ void LocalSocialService::closeScreen() {
     screen_ = SocialScreen::None;
 }
 
+const char* LocalSocialService::screenUp() const {
+    switch (screen_) {
+        case SocialScreen::Achievements:
+            return "the achievements screen";
+        case SocialScreen::Leaderboards:
+            return "the leaderboard screen";
+        case SocialScreen::None:
+            break;
+    }
+    return nullptr;
+}
+
+void LocalSocialService::update(double) {
+    if (auto damage = std::exchange(damageSeen_, std::nullopt)) rebuild(*damage);
+    if (settings_.closeUnseen && screen_ != SocialScreen::None) {
+        log::info(kLog, "{} closed by itself: nobody is there to close it", screenUp());
+        closeScreen();
+    }
+}
+
+void LocalSocialService::noteReadFailure(int code, const std::string& what,
+                                         const std::string& doing) const {
+    if (!damaged(code)) {
+        log::error(kLog, "{}: {}", doing, what);
+        return;
+    }
+    if (!damageSeen_) damageSeen_ = what;
+}
+
 std::vector<AchievementState> LocalSocialService::achievements() const {
     std::vector<AchievementState> out;
     if (!db_) return out;
@@ -322,7 +506,7 @@ std::vector<AchievementState> LocalSocialService::achievements() const {
                 a.unlockedAt = a.unlocked ? row.integer(1) : 0;
             }
         } catch (const SqlError& err) {
-            log::error(kLog, "cannot read achievement '{}': {}", e.id, err.what());
+            noteReadFailure(err.code, err.what(), "cannot read achievement '" + e.id + "'");
         }
         out.push_back(std::move(a));
     }
@@ -344,7 +528,7 @@ std::vector<LeaderboardState> LocalSocialService::leaderboards() const {
             count.bind(1, e.id);
             if (count.step()) board.posts = static_cast<int>(count.integer(0));
         } catch (const SqlError& err) {
-            log::error(kLog, "cannot read leaderboard '{}': {}", e.id, err.what());
+            noteReadFailure(err.code, err.what(), "cannot read leaderboard '" + e.id + "'");
         }
         out.push_back(std::move(board));
     }

@@ -5,15 +5,20 @@
 // and leaderboard screens are drawn by the game (platform/backend/service_overlays.hpp) and cover
 // it, as a phone's service screens do, until closed.
 //
-// Signing in opens the file: a file that is not a readable database is moved aside as
-// social.db.corrupt-<unix time> (with its -wal and -shm) and a fresh one takes its place; a
-// folder that cannot be written fails the sign-in. Only the identifiers the game was given are
-// known: a report to any other fails, as it would on the real service. Reports before sign-in
-// fail too. Identifiers and names reach SQL only as bound values.
+// Signing in opens the file. Damage found in it, then or at any later time (a file that is not
+// a database, a damaged table page behind a sound header), is handled as the progress store
+// handles it: the file is moved aside as social.db.corrupt-<unix time> (with its -wal and -shm),
+// what could still be read goes into a fresh one, and the log says so once. A folder that
+// cannot be written fails the sign-in. Headless, where nobody can close a service screen, one
+// closes itself at the next update, as a headless full-screen ad does. Only the identifiers the
+// game was given are known: a report to any other fails, as it would on the real service. Reports
+// before sign-in fail too. Identifiers and names reach SQL only as bound values.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,9 @@ struct LocalSocialSettings {
     std::vector<SocialEntry> achievements;  // in the order the screen lists them
     std::vector<SocialEntry> leaderboards;
     std::string playerName = "Player";
+    // Headless nobody can see the service's screens, let alone close one: it closes by itself
+    // at the next update. The desktop, which draws their close button, turns this off.
+    bool closeUnseen = true;
 };
 
 struct AchievementState {
@@ -69,7 +77,10 @@ class LocalSocialService final : public SocialGameService {
                         SocialCallback done) override;
     void reportScore(std::int64_t score, const std::string& leaderboardId,
                      SocialCallback done) override;
-    bool screenUp() const override { return screen_ != SocialScreen::None; }
+    const char* screenUp() const override;
+    void update(double unscaledTime) override;
+    /// The desktop draws the screens and their close button: they stay until closed.
+    void setCloseUnseen(bool close) { settings_.closeUnseen = close; }
 
     /// The screen on show; the player closes it (its close button).
     SocialScreen screen() const { return screen_; }
@@ -84,6 +95,13 @@ class LocalSocialService final : public SocialGameService {
   private:
     struct Db;
     bool open();
+    /// Moves the damaged file aside and starts a fresh one with what could still be read of it.
+    bool rebuild(const std::string& why);
+    /// Runs `work` on the database; damage found there rebuilds the file and runs it once more.
+    /// A failure is logged as `doing`.
+    bool withDatabase(const char* doing, const std::function<void()>& work);
+    /// A read that found damage: the repair waits for the next update (the reads are const).
+    void noteReadFailure(int code, const std::string& what, const std::string& doing) const;
     bool knows(const std::vector<SocialEntry>& list, const std::string& id) const;
     const SocialEntry* achievement(const std::string& id) const;
     bool storeProgress(const SocialEntry& entry, double progress);
@@ -93,6 +111,7 @@ class LocalSocialService final : public SocialGameService {
     std::unique_ptr<Db> db_;
     bool signedIn_ = false;
     SocialScreen screen_ = SocialScreen::None;
+    mutable std::optional<std::string> damageSeen_;
 };
 
 }  // namespace platform

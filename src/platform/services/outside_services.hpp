@@ -27,7 +27,8 @@ class OutsideServices final : public FrameServices {
     const std::shared_ptr<DialogPluginClass>& dialogPluginClass() const { return dialogs_; }
 
     void update(double unscaledTime) override;
-    bool holdsGame() const override { return social_->screenUp(); }
+    const char* holdingScreen() const override { return social_->screenUp(); }
+    bool dialogUp() const override { return plugin_ && plugin_->dialogUp(); }
 
   private:
     std::unique_ptr<SocialGameService> social_;

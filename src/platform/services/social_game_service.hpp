@@ -28,8 +28,9 @@ class SocialGameService {
 
     /// Once a frame (unscaled seconds since launch).
     virtual void update(double /*unscaledTime*/) {}
-    /// True while one of the service's own screens covers the game.
-    virtual bool screenUp() const { return false; }
+    /// The service's own screen covering the game now, as the log names it ("the leaderboard
+    /// screen"), or null.
+    virtual const char* screenUp() const { return nullptr; }
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/base/files.hpp"
 #include "platform/base/log.hpp"
 #include "platform/store/store_file.hpp"
 
@@ -280,10 +281,13 @@ std::filesystem::path ProgressStore::defaultPath() {
 }
 
 void ProgressStore::open() {
+    // Only a regular file of a store's size is opened: a folder, a pipe (it would hold the launch)
+    // or a device (/dev/zero reads as a damaged store, which would then be "moved aside") is
+    // refused before SQLite sees it, and so is a file larger than any store the game writes.
     std::error_code ec;
-    if (std::filesystem::is_directory(path_, ec)) {
-        throw std::runtime_error(
-            fmt::format("progress store {} is a folder, not a file", path_.string()));
+    if (std::filesystem::exists(path_, ec)) {
+        const std::string why = files::whyNotReadable(path_, kMaxFileBytes);
+        if (!why.empty()) throw std::runtime_error("progress store " + why);
     }
     if (access_ == StoreAccess::ReadOnly)
         readWithoutWriting();

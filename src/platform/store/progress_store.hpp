@@ -60,9 +60,10 @@ class ProgressStore {
     };
 
     /// Opens (or, for ReadWrite, creates) the store at `path` and its missing parent folders.
-    /// Throws std::runtime_error only when nothing can be had at `path`: it names a folder or
-    /// lies under a file, another process keeps the file locked beyond the wait, the disk will
-    /// not read it; and with ReadOnly, when the file is not a readable store.
+    /// Throws std::runtime_error only when nothing can be had at `path`: it names a folder, a
+    /// pipe, a device or a file over kMaxFileBytes, or lies under a file, another process keeps
+    /// the file locked beyond the wait, the disk will not read it; and with ReadOnly, when the
+    /// file is not a readable store.
     explicit ProgressStore(std::filesystem::path path, StoreAccess access = StoreAccess::ReadWrite);
     /// Writes what still waits, waiting at most kCloseWait for a lock; logs what it could not.
     ~ProgressStore();
@@ -127,6 +128,8 @@ class ProgressStore {
     const Values& all() const { return values_; }
     const std::filesystem::path& path() const { return path_; }
 
+    /// The largest file opened as a store: the game's keys take a few KiB.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
     /// How long a save waits for another process's lock before its changes wait in memory.
     static constexpr std::chrono::milliseconds kSaveWait{4};
     /// How long closing the store waits for a lock so that nothing waiting is lost.

@@ -42,7 +42,7 @@ TEST(NoteLoop, EndJoinsStartAsSmoothlyAsAnyTwoSamplesInside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto clip = platform::synth::noteLoop("piece", 2.0f, c.notes, 0.5f);
-        const std::vector<float>& s = *clip->samples;
+        const std::vector<float>& s = clip->samples();
         ASSERT_EQ(s.size(), 44100u);
         const Steps steps = stepsOf(s);
         EXPECT_LE(steps.seam, steps.inside);
@@ -56,11 +56,11 @@ TEST(NoteLoop, ATailPastTheEndSoundsAtTheStart) {
     const std::vector<LoopNote> late{
         {.start = 1.9f, .hold = 0.3f, .frequency = 440, .attack = 0.01f, .release = 0.2f}};
     const auto clip = platform::synth::noteLoop("late", 2.0f, late, 0.5f, 1000);
-    const std::vector<float>& s = *clip->samples;
+    const std::vector<float>& s = clip->samples();
     float early = 0.0f;  // the first 0.2 s: only the late note's tail can sound there
     for (std::size_t i = 0; i < 200; ++i) early = std::max(early, std::abs(s[i]));
     EXPECT_GT(early, 0.3f);
-    EXPECT_EQ(*platform::synth::noteLoop("late", 2.0f, late, 0.5f, 1000)->samples, s);
+    EXPECT_EQ(platform::synth::noteLoop("late", 2.0f, late, 0.5f, 1000)->samples(), s);
 }
 
 }  // namespace

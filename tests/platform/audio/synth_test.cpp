@@ -37,7 +37,7 @@ TEST(EngineLoop, LoopsWithoutAClickAndSoundsAboveItsFiringRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const platform::ClipRef clip = platform::synth::engineLoop("engine", c.voice);
-        const std::vector<float>& s = *clip->samples;
+        const std::vector<float>& s = clip->samples();
         ASSERT_GT(s.size(), 1000u);
         // The seam: the step from the last sample to the first is like any other step.
         float biggestStep = 0.0f;

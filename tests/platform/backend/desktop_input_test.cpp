@@ -12,6 +12,8 @@
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/local_ads_sdk.hpp"
+#include "platform/services/local_dialog_plugin.hpp"
+#include "platform/services/outside_services.hpp"
 #include "platform/ui/widgets.hpp"
 #include "support/held_ads.hpp"
 #include "support/test_engine.hpp"
@@ -233,6 +235,45 @@ TEST_F(DesktopInputTest, KeysArriveByTheirLowerCaseNames) {
     EXPECT_FALSE(engine().input().getKey("right")) << "a key let go in another window stays held";
 }
 
+// A native dialog is modal: while it is up nothing of the player's devices reaches the game
+// under it, whatever the device, and once it is answered they all do again.
+TEST_F(DesktopInputTest, NothingReachesTheGameUnderAModalDialog) {
+    auto pad = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = 32767;
+    const platform::Input& in = engine().input();
+    pump({key(SDL_KEYDOWN, SDLK_UP)});  // held from before the dialog
+    auto* dialogs = dynamic_cast<platform::LocalDialogPlugin*>(
+        platform::outsideServices()->dialogPluginClass().get());
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->dialogBoxWithOneButton("Title", "Message", "OK", "", "Tag");
+
+    pump({key(SDL_KEYDOWN, SDLK_RIGHT), pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B), stick,
+          mouse(SDL_MOUSEBUTTONDOWN, kBrakeX, kBrakeY)});
+    pump({mouse(SDL_MOUSEBUTTONUP, kBrakeX, kBrakeY)});
+    EXPECT_FALSE(in.getKey("up")) << "a key held from before";
+    EXPECT_FALSE(in.getKey("right"));
+    EXPECT_FALSE(in.getJoystickButton(2)) << "pad A, the throttle";
+    EXPECT_FALSE(in.getJoystickButton(1)) << "pad B, the brake";
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 0.0f) << "the stick";
+    EXPECT_TRUE(touches().empty());
+    EXPECT_EQ(counts["Brake"].press, 0);
+
+    ASSERT_TRUE(dialogs->press(platform::DialogButton::Positive));
+    pump({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_TRUE(in.getKey("up")) << "still held, it reads again";
+    EXPECT_TRUE(in.getJoystickButton(2));
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 1.0f);
+}
+
 TEST_F(DesktopInputTest, ControllerDrivesTheAxesAndRidingButtons) {
     auto axis = [](Uint8 a, Sint16 v) {
         SDL_Event e{};
@@ -345,6 +386,39 @@ TEST_F(DesktopInputTest, WindowCloseQuitsTheGame) {
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     pump({close});
     EXPECT_TRUE(engine().app().quitRequested());
+}
+
+TEST_F(DesktopInputTest, APumpsEventsArePlacedOnTheFrameByHowLongAgoTheyCame) {
+    // SDL's clock reads 10000 ms at the pump; the frame spans 80 ms of unscaled time.
+    auto at = [](SDL_Event e, Uint32 ms) {
+        e.common.timestamp = ms;
+        return e;
+    };
+    input->queue(at(key(SDL_KEYDOWN, SDLK_LEFT), 9990), 10000);  // 10 ms before the pump
+    input->queue(at(key(SDL_KEYUP, SDLK_LEFT), 10000), 10000);   // at the pump
+    input->queue(at(key(SDL_KEYDOWN, SDLK_UP), 9500), 10000);    // before the frame began
+    EXPECT_FALSE(engine().input().getKey("left")) << "the player's input waits for its moment";
+    input->place(2.0, 2.08);
+    ASSERT_TRUE(input->nextTime());
+    EXPECT_NEAR(*input->nextTime(), 2.07, 1e-9);
+    input->playUntil(2.075);
+    EXPECT_TRUE(engine().input().getKey("left"));
+    EXPECT_FALSE(engine().input().getKey("up")) << "what came after waits";
+    input->playUntil(2.08);
+    EXPECT_FALSE(engine().input().getKey("left"));
+    EXPECT_TRUE(engine().input().getKey("up")) << "a stall's old event goes at the frame's start";
+    EXPECT_FALSE(input->nextTime());
+
+    // The window's own events go at once, after the input that came before them: a key down
+    // and the focus lost leave nothing held.
+    input->queue(at(key(SDL_KEYDOWN, SDLK_RIGHT), 10010), 10020);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input->queue(at(lost, 10015), 10020);
+    EXPECT_FALSE(input->nextTime());
+    EXPECT_FALSE(engine().input().getKey("right"));
+    EXPECT_FALSE(engine().input().getKey("up"));
 }
 
 // --- ads over the game ------------------------------------------------------------------------

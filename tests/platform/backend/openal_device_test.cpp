@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <future>
 #include <numbers>
 
 #include "platform/audio/audio_source.hpp"
@@ -20,13 +21,13 @@ using platform::backend::OpenAlDevice;
 constexpr int kRate = 44100;
 
 /// A sine that loops without a seam: a whole number of cycles in one second.
-platform::ClipRef loopingSine(float frequency) {
-    auto samples = std::make_shared<std::vector<float>>(kRate);
+platform::ClipRef loopingSine(float frequency, float amplitude = 0.5f) {
+    std::vector<float> samples(kRate);
     for (int i = 0; i < kRate; ++i)
-        (*samples)[static_cast<std::size_t>(i)] =
-            0.5f *
+        samples[static_cast<std::size_t>(i)] =
+            amplitude *
             std::sin(2.0f * std::numbers::pi_v<float> * frequency * static_cast<float>(i) / kRate);
-    return std::make_shared<platform::AudioClip>(platform::AudioClip{"sine", kRate, samples});
+    return platform::AudioClip::made("sine", kRate, std::move(samples));
 }
 
 /// The left channel's frequency, from its zero crossings.
@@ -36,6 +37,12 @@ double frequencyOf(const std::vector<float>& stereo) {
         if ((stereo[i - 2] < 0.0f) != (stereo[i] < 0.0f)) ++crossings;
     const double seconds = static_cast<double>(stereo.size() / 2) / kRate;
     return crossings / 2.0 / seconds;
+}
+
+float peakOf(const std::vector<float>& stereo) {
+    float peak = 0.0f;
+    for (float v : stereo) peak = std::max(peak, std::abs(v));
+    return peak;
 }
 
 double rms(const std::vector<float>& stereo) {
@@ -93,6 +100,7 @@ TEST_F(OpenAlLoopback, OneShotSoundsOverTheLoopAndThenStops) {
     const double hum = rms(frameOfSound(kRate / 10));
     ASSERT_GT(hum, 0.005);
     source->playOneShot(platform::synth::noiseBurst("hit", 0.2f, 4.0f), 5.0f);
+    device->finishClips();  // made off the frame's thread: this capture must not miss its start
     EXPECT_GT(rms(frameOfSound(kRate / 10)), 2.0 * hum) << "the one-shot is heard";
     frameOfSound(kRate / 5);
     const std::vector<float> after = frameOfSound(kRate / 4);
@@ -192,6 +200,7 @@ TEST_F(OpenAlLoopback, PauseHoldsEverySoundAndResumeLetsItGoOn) {
     frameOfSound();
     device->setPaused(true);
     source->playOneShot(platform::synth::noiseBurst("hit", 0.2f, 4.0f));
+    device->finishClips();
     EXPECT_LT(rms(frameOfSound(kRate / 10)), 1e-4);
     device->setPaused(false);
     EXPECT_GT(rms(frameOfSound(kRate / 20)), 0.01) << "the one-shot plays on resume";
@@ -219,6 +228,85 @@ TEST_F(OpenAlLoopback, ChannelAndMasterVolumesScaleWhatASourcePlays) {
         << "another channel's volume leaves this source alone";
     device->setChannelVolume(platform::AudioChannel::Engine, 2.0f);  // held to 1
     EXPECT_FLOAT_EQ(device->channelVolume(platform::AudioChannel::Engine), 1.0f);
+}
+
+TEST_F(OpenAlLoopback, TheMixStaysUnderTheCeilingHoweverTheSoundsStack) {
+    // Each stack on its own: the loop under it at full volume, then sounds that together could
+    // reach several times full scale.
+    struct Case {
+        const char* what;
+        int oneShots;    // at once, each a loud sine at full volume
+        int rightLoops;  // loud loops 2 m to the right: all of them on one speaker
+    };
+    const Case cases[] = {
+        {"eight one-shots at once over the loop", 8, 0},
+        {"loops panned hard to one side", 0, 3},
+        {"both", 4, 2},
+    };
+    const platform::ClipRef loud =
+        loopingSine(441.0f, platform::backend::OpenAlDevice::kMixCeiling);
+    source->clip = loud;
+    source->volume = 1.0f;
+    source->play();
+    frameOfSound(kRate / 10);
+    const double alone = rms(frameOfSound(kRate / 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> extra;
+        for (int i = 0; i < c.rightLoops; ++i) {
+            GameObject& o = engine().scenes().active().createObject("Right");
+            o.transform().setLocalPosition({2.0f, 0.0f, 0.0f});
+            auto& s = o.addComponent<AudioSource>();
+            s.clip = loopingSine(330.0f + 110.0f * static_cast<float>(i), 0.85f);
+            s.loop = s.spatial = true;
+            s.maxDistance = 100.0f;
+            s.play();
+            extra.push_back(&o);
+        }
+        for (int i = 0; i < c.oneShots; ++i) {
+            std::vector<float> burst(kRate / 2);
+            for (std::size_t k = 0; k < burst.size(); ++k)
+                burst[k] = 0.85f * std::sin(0.05f * static_cast<float>(k * (i + 1)));
+            source->playOneShot(platform::AudioClip::made("burst", kRate, std::move(burst)));
+        }
+        float peak = 0.0f;
+        for (int f = 0; f < 30; ++f) peak = std::max(peak, peakOf(frameOfSound()));
+        EXPECT_LE(peak, OpenAlDevice::kMixCeiling);
+        EXPECT_GT(peak, 0.5f * OpenAlDevice::kMixCeiling) << "held under, not silenced";
+        for (GameObject* o : extra) engine().destroy(*o);
+        frameOfSound(kRate / 2);  // the one-shots are over
+        frameOfSound();
+        EXPECT_FLOAT_EQ(device->mixGain(), 1.0f) << "the listener's gain comes back";
+        EXPECT_NEAR(rms(frameOfSound(kRate / 10)), alone, alone * 0.05);
+    }
+}
+
+TEST_F(OpenAlLoopback, ASoundWaitsForItsClipAndAOneShotKeptWaitingTooLongIsDropped) {
+    // A clip whose recipe is held back until the test lets it go.
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    const platform::ClipRef late = platform::AudioClip::recipe("late", kRate, kRate, [released] {
+        released.wait();
+        std::vector<float> s(kRate);
+        for (int i = 0; i < kRate; ++i)
+            s[static_cast<std::size_t>(i)] =
+                0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 441.0f * i / kRate);
+        return s;
+    });
+    source->clip = late;
+    source->play();
+    GameObject& other = engine().scenes().active().createObject("Bang");
+    auto& bang = other.addComponent<AudioSource>();
+    bang.playOneShot(late);
+    EXPECT_TRUE(source->isPlaying()) << "as good as playing: it starts as soon as it can";
+    for (int f = 0; f < static_cast<int>(OpenAlDevice::kOneShotPatience) + 2; ++f)
+        EXPECT_LT(rms(frameOfSound()), 1e-4);
+    go.set_value();
+    device->finishClips();
+    frameOfSound(kRate / 20);
+    EXPECT_NEAR(frequencyOf(frameOfSound(kRate / 4)), 441.0, 441.0 * 0.03) << "the loop started";
+    source->stop();
+    EXPECT_LT(rms(frameOfSound(kRate / 10)), 1e-4) << "and the late one-shot was dropped";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/base/log.hpp"
 #include "platform/core/application.hpp"
 #include "support/test_engine.hpp"
 
@@ -65,3 +66,41 @@ TEST_F(Links, OnlyHttpHttpsAndMarketSchemesReachTheOpener) {
 }
 
 }  // namespace
+
+// What cannot be saved is told to the player once, the same way whatever it is: the log file
+// on a full disk (/dev/full takes no byte), replays, the progress store.
+class NotSaved : public testing_support::EngineTest {
+  protected:
+    std::vector<std::string> told() {
+        std::vector<std::string> texts;
+        for (const platform::Notice& n : engine().app().notices()) texts.push_back(n.text);
+        return texts;
+    }
+};
+
+TEST_F(NotSaved, ALogFileOnAFullDiskIsToldOnceAtTheNextFrame) {
+    ASSERT_TRUE(platform::log::openLogFile("/dev/full"));
+    platform::log::info("Test", "a line the disk cannot take");
+    platform::log::info("Test", "and another");
+    platform::log::closeLogFile();
+    frames(1);
+    EXPECT_THAT(told(), ElementsAre("The log cannot be saved: the disk is full. Play goes on, "
+                                    "but a bug report will lack this session's lines."));
+    ASSERT_TRUE(platform::log::openLogFile("/dev/full"));
+    platform::log::info("Test", "a third");
+    platform::log::closeLogFile();
+    frames(1);
+    EXPECT_EQ(told().size(), 1u) << "once a session";
+}
+
+TEST_F(NotSaved, EachThingIsToldOnceForAsLongAsANoticeStays) {
+    EXPECT_TRUE(engine().app().notSaved("Replays", "the disk is full", "runs are not kept"));
+    EXPECT_FALSE(engine().app().notSaved("Replays", "the disk is full", "runs are not kept"));
+    EXPECT_TRUE(engine().app().notSaved("The log", "the folder is read-only", "lines are lost"));
+    EXPECT_THAT(told(), ElementsAre("Replays cannot be saved: the disk is full. Play goes on, but "
+                                    "runs are not kept.",
+                                    "The log cannot be saved: the folder is read-only. Play goes "
+                                    "on, but lines are lost."));
+    seconds(platform::Application::kNotSavedSeconds + 0.5);
+    EXPECT_TRUE(told().empty());
+}

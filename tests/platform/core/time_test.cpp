@@ -1,9 +1,11 @@
-// Game time: the capped, scaled frame delta and the fixed steps it turns into.
+// Game time: the capped, scaled frame delta and the fixed steps it turns into, and the walk over
+// a frame that puts input events and timed sequences between the steps at their own moments.
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 
+#include "platform/core/frame_devices.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/time.hpp"
 #include "probe.hpp"
@@ -44,7 +46,7 @@ class GameTime : public CoreTest {
     std::vector<float> fixedDeltas, updateDeltas;
 };
 
-TEST_F(GameTime, DeltaTimeIsTheRealDeltaCappedAtAThirdOfASecondTimesTheScale) {
+TEST_F(GameTime, AFrameCountsItsRealDeltaCappedAtAThirdOfASecondGameTimeThatTimesTheScale) {
     struct Case {
         double real;
         float scale;
@@ -64,8 +66,10 @@ TEST_F(GameTime, DeltaTimeIsTheRealDeltaCappedAtAThirdOfASecondTimesTheScale) {
         engine().frame(c.real);
         EXPECT_NEAR(time.deltaTime(), c.expected, 1e-6);
         EXPECT_NEAR(time.time() - before, c.expected, 1e-6);
-        EXPECT_NEAR(time.unscaledDeltaTime(), c.real, 1e-6);
-        EXPECT_NEAR(time.unscaledTime() - unscaledBefore, c.real, 1e-9);
+        // A stall stands the whole clock still past the cap, so that input timed against it
+        // stays with the game.
+        EXPECT_NEAR(time.unscaledDeltaTime(), std::min(c.real, Time::kMaxDelta), 1e-6);
+        EXPECT_NEAR(time.unscaledTime() - unscaledBefore, std::min(c.real, Time::kMaxDelta), 1e-9);
     }
 }
 
@@ -154,13 +158,128 @@ TEST_F(GameTime, AScriptedFrameTakesItsOwnDeltaAndStepsWhateverTheScaleAndTheClo
     frames(1);
     EXPECT_EQ(time.time(), 42.5) << "a replay's first frame puts the clock where it was";
 
-    // The script over, the measured clock goes on from where it left the accumulator.
+    // The script over, the measured clock goes on from the steps it took: the last stood at its
+    // end, so the next comes a step's game time later.
     time.setTimeScale(1.0f);
     stepsPerFrame.clear();
     frames(2);
-    EXPECT_THAT(stepsPerFrame, testing::ElementsAre(1, 1))
-        << "the sixtieth left over, and two more, make a step in each frame";
-    EXPECT_EQ(time.frameGameDelta(), 1.0 / 60);
+    EXPECT_THAT(stepsPerFrame, testing::ElementsAre(0, 1));
+    EXPECT_NEAR(time.frameGameDelta(), 1.0 / 60, 1e-12);
+}
+
+/// Timed input for the walk: each event runs its work when the frame's walk reaches it.
+class ScriptedInput final : public platform::FrameInput {
+  public:
+    struct Event {
+        double at;
+        std::function<void()> play;
+    };
+    explicit ScriptedInput(std::vector<Event> events) : events_(std::move(events)) {}
+    void beginFrame(double, double) override {}
+    std::optional<double> nextEventTime() override {
+        if (next_ == events_.size()) return std::nullopt;
+        return events_[next_].at;
+    }
+    void playUntil(double now) override {
+        while (next_ < events_.size() && events_[next_].at <= now) events_[next_++].play();
+    }
+    void endFrame() override {}
+
+  private:
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+};
+
+/// A scene whose steps are written down as the value `seen` stood at each, with the step's time.
+class FrameWalk : public GameTime {
+  protected:
+    struct Step {
+        int seen;
+        double time;
+    };
+    std::vector<Step> walk(double frameSeconds, double seconds,
+                           std::vector<ScriptedInput::Event> events,
+                           const std::function<void(Probe&)>& eachStep = {}, float scale = 1.0f) {
+        relaunch();
+        engine().time().setTimeScale(scale);
+        seen = 0;
+        std::vector<Step> steps;
+        ScriptedInput input(std::move(events));
+        engine().setFrameInput(&input);
+        openScene("Walk", [&](Scene& s) {
+            Probe& p = addProbe(s, "Walk", "walk");
+            p.on["fixedUpdate"] = [&](Probe& probe) {
+                steps.push_back({seen, engine().time().time()});
+                if (eachStep) eachStep(probe);
+            };
+        });
+        while (engine().time().unscaledTime() < seconds - 1e-9) engine().frame(frameSeconds);
+        engine().setFrameInput(nullptr);
+        return steps;
+    }
+    static constexpr double kFrames[] = {1.0 / 60, 0.05, 0.08, 0.25};
+    int seen = 0;
+};
+
+TEST_F(FrameWalk, AnInputEventActsFromTheFirstStepThatEndsAtOrAfterItWhateverTheFrame) {
+    // 0.013 falls inside step 1, 0.1 on the end of step 5, 0.331 just into step 17.
+    const std::vector<std::pair<double, int>> firstSeenIn = {{0.013, 1}, {0.1, 5}, {0.331, 17}};
+    for (double frame : kFrames) {
+        SCOPED_TRACE(testing::Message() << "frames of " << frame << " s");
+        std::vector<ScriptedInput::Event> events;
+        for (std::size_t i = 0; i < firstSeenIn.size(); ++i)
+            events.push_back({firstSeenIn[i].first, [this, i] { seen = static_cast<int>(i) + 1; }});
+        const std::vector<Step> steps = walk(frame, 0.5, events);
+        ASSERT_GE(steps.size(), 20u);
+        for (std::size_t i = 0; i < firstSeenIn.size(); ++i) {
+            const int step = firstSeenIn[i].second;
+            EXPECT_EQ(steps[static_cast<std::size_t>(step - 1)].seen, static_cast<int>(i) + 1)
+                << "event at " << firstSeenIn[i].first << " s in step " << step;
+            if (step > 1)
+                EXPECT_EQ(steps[static_cast<std::size_t>(step - 2)].seen, static_cast<int>(i))
+                    << "event at " << firstSeenIn[i].first << " s before step " << step;
+        }
+        for (std::size_t n = 0; n < steps.size(); ++n)
+            EXPECT_NEAR(steps[n].time, Time::kStepSeconds * static_cast<double>(n + 1), 1e-9)
+                << "a step's time is its end, step " << n + 1;
+    }
+}
+
+TEST_F(FrameWalk, AWaitStartedByAStepEndsBeforeTheSameStepWhateverTheFrame) {
+    std::vector<std::vector<int>> seenPerFrame;
+    for (double frame : kFrames) {
+        std::vector<int> seenAt;
+        const std::vector<Step> steps = walk(frame, 1.0, {}, [this](Probe& probe) {
+            // Step 10 starts a wait of 0.1 s: it is over as step 15 ends, so that step sees it.
+            if (engine().time().sceneSteps() != 10) return;
+            probe.startSequence([](int* value) -> platform::Sequence {
+                co_await platform::wait(0.1);
+                *value = 1;
+            }(&seen));
+        });
+        for (std::size_t n = 0; n < 40 && n < steps.size(); ++n) seenAt.push_back(steps[n].seen);
+        seenPerFrame.push_back(seenAt);
+    }
+    ASSERT_EQ(seenPerFrame[0].size(), 40u);
+    EXPECT_EQ(seenPerFrame[0][13], 0) << "the wait is not over in step 14";
+    EXPECT_EQ(seenPerFrame[0][14], 1) << "... and over for step 15";
+    for (std::size_t i = 1; i < std::size(kFrames); ++i)
+        EXPECT_EQ(seenPerFrame[i], seenPerFrame[0]) << "frames of " << kFrames[i] << " s";
+}
+
+TEST_F(FrameWalk, ATimeScaleSetByAnEventRunsGameTimeFromThatMoment) {
+    // The game stands frozen (an objective panel) until the OK at 0.5 s: from there the first
+    // second of the clock is fifty steps, however the frames fall.
+    for (double frame : kFrames) {
+        SCOPED_TRACE(testing::Message() << "frames of " << frame << " s");
+        const std::vector<Step> steps =
+            walk(frame, 1.6, {{0.5, [this] { engine().time().setTimeScale(1.0f); }}}, {}, 0.0f);
+        ASSERT_GE(steps.size(), 50u);
+        EXPECT_NEAR(steps.front().time, 0.02, 1e-9) << "game time stood until the OK";
+        EXPECT_NEAR(steps[49].time, 1.0, 1e-9);
+        const double sinceOk = engine().time().unscaledTime() - 0.5;
+        EXPECT_EQ(steps.size(), static_cast<std::size_t>(sinceOk / Time::kStepSeconds + 1e-6));
+    }
 }
 
 }  // namespace

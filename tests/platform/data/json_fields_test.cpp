@@ -105,9 +105,11 @@ TEST_F(DataFolder, FileFaultsNameTheFileAndThePath) {
         const char* file;
         const char* fragment;
     };
+    std::filesystem::create_directories(dir_.path() / "folder.json");
     for (const Case c : {Case{"crate.json", "data file crate.json: "},
                          Case{"broken.json", "data file broken.json: "},
-                         Case{"missing.json", "missing.json cannot be read"}}) {
+                         Case{"missing.json", "missing.json: does not exist"},
+                         Case{"folder.json", "folder.json: is a folder"}}) {
         SCOPED_TRACE(c.file);
         try {
             platform::readJsonFile(c.file, [](const json& j) { return readCrate(j); });

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "physics_fixture.hpp"
+#include "platform/base/bit_cast.hpp"
 
 namespace physics_test {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(PhysicsWorldTest, TheSameSetupSteppedTwiceGivesBitIdenticalPoses) {
             const glm::vec3 p = o->transform().position();
             const glm::quat q = o->transform().rotation();
             for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
-                bits.push_back(std::bit_cast<std::uint32_t>(f));
+                bits.push_back(platform::bitCast<std::uint32_t>(f));
         }
         return bits;
     };

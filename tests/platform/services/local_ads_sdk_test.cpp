@@ -170,6 +170,38 @@ TEST(LocalAdsSdk, AVideoThatCannotShowSaysWhy) {
     }
 }
 
+// Closing an ad on screen reports its close (and a watched video's reward), also when the game
+// destroyed its handle or let go of it while it stood: the main menu replaces the interstitial
+// that a level's MENU put up, and a new video replaces the one on screen.
+TEST(LocalAdsSdk, AnAdOnScreenReportsItsCloseWhateverBecameOfItsHandle) {
+    struct Case {
+        const char* what;
+        bool video;
+        bool destroyed;  // else only let go of and replaced
+        const char* closed;
+    };
+    const Case cases[] = {
+        {"interstitial destroyed and replaced", false, true, "interstitial closed"},
+        {"interstitial replaced", false, false, "interstitial closed"},
+        {"video replaced", true, false, "rewarded video closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Standalone s({.loadDelaySeconds = 0.0, .closeUnseen = false});
+        c.video ? s.ads.loadRewarded() : s.ads.loadInterstitial();
+        s.sdk.update(1.0);
+        c.video ? s.ads.showRewarded() : s.ads.showInterstitial();
+        ASSERT_TRUE(s.sdk.fullScreenAdUp());
+        if (c.destroyed) s.ads.interstitial->destroy();
+        c.video ? s.ads.loadRewarded() : s.ads.loadInterstitial();
+        EXPECT_TRUE(s.sdk.fullScreenAdUp()) << "it stands until the player closes it";
+        s.sdk.closeShownAd();
+        EXPECT_FALSE(s.sdk.fullScreenAdUp());
+        EXPECT_EQ(s.ads.count(c.closed), 1);
+        EXPECT_EQ(s.ads.count("rewarded video reward"), c.video ? 1 : 0);
+    }
+}
+
 TEST(LocalAdsSdk, AnAdLetGoOfRaisesNothingMore) {
     Standalone s({.loadDelaySeconds = 1.0});
     s.ads.loadInterstitial();

@@ -1,5 +1,6 @@
 // Our own share sheet: a plain-text send in a chooser goes to the clipboard, the subject above
-// the text, with a toast that says whether it worked; anything else is not ours to handle.
+// the text, control characters shown as escapes, with a toast that says whether it worked;
+// anything else is not ours to handle.
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,27 @@ TEST(LocalShareSheet, CopiesTheTextToTheClipboardAndSaysSoInAToast) {
     }
 }
 
-TEST(LocalShareSheet, AnEmptySubjectLeavesJustTheText) {
-    LocalShareSheet sheet(nullptr);
-    sheet.startActivity(sendInChooser("", "just the link"));
-    EXPECT_EQ(sheet.clipboardText(), "just the link");
-    EXPECT_EQ(sheet.shares(), 1);
+// The subject and the text come from the settings file: the clipboard gets them as one line
+// each, whatever control characters they hold (a terminal a player pastes into obeys escapes).
+TEST(LocalShareSheet, TheClipboardGetsTheSubjectAndTextAsOneVisibleLineEach) {
+    struct Case {
+        const char* what;
+        std::string subject, text, copied;
+    };
+    const Case cases[] = {
+        {"no subject", "", "just the link", "just the link"},
+        {"a terminal escape in the title", "Stunt\x1b]52;c;ZXZpbA==\x07 Trials", "link",
+         "Stunt\\x1b]52;c;ZXZpbA==\\x07 Trials\nlink"},
+        {"a line forged in the link", "Title", "https://a.example/\nrm -rf ~",
+         "Title\nhttps://a.example/\\nrm -rf ~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalShareSheet sheet(nullptr);
+        sheet.startActivity(sendInChooser(c.subject, c.text));
+        EXPECT_EQ(sheet.clipboardText(), c.copied);
+        EXPECT_EQ(sheet.shares(), 1);
+    }
 }
 
 TEST(LocalShareSheet, OtherIntentsAreNotHandled) {

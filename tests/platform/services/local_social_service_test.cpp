@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/services/local_social_service.hpp"
@@ -111,6 +114,72 @@ TEST(LocalSocialService, IdentifiersReachTheDatabaseAsPlainValues) {
     EXPECT_EQ(boards[1].posts, 1) << "the scores table is still there";
 }
 
+/// Overwrites the first page of `table` in the (closed) database `file` with garbage: its header
+/// stays sound, that table's rows no longer read.
+void damageTable(const std::filesystem::path& file, const char* table) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = std::string(
+                                "SELECT rootpage, (SELECT page_size FROM pragma_page_size()) FROM "
+                                "sqlite_master WHERE name = '") +
+                            table + "'";
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const std::int64_t page = sqlite3_column_int64(stmt, 0), size = sqlite3_column_int64(stmt, 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal")) << "all in the file itself";
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * size);
+    const std::string garbage(static_cast<std::size_t>(size), '\xA5');
+    f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+int movedAsideFiles(const std::filesystem::path& folder) {
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        n += f.path().filename().string().rfind("social.db.corrupt-", 0) == 0 &&
+             f.path().extension() != ".db-wal";
+    return n;
+}
+
+// A file whose header is sound but whose scores page is damaged: it is set aside at sign-in, the
+// achievements that still read go into a fresh file, the log says so once, and reports work
+// again, in this launch and the next.
+TEST(LocalSocialService, ADamagedTablePageIsSetAsideAndWhatStillReadsIsKept) {
+    testing_support::TempDir dir;
+    {
+        LocalSocialService social(settingsIn(dir.path()));
+        ASSERT_TRUE(signIn(social));
+        social.reportProgress("ach_level", 100.0, nullptr);
+        social.reportProgress("ach_car", 40.0, nullptr);
+        social.reportScore(500, "board_score", nullptr);
+    }
+    damageTable(dir.path() / "social.db", "scores");
+    platform::log::LogCapture log;
+    {
+        LocalSocialService social(settingsIn(dir.path()));
+        ASSERT_TRUE(signIn(social));
+        EXPECT_EQ(movedAsideFiles(dir.path()), 1);
+        EXPECT_EQ(log.errors(), 1) << "said once";
+        EXPECT_TRUE(log.contains("Social", "was damaged"));
+        const auto achievements = social.achievements();
+        EXPECT_TRUE(achievements[0].unlocked) << "what still read is kept";
+        EXPECT_DOUBLE_EQ(achievements[1].progress, 40.0);
+        Answer a;
+        social.reportScore(700, "board_score", a.callback());
+        EXPECT_EQ(a.got, std::optional<bool>(true));
+        EXPECT_EQ(social.leaderboards()[0].posts, 1);
+    }
+    LocalSocialService again(settingsIn(dir.path()));
+    ASSERT_TRUE(signIn(again));
+    EXPECT_EQ(again.leaderboards()[0].best.at(0).score, 700);
+    EXPECT_TRUE(again.achievements()[0].unlocked);
+    EXPECT_EQ(movedAsideFiles(dir.path()), 1) << "the new file is sound";
+    EXPECT_EQ(log.errors(), 1);
+}
+
 TEST(LocalSocialService, ADamagedFileIsMovedAsideAndAFolderThatCannotHoldOneFailsTheSignIn) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "social.db") << "this is not a database at all, not even close...";
@@ -121,12 +190,22 @@ TEST(LocalSocialService, ADamagedFileIsMovedAsideAndAFolderThatCannotHoldOneFail
     for (const auto& f : std::filesystem::directory_iterator(dir.path()))
         movedAside |= f.path().filename().string().rfind("social.db.corrupt-", 0) == 0;
     EXPECT_TRUE(movedAside);
-    EXPECT_TRUE(log.contains("Social", "was not a readable database; moved aside"));
+    EXPECT_TRUE(log.contains("Social", "was not a readable database"));
+    EXPECT_TRUE(log.contains("Social", "moved aside as"));
 
     std::ofstream(dir.path() / "afile") << "x";
     LocalSocialService nowhere(settingsIn(dir.path() / "afile"));
     EXPECT_FALSE(signIn(nowhere));
     EXPECT_FALSE(nowhere.authenticated());
+
+    // A pipe in the file's place is never opened (it would hold the game) nor moved aside.
+    const auto piped = dir.path() / "piped";
+    std::filesystem::create_directories(piped);
+    ASSERT_EQ(mkfifo((piped / "social.db").c_str(), 0600), 0);
+    LocalSocialService pipe(settingsIn(piped));
+    EXPECT_FALSE(signIn(pipe));
+    EXPECT_TRUE(log.contains("Social", "social.db: is a pipe"));
+    EXPECT_TRUE(std::filesystem::is_fifo(piped / "social.db"));
 }
 
 class LocalSocialInTheGame : public testing_support::EngineTest {};
@@ -155,6 +234,7 @@ TEST_F(LocalSocialInTheGame, ItsScreensNeedAPlayerAndHoldTheGameWhileUp) {
     openScene("Empty", [](platform::Scene&) {});
     auto* social = dynamic_cast<LocalSocialService*>(&platform::outsideServices()->social());
     ASSERT_NE(social, nullptr);
+    social->setCloseUnseen(false);  // as in the window, where the player closes it with X
     social->showAchievementsUI();
     EXPECT_EQ(social->screen(), platform::SocialScreen::None);
     EXPECT_TRUE(log_.contains("Social", "the achievements screen needs a signed-in player"));
@@ -163,9 +243,49 @@ TEST_F(LocalSocialInTheGame, ItsScreensNeedAPlayerAndHoldTheGameWhileUp) {
     frames(1);
     EXPECT_EQ(social->screen(), platform::SocialScreen::Leaderboards);
     EXPECT_TRUE(engine().gamePaused());
+    EXPECT_TRUE(log_.contains("Core", "Game held behind the leaderboard screen"));
     social->closeScreen();
     frames(1);
     EXPECT_FALSE(engine().gamePaused());
+    EXPECT_TRUE(log_.contains("Core", "Game resumed after the leaderboard screen"));
+}
+
+// Headless nobody can close a service screen: each closes itself at the next frame, as a
+// headless full-screen ad does, and the game is never held behind it.
+TEST_F(LocalSocialInTheGame, HeadlessItsScreensCloseThemselves) {
+    openScene("Empty", [](platform::Scene&) {});
+    auto* social = dynamic_cast<LocalSocialService*>(&platform::outsideServices()->social());
+    ASSERT_NE(social, nullptr);
+    social->authenticate(nullptr);
+    frames(1);
+    for (auto show :
+         {&LocalSocialService::showAchievementsUI, &LocalSocialService::showLeaderboardUI}) {
+        (social->*show)();
+        ASSERT_NE(social->screen(), platform::SocialScreen::None);
+        frames(1);
+        EXPECT_EQ(social->screen(), platform::SocialScreen::None);
+        EXPECT_FALSE(engine().gamePaused());
+    }
+    EXPECT_TRUE(log_.contains("Social", "the achievements screen closed by itself"));
+    EXPECT_TRUE(log_.contains("Social", "the leaderboard screen closed by itself"));
+    EXPECT_FALSE(log_.contains("Game held behind"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file that cannot be written is told to the player once, as progress that cannot be saved is.
+TEST_F(LocalSocialInTheGame, AFileThatCannotBeWrittenIsToldOnce) {
+    openScene("Empty", [](platform::Scene&) {});
+    std::ofstream(dir_.path() / "afile") << "x";
+    LocalSocialService nowhere(settingsIn(dir_.path() / "afile"));
+    nowhere.authenticate(nullptr);
+    nowhere.authenticate(nullptr);
+    int told = 0;
+    for (const auto& n : engine().app().notices())
+        told += n.text.rfind("Achievements and scores cannot be saved: ", 0) == 0;
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -133,6 +133,10 @@ TEST_F(StoreFaultTest, ALaunchThatCannotSaveStartsWithWhatCanBeRead) {
 // The same for real: a folder its user may not write to. Tests run as root here, for whom no
 // folder is read-only, so a child process takes an ordinary user's id first.
 TEST_F(ProgressStoreTest, AReadOnlyFolderForAnOrdinaryUserStillStartsTheGame) {
+    // The ordinary user must reach the folder whatever umask made the test's own folder: a
+    // umask of 077 leaves it to its owner alone.
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
     const fs::path folder = dir_ / "read-only";
     fs::create_directories(folder);
     const fs::path p = folder / "progress.db";

@@ -3,9 +3,10 @@
 
 #include "platform/store/progress_store.hpp"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -455,14 +456,40 @@ TEST_F(ProgressStoreTest, ABatchIsSavedWholeOrNotAtAll) {
     EXPECT_EQ(ProgressStore(path_).all(), (Values{{"TotalEarning", 200}, {"Vehicle6", 1}}));
 }
 
+// A path where no store can be: refused before anything is opened, read or moved aside (a pipe
+// would hold the launch for good, a device read as a damaged store would be moved aside).
 TEST_F(ProgressStoreTest, ThrowsWhenNoStoreCanBeHadAtThePath) {
     writeBytes(dir_ / "a-file", "x");
     fs::create_directories(dir_ / "a-folder");
-    for (const fs::path& bad : {dir_ / "a-file" / "progress.db", dir_ / "a-folder"}) {
-        SCOPED_TRACE(bad.string());
-        EXPECT_THROW(ProgressStore store(bad), std::runtime_error);
+    ASSERT_EQ(mkfifo((dir_ / "a-pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zeros.db");
+    writeBytes(dir_ / "huge.db", "");
+    fs::resize_file(dir_ / "huge.db", ProgressStore::kMaxFileBytes + 1);  // sparse: no disk used
+    using platform::StoreAccess;
+    struct Case {
+        fs::path path;
+        StoreAccess access;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir_ / "a-file" / "progress.db", StoreAccess::ReadWrite, ""},
+        {dir_ / "a-folder", StoreAccess::ReadWrite, "is a folder"},
+        {dir_ / "a-pipe", StoreAccess::ReadWrite, "is a pipe"},
+        {dir_ / "a-pipe", StoreAccess::ReadOnly, "is a pipe"},
+        {dir_ / "zeros.db", StoreAccess::ReadWrite, "is a device"},
+        {dir_ / "zeros.db", StoreAccess::ReadOnly, "is a device"},
+        {dir_ / "huge.db", StoreAccess::ReadWrite, "is larger than 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_THAT([&] { ProgressStore store(c.path, c.access); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(c.says)));
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "a-folder")) << "a folder was moved aside as a bad store";
+    EXPECT_TRUE(fs::is_symlink(dir_ / "zeros.db")) << "a device was moved aside as a bad store";
+    EXPECT_EQ(fs::file_size(dir_ / "huge.db"), ProgressStore::kMaxFileBytes + 1);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
 }
 
 TEST_F(ProgressStoreTest, AStoreLockedByAnotherProcessIsNotTakenForABadOne) {
