@@ -2,14 +2,17 @@
 // In a real window when DISPLAY is set (run it under xvfb-run, as the game's own budgets are
 // measured), off screen through SDL's offscreen driver otherwise.
 //
-//   BM_RideFrame/level/samples/smooth/shadowMap   that level ridden by the autopilot, past its
-//                                                 countdown: one engine frame and its drawing a
-//                                                 turn, finished (glFinish), with that many
-//                                                 samples a pixel, the edge smoothing pass on
-//                                                 (1) or off (0; it only runs with one sample)
-//                                                 and a shadow map of that many texels a side
-//                                                 (0: no shadows). Level 12 is the busiest, the
-//                                                 one the game's frame budgets are set on.
+//   BM_RideFrame/level/quality      that level ridden by the autopilot, past its countdown:
+//                                   one engine frame and its drawing a turn, finished
+//                                   (glFinish), at a graphics quality: 0 low, 1 medium, 2 high,
+//                                   -1 the one this machine starts at (the game's default).
+//                                   Level 12 is the busiest, the one the frame goals are set on.
+//   BM_RideFrameParts/level/samples/smooth/shadowMap/scale
+//                                   the same at high, with that many samples a pixel, the edge
+//                                   smoothing pass on (1) or off (0; it only runs with one
+//                                   sample), a shadow map of that many texels a side (0: no
+//                                   shadows) and the 3D drawn at scale percent of the window:
+//                                   what each costly part adds.
 //
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the measured frames are
 // instrumented; STUNT_BENCH_FRAMES=N measures N frames instead of 180, for a run that ends.
@@ -37,6 +40,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/engine_wiring.hpp"
@@ -63,19 +67,18 @@ std::filesystem::path storePath() {
            ("stunt-bench-render-" + std::to_string(getpid()) + ".db");
 }
 
-// 4.5 s from the level's start (the countdown and the level's card gone), then 3 s measured.
-constexpr int kWarmUpFrames = 270;
+// 4 s from the level's start (the countdown and the level's card gone), then 3 s measured.
+constexpr int kWarmUpFrames = 240;
 const int kMeasuredFrames = [] {
     const char* frames = std::getenv("STUNT_BENCH_FRAMES");
     return frames && std::atoi(frames) > 0 ? std::atoi(frames) : 180;
 }();
 
-void BM_RideFrame(benchmark::State& state) {
+/// Rides `level` at `quality` (none: the machine's own) and measures the frames; `shot` names
+/// the picture STUNT_BENCH_SHOTS asks for.
+void rideFrames(benchmark::State& state, int level,
+                std::optional<platform::GraphicsQuality> quality, const std::string& shot) {
     platform::log::setConsoleLevel(spdlog::level::err);
-    const auto level = static_cast<int>(state.range(0));
-    setenv("STUNT_MSAA", std::to_string(state.range(1)).c_str(), 1);
-    setenv("STUNT_SMOOTH_EDGES", std::to_string(state.range(2)).c_str(), 1);
-    setenv("STUNT_SHADOW_MAP", std::to_string(state.range(3)).c_str(), 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("STUNT_TRIALS_DATA", STUNT_DATA_DIR, 0);
     std::filesystem::remove(storePath());
@@ -84,6 +87,7 @@ void BM_RideFrame(benchmark::State& state) {
     engine->store().setInt("Vehicle", 1);
     engine->store().setInt("Level", level);
     engine->scenes().switchNow("Level" + std::to_string(level));
+    engine->app().graphics.quality = quality;
     platform::backend::DeviceInput devices(*engine);
     auto desktop = platform::backend::openDesktop(*engine, devices,
                                                   {.width = 1280, .height = 720, .mute = true});
@@ -112,10 +116,7 @@ void BM_RideFrame(benchmark::State& state) {
     if (engine->scenes().activeName() != riding)
         state.SkipWithError("the ride left the level before its frames were all measured");
     if (const char* shots = std::getenv("STUNT_BENCH_SHOTS"))
-        frame(std::filesystem::path(shots) /
-              ("level" + std::to_string(level) + "-samples" + std::to_string(state.range(1)) +
-               "-smooth" + std::to_string(state.range(2)) + "-shadow" +
-               std::to_string(state.range(3)) + ".png"));
+        frame(std::filesystem::path(shots) / (shot + ".png"));
     // The work of a frame on every thread: steadier than the wall clock on a busy machine,
     // where the rasteriser's threads wait their turn.
     state.counters["all_threads_ms"] =
@@ -123,15 +124,50 @@ void BM_RideFrame(benchmark::State& state) {
     desktop.reset();
     std::filesystem::remove(storePath());
 }
+void BM_RideFrame(benchmark::State& state) {
+    const auto level = static_cast<int>(state.range(0));
+    const auto q = state.range(1);
+    for (const char* part :
+         {"STUNT_MSAA", "STUNT_SMOOTH_EDGES", "STUNT_SHADOW_MAP", "STUNT_RENDER_SCALE"})
+        unsetenv(part);
+    std::optional<platform::GraphicsQuality> quality;
+    if (q >= 0) quality = static_cast<platform::GraphicsQuality>(q);
+    rideFrames(state, level, quality,
+               "level" + std::to_string(level) + "-" +
+                   (quality ? std::string(platform::qualityName(*quality)) : "default"));
+}
 BENCHMARK(BM_RideFrame)
-    ->ArgNames({"level", "samples", "smooth", "shadowMap"})
-    ->Args({1, 1, 1, 1024})  // the game's drawing
-    ->Args({12, 1, 0, 0})    // the bare frame
-    ->Args({12, 1, 1, 0})
-    ->Args({12, 1, 0, 1024})
-    ->Args({12, 1, 1, 1024})  // the game's drawing
-    ->Args({12, 4, 0, 1024})
-    ->Args({12, 1, 1, 2048})
+    ->ArgNames({"level", "quality"})
+    ->Args({12, -1})  // the game's drawing on this machine
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->Args({12, 2})
+    ->Args({1, -1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredFrames);
+
+void BM_RideFrameParts(benchmark::State& state) {
+    const auto level = static_cast<int>(state.range(0));
+    std::string name = "level" + std::to_string(level);
+    const char* parts[] = {"STUNT_MSAA", "STUNT_SMOOTH_EDGES", "STUNT_SHADOW_MAP"};
+    for (int i = 0; i < 3; ++i) {
+        setenv(parts[i], std::to_string(state.range(i + 1)).c_str(), 1);
+        name += "-" + std::to_string(state.range(i + 1));
+    }
+    setenv("STUNT_RENDER_SCALE", std::to_string(state.range(4) / 100.0).c_str(), 1);
+    rideFrames(state, level, platform::GraphicsQuality::High,
+               name + "-" + std::to_string(state.range(4)));
+}
+BENCHMARK(BM_RideFrameParts)
+    ->ArgNames({"level", "samples", "smooth", "shadowMap", "scale"})
+    ->Args({12, 1, 0, 0, 100})  // the bare frame
+    ->Args({12, 1, 1, 0, 100})
+    ->Args({12, 1, 0, 1024, 100})
+    ->Args({12, 1, 1, 1024, 100})  // high
+    ->Args({12, 1, 1, 1024, 75})
+    ->Args({12, 1, 1, 1024, 50})
+    ->Args({12, 1, 0, 0, 50})
+    ->Args({12, 4, 0, 1024, 100})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kMeasuredFrames);
 

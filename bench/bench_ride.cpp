@@ -8,6 +8,12 @@
 //                                   x_realtime is simulated seconds over wall seconds,
 //                                   x_realtime_cpu over this process's CPU seconds (target: 300
 //                                   or more)
+//   BM_WholeRideOverBareBullet/n    a whole headless ride, start-up included: the engine made,
+//                                   the scene built, the autopilot riding it to the results (n:
+//                                   Level 1, Level 12, or 115 for course 15), against the CPU
+//                                   Bullet's own steps of that very ride took (the same bodies,
+//                                   the same steps); engine_ms, bare_ms, steps, ratio (goal:
+//                                   1.15 or less)
 //
 // Nothing here keeps a pointer into a scene: Level 1's timer ends the level after about 55 s of
 // game time and unloads its world, so the world is looked up again after every frame and the
@@ -149,5 +155,66 @@ void BM_TestTrackRide(benchmark::State& state) {
     std::filesystem::remove(storePath());
 }
 BENCHMARK(BM_TestTrackRide)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// The scene and store of ride `n`: Level n, or course n - 100.
+struct Ride {
+    std::string scene;
+    int level;
+};
+Ride rideOf(int n) {
+    if (n > 100) return {"Gameplay", n - 100};
+    return {"Level" + std::to_string(n), n};
+}
+
+/// The ride from the engine's making to its results: the thread's CPU seconds for all of it, and
+/// for Bullet's own steps in it.
+struct WholeRide {
+    double cpu = 0, bullet = 0;
+    std::uint64_t steps = 0;
+};
+WholeRide rideWhole(const Ride& ride) {
+    WholeRide r;
+    const double start = cpuSeconds();
+    {
+        platform::log::setConsoleLevel(spdlog::level::err);
+        std::filesystem::remove(storePath());
+        auto engine = std::make_unique<platform::Engine>(game::gameEngineConfig(storePath()));
+        game::registerScenes(engine->scenes());
+        engine->store().setInt("Vehicle", 1);
+        engine->store().setInt("Level", ride.level);
+        engine->scenes().switchNow(ride.scene);
+        platform::PhysicsWorld::of(engine->scenes().active()).state().bulletSeconds = &r.bullet;
+        while (engine->scenes().activeName() == ride.scene && engine->time().unscaledTime() < 180) {
+            r.steps = platform::PhysicsWorld::of(engine->scenes().active()).stepCount();
+            engine->frame();
+            game::Autopilot::attachToOpenScene();
+        }
+    }
+    r.cpu = cpuSeconds() - start;
+    return r;
+}
+
+void BM_WholeRideOverBareBullet(benchmark::State& state) {
+    const Ride ride = rideOf(static_cast<int>(state.range(0)));
+    double engineCpu = 0, bareCpu = 0, steps = 0;
+    for (auto _ : state) {
+        const WholeRide r = rideWhole(ride);
+        engineCpu += r.cpu;
+        bareCpu += r.bullet;
+        steps += static_cast<double>(r.steps);
+    }
+    const double k = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engineCpu / k * 1e3;
+    state.counters["bare_ms"] = bareCpu / k * 1e3;
+    state.counters["steps"] = steps / k;
+    state.counters["ratio"] = bareCpu > 0 ? engineCpu / bareCpu : 0.0;
+    std::filesystem::remove(storePath());
+}
+BENCHMARK(BM_WholeRideOverBareBullet)
+    ->Arg(1)
+    ->Arg(12)
+    ->Arg(115)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs whatever Debian package of scripts/packages.txt is missing. Safe to run every time:
-# when everything is there it only checks and returns.
+# Installs whatever Debian package of a list is missing: scripts/packages.txt (the game, its tests
+# and benchmarks) by default, or the list named, such as scripts/bench-packages.txt (the peers the
+# benchmarks compare with). Safe to run every time: when everything is there it only checks and
+# returns.
+#   scripts/install-deps.sh [LIST]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+list="${1:-$here/packages.txt}"
+mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$list")
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

@@ -16,7 +16,7 @@ namespace game {
 
 namespace m = platform::meshes;
 using platform::Mesh;
-using platform::SharedMesh;
+using platform::MeshSource;
 using platform::Surface;
 using platform::meshes::append;
 
@@ -92,13 +92,9 @@ void strut(Mesh& into, glm::vec2 a, glm::vec2 b, float z, float width, float thi
            turnedZ({mid, z}, std::atan2(d.y, d.x)), color, surface);
 }
 
-SharedMesh share(Mesh mesh) {
-    return std::make_shared<const Mesh>(std::move(mesh));
-}
-
 // --- wheels -------------------------------------------------------------------------------------
 
-SharedMesh wheelMesh(float radius, float section, bool knobbly, int spokes, glm::vec3 rimColor) {
+Mesh wheelMesh(float radius, float section, bool knobbly, int spokes, glm::vec3 rimColor) {
     Mesh w;
     const float tyreMajor = radius - section;
     append(w,
@@ -123,7 +119,7 @@ SharedMesh wheelMesh(float radius, float section, bool knobbly, int spokes, glm:
         const glm::vec3 to{std::cos(b) * rim, std::sin(b) * rim, side * 0.2f};
         append(w, m::tube({from, to}, 0.0035f, 4), glm::mat4(1.0f), kChrome, Surface::Metal);
     }
-    return share(std::move(w));
+    return w;
 }
 
 // --- the motorbike
@@ -289,7 +285,7 @@ void barsAndLights(Mesh& into, const Frame& f, const Style& st, glm::vec3 paint)
                    at({-0.32f * f.s, f.r + 0.54f, z}), kPlate, Surface::Paint);
 }
 
-SharedMesh motorbikeFrame(const VehicleDef& def, const Style& st, glm::vec3 frameAt) {
+Mesh motorbikeFrame(const VehicleDef& def, const Style& st, glm::vec3 frameAt) {
     const Frame f = frameOf(def);
     Mesh body;
     tankAndSeat(body, f, st, def.color);
@@ -298,10 +294,10 @@ SharedMesh motorbikeFrame(const VehicleDef& def, const Style& st, glm::vec3 fram
     barsAndLights(body, f, st, def.color);
     Mesh placed;
     append(placed, body, at(-frameAt));
-    return share(std::move(placed));
+    return placed;
 }
 
-SharedMesh swingarm(const VehicleDef& def, float tube, glm::vec3 forkAt, bool bicycle) {
+Mesh swingarm(const VehicleDef& def, float tube, glm::vec3 forkAt, bool bicycle) {
     const Frame f = frameOf(def);
     const glm::vec2 axle{-def.wheelBase * 0.5f, def.wheelRadius};
     Mesh arm;
@@ -317,10 +313,10 @@ SharedMesh swingarm(const VehicleDef& def, float tube, glm::vec3 forkAt, bool bi
     }
     Mesh placed;
     append(placed, arm, at(-forkAt));
-    return share(std::move(placed));
+    return placed;
 }
 
-SharedMesh frontFork(const VehicleDef& def, const Style* st, glm::vec3 forkAt) {
+Mesh frontFork(const VehicleDef& def, const Style* st, glm::vec3 forkAt) {
     const Frame f = frameOf(def);
     const glm::vec3 axle{def.wheelBase * 0.5f, def.wheelRadius, 0.0f};
     Mesh fork;
@@ -351,13 +347,13 @@ SharedMesh frontFork(const VehicleDef& def, const Style* st, glm::vec3 forkAt) {
     }
     Mesh placed;
     append(placed, fork, at(-forkAt));
-    return share(std::move(placed));
+    return placed;
 }
 
 // --- the bicycle
 // ----------------------------------------------------------------------------------
 
-SharedMesh bicycleFrame(const VehicleDef& def, glm::vec3 frameAt) {
+Mesh bicycleFrame(const VehicleDef& def, glm::vec3 frameAt) {
     const Frame f = frameOf(def);
     const float s = f.s;
     const glm::vec3 head{f.headTop, 0.0f}, headLow{f.headLow, 0.0f};
@@ -388,7 +384,7 @@ SharedMesh bicycleFrame(const VehicleDef& def, glm::vec3 frameAt) {
            glm::mat4(1.0f), kChrome, Surface::Metal);
     Mesh placed;
     append(placed, b, at(-frameAt));
-    return share(std::move(placed));
+    return placed;
 }
 
 }  // namespace
@@ -417,14 +413,23 @@ MachineLayout machineLayout(const VehicleDef& def) {
 std::vector<BikePiece> machinePieces(const VehicleDef& def) {
     const MachineLayout at = machineLayout(def);
     const bool bicycle = def.kind == "bicycle";
-    const Style& st = styleOf(def);
-    const SharedMesh wheel = bicycle ? wheelMesh(def.wheelRadius, 0.022f, true, 24, kChrome)
-                                     : wheelMesh(def.wheelRadius, st.tyre, st.knobbly, 16,
-                                                 st.fairing ? def.color : kChrome * 0.9f);
-    return {{"Frame", at.frame,
-             bicycle ? bicycleFrame(def, at.frame) : motorbikeFrame(def, st, at.frame)},
-            {"RearFork", at.rearFork, swingarm(def, 0.012f, at.rearFork, bicycle)},
-            {"FrontFork", at.frontFork, frontFork(def, bicycle ? nullptr : &st, at.frontFork)},
+    const Style* st = &styleOf(def);  // the styles' table lives as long as the game
+    // Each piece is made when it is first drawn: a level builds every garage slot's bike, and
+    // only the one ridden (or none, headless) is ever drawn.
+    const MeshSource wheel = MeshSource::later([def, bicycle, st] {
+        return bicycle ? wheelMesh(def.wheelRadius, 0.022f, true, 24, kChrome)
+                       : wheelMesh(def.wheelRadius, st->tyre, st->knobbly, 16,
+                                   st->fairing ? def.color : kChrome * 0.9f);
+    });
+    return {{"Frame", at.frame, MeshSource::later([def, st, bicycle, f = at.frame] {
+                 return bicycle ? bicycleFrame(def, f) : motorbikeFrame(def, *st, f);
+             })},
+            {"RearFork", at.rearFork, MeshSource::later([def, bicycle, f = at.rearFork] {
+                 return swingarm(def, 0.012f, f, bicycle);
+             })},
+            {"FrontFork", at.frontFork, MeshSource::later([def, st, bicycle, f = at.frontFork] {
+                 return frontFork(def, bicycle ? nullptr : st, f);
+             })},
             {"RearWheel", at.rearWheel, wheel},
             {"FrontWheel", at.frontWheel, wheel}};
 }
@@ -432,8 +437,8 @@ std::vector<BikePiece> machinePieces(const VehicleDef& def) {
 // --- the rider's gear
 // -----------------------------------------------------------------------------
 
-SharedMesh limbMesh(float length, float radius, float endRadius, glm::vec3 color, LimbEnd end,
-                    glm::vec3 forward) {
+Mesh makeLimb(float length, float radius, float endRadius, glm::vec3 color, LimbEnd end,
+              glm::vec3 forward) {
     const float h = length * 0.5f;
     Mesh limb = m::lathe({{0.0f, -h - radius * 0.6f},
                           {radius * 0.8f, -h - radius * 0.35f},
@@ -456,10 +461,10 @@ SharedMesh limbMesh(float length, float radius, float endRadius, glm::vec3 color
         append(out, m::bevelledBox({0.24f, 0.09f, 0.1f}, 0.025f),
                turnedZ(glm::vec3(h, 0.0f, 0.0f) + forward * 0.06f, toe), kBoot, Surface::Rubber);
     }
-    return share(std::move(out));
+    return out;
 }
 
-SharedMesh helmetMesh(glm::vec3 color) {
+Mesh makeHelmet(glm::vec3 color) {
     Mesh helmet = m::lathe({{0.0f, -0.12f},
                             {0.1f, -0.11f},
                             {0.145f, -0.04f},
@@ -479,10 +484,10 @@ SharedMesh helmetMesh(glm::vec3 color) {
            color, Surface::Paint);  // the peak
     append(out, m::bevelledBox({0.27f, 0.03f, 0.04f}, 0.01f), at({-0.01f, 0.135f, 0.0f}), color,
            Surface::Paint);  // a stripe over the crown
-    return share(std::move(out));
+    return out;
 }
 
-SharedMesh torsoMesh(glm::vec3 size, glm::vec3 color) {
+Mesh makeTorso(glm::vec3 size, glm::vec3 color) {
     const float h = size.y * 0.5f, w = size.z * 0.5f;
     Mesh chest = m::lathe({{0.0f, -h},
                            {w * 0.8f, -h},
@@ -501,13 +506,31 @@ SharedMesh torsoMesh(glm::vec3 size, glm::vec3 color) {
            Surface::Cloth);
     append(out, m::tube({{-0.02f, h * 0.98f, 0.0f}, {0.02f, h * 1.08f, 0.0f}}, 0.055f, 10),
            glm::mat4(1.0f), color * 0.7f, Surface::Cloth);  // the collar
-    return share(std::move(out));
+    return out;
 }
 
-SharedMesh pelvisMesh(glm::vec3 size, glm::vec3 color) {
+Mesh makePelvis(glm::vec3 size, glm::vec3 color) {
     Mesh out = m::bevelledBox(size, 0.06f);
     m::paint(out, color * 0.8f, Surface::Cloth);
-    return share(std::move(out));
+    return out;
+}
+
+MeshSource limbMesh(float length, float radius, float endRadius, glm::vec3 color, LimbEnd end,
+                    glm::vec3 forward) {
+    return MeshSource::later(
+        [=] { return makeLimb(length, radius, endRadius, color, end, forward); });
+}
+
+MeshSource helmetMesh(glm::vec3 color) {
+    return MeshSource::later([=] { return makeHelmet(color); });
+}
+
+MeshSource torsoMesh(glm::vec3 size, glm::vec3 color) {
+    return MeshSource::later([=] { return makeTorso(size, color); });
+}
+
+MeshSource pelvisMesh(glm::vec3 size, glm::vec3 color) {
+    return MeshSource::later([=] { return makePelvis(size, color); });
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ bool isBikeStyle(std::string_view style);
 struct BikePiece {
     std::string part;
     glm::vec3 at;
-    platform::SharedMesh mesh;
+    platform::MeshSource mesh;  // made when it is first drawn
 };
 
 /// The machine's pieces: "Frame", "RearFork", "FrontFork", "RearWheel", "FrontWheel". `frameAt`
@@ -38,17 +38,18 @@ std::vector<BikePiece> machinePieces(const VehicleDef& def);
 /// Where a motorbike's exhaust ends, in the vehicle's space; none on a bicycle.
 std::optional<glm::vec3> exhaustTip(const VehicleDef& def);
 
+/// The rider's meshes are made when they are first drawn, as the machine's are.
 /// A limb's mesh: a tapered round piece `length` long along x (centred), from `radius` at -x to
 /// `endRadius` at +x, with a glove or a boot on the +x end when asked. `forward` is the riding
 /// direction in the limb's frame (where a boot's toe points).
 enum class LimbEnd { None, Glove, Boot };
-platform::SharedMesh limbMesh(float length, float radius, float endRadius, glm::vec3 color,
+platform::MeshSource limbMesh(float length, float radius, float endRadius, glm::vec3 color,
                               LimbEnd end, glm::vec3 forward);
 /// The helmet with its visor and chin guard, centred on the head's body, facing +x.
-platform::SharedMesh helmetMesh(glm::vec3 color);
+platform::MeshSource helmetMesh(glm::vec3 color);
 /// The torso (jersey and chest) of `size` (the body's box), facing +x.
-platform::SharedMesh torsoMesh(glm::vec3 size, glm::vec3 color);
+platform::MeshSource torsoMesh(glm::vec3 size, glm::vec3 color);
 /// The hips and seat of the trousers, of `size` (the body's box).
-platform::SharedMesh pelvisMesh(glm::vec3 size, glm::vec3 color);
+platform::MeshSource pelvisMesh(glm::vec3 size, glm::vec3 color);
 
 }  // namespace game

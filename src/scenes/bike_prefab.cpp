@@ -68,7 +68,7 @@ void look(GameObject& o, Primitive shape, glm::vec3 size, glm::vec3 color) {
 }
 
 /// Shows `mesh` (built in the object's own frame, coloured per vertex) instead of a primitive.
-void wear(GameObject& o, platform::SharedMesh mesh) {
+void wear(GameObject& o, platform::MeshSource mesh) {
     auto& look = o.getOrAddComponent<platform::MeshRenderer>();
     look.mesh = std::move(mesh);
     look.size = glm::vec3(1.0f);

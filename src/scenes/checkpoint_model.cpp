@@ -25,13 +25,7 @@ glm::mat4 at(glm::vec3 p) {
     return glm::translate(glm::mat4(1.0f), p);
 }
 
-platform::SharedMesh share(Mesh mesh) {
-    return std::make_shared<const Mesh>(std::move(mesh));
-}
-
-}  // namespace
-
-platform::SharedMesh checkpointGateMesh(float width, float height) {
+Mesh makeGate(float width, float height) {
     Mesh gate;
     const float half = width * 0.5f;
     for (float z : {-half, half}) {
@@ -57,10 +51,10 @@ platform::SharedMesh checkpointGateMesh(float width, float height) {
             append(gate, m::bevelledBox({0.06f, square, square}, 0.005f), at(c),
                    light ? kBannerLight : kBannerDark, Surface::Cloth);
         }
-    return share(std::move(gate));
+    return gate;
 }
 
-platform::SharedMesh checkpointRingMesh(float radius) {
+Mesh makeRing(float radius) {
     Mesh ring = m::torus({.major = radius, .minor = 0.09f, .segments = 48, .sides = 10});
     m::paint(ring, kRing, Surface::Paint);
     // White marks around it, so its turning shows.
@@ -71,10 +65,10 @@ platform::SharedMesh checkpointRingMesh(float radius) {
         append(ring, m::bevelledBox({0.05f, 0.3f, 0.22f}, 0.02f), place, kBannerLight,
                Surface::Paint);
     }
-    return share(std::move(ring));
+    return ring;
 }
 
-platform::SharedMesh guideArrowMesh(float length, glm::vec3 color) {
+Mesh makeArrow(float length, glm::vec3 color) {
     // The outline in x-y with its tip at +y.
     const float l = length * 0.5f, w = length * 0.22f, head = length * 0.45f;
     Mesh shape = m::extrude({{-w * 0.45f, -l},
@@ -90,7 +84,21 @@ platform::SharedMesh guideArrowMesh(float length, glm::vec3 color) {
     const glm::mat4 turn{{0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}};
     Mesh out;
     append(out, shape, turn);
-    return share(std::move(out));
+    return out;
+}
+
+}  // namespace
+
+platform::MeshSource checkpointGateMesh(float width, float height) {
+    return platform::MeshSource::later([=] { return makeGate(width, height); });
+}
+
+platform::MeshSource checkpointRingMesh(float radius) {
+    return platform::MeshSource::later([=] { return makeRing(radius); });
+}
+
+platform::MeshSource guideArrowMesh(float length, glm::vec3 color) {
+    return platform::MeshSource::later([=] { return makeArrow(length, color); });
 }
 
 }  // namespace game

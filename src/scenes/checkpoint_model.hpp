@@ -8,10 +8,10 @@
 namespace game {
 
 /// The gate, its feet on y = 0, spanning `width` across the track (z) and `height` up.
-platform::SharedMesh checkpointGateMesh(float width, float height);
+platform::MeshSource checkpointGateMesh(float width, float height);
 /// The ring, in the x-y plane around the z axis, `radius` to the middle of its tube.
-platform::SharedMesh checkpointRingMesh(float radius);
+platform::MeshSource checkpointRingMesh(float radius);
 /// An arrow `length` long pointing along +z, centred on the origin.
-platform::SharedMesh guideArrowMesh(float length, glm::vec3 color);
+platform::MeshSource guideArrowMesh(float length, glm::vec3 color);
 
 }  // namespace game

@@ -29,7 +29,7 @@ constexpr float kGateDepth = 1.5f;  // along the track
 constexpr float kGateWidth = 5.0f;  // across it, as wide as the track
 const glm::vec4 kMarkerColor{0.9f, 0.2f, 0.15f, 1.0f};
 
-void look(GameObject& o, const platform::SharedMesh& mesh) {
+void look(GameObject& o, const platform::MeshSource& mesh) {
     auto& m = o.addComponent<platform::MeshRenderer>();
     m.mesh = mesh;
     m.color = glm::vec4(1.0f);
@@ -70,7 +70,7 @@ void buildLevelCheckpoints(Scene& scene, const LevelData& level) {
     GameObject& rings = scene.createObject("CheckpointMarkers");
     rings.tag = "circle";
     std::vector<GameObject*> ring;
-    const platform::SharedMesh ringMesh = checkpointRingMesh(1.1f);
+    const platform::MeshSource ringMesh = checkpointRingMesh(1.1f);
     for (std::size_t i = 0; i < count; ++i) {
         GameObject& r = scene.createObject("Ring" + std::to_string(i + 1), &rings);
         r.transform().setLocalPosition(level.checkpoints[i] + glm::vec3(0.0f, kGateHeight, 0.0f));
@@ -80,7 +80,7 @@ void buildLevelCheckpoints(Scene& scene, const LevelData& level) {
         ring.push_back(&r);
     }
 
-    const platform::SharedMesh gateMesh = checkpointGateMesh(kGateWidth, kGateHeight);
+    const platform::MeshSource gateMesh = checkpointGateMesh(kGateWidth, kGateHeight);
     for (std::size_t i = 0; i < count; ++i) {
         GameObject& gate =
             volume(scene, "Checkpoint" + std::to_string(i + 1), level.checkpoints[i]);

@@ -111,7 +111,7 @@ void rock(Placed& p, GameObject& o, const Material& m) {
     hull.points.edit() = corners;
     hull.friction = gripOf(m.surface);
     auto& r = o.addComponent<platform::MeshRenderer>();
-    r.mesh = std::make_shared<const platform::Mesh>(boulderMesh(corners));
+    r.mesh = platform::MeshSource::later([corners] { return boulderMesh(corners); });
     r.surface = m.surface;
     r.color = glm::vec4(m.color, 1.0f);
 }

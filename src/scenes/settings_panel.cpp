@@ -44,22 +44,22 @@ platform::Button& opButton(Scene& scene, GameObject& panel, const std::string& n
 /// "MASTER VOLUME  [-] 80% [+]": a stepped value with its two buttons.
 Ref<platform::Text> stepper(Scene& scene, GameObject& panel, float y, const char* label,
                             const std::string& name, Ref<SettingsScreen> screen, Op down, Op up) {
-    ui::label(scene, &panel, name + "Caption", at(40, y, 280, 48), label, kRowFont);
-    opButton(scene, panel, name + "Down", at(330, y, 56, 48), "-", screen, down);
-    auto& value = ui::label(scene, &panel, name + "Text", at(392, y, 110, 48), "", kRowFont);
-    opButton(scene, panel, name + "Up", at(508, y, 56, 48), "+", screen, up);
+    ui::label(scene, &panel, name + "Caption", at(40, y, 280, 44), label, kRowFont);
+    opButton(scene, panel, name + "Down", at(330, y, 56, 44), "-", screen, down);
+    auto& value = ui::label(scene, &panel, name + "Text", at(392, y, 110, 44), "", kRowFont);
+    opButton(scene, panel, name + "Up", at(508, y, 56, 44), "+", screen, up);
     return value;
 }
 
 /// "SOUND  [ON]": a button that shows its own value.
 Ref<platform::Text> toggle(Scene& scene, GameObject& panel, float x, float y, float w,
                            const std::string& name, Ref<SettingsScreen> screen, Op op) {
-    return captionOf(opButton(scene, panel, name, at(x, y, w, 48), "", screen, op));
+    return captionOf(opButton(scene, panel, name, at(x, y, w, 44), "", screen, op));
 }
 
 /// The top of row `i` of either column: the rows stop clear of the banner at the bottom.
 float rowY(std::size_t i) {
-    return 100.0f + static_cast<float>(i) * 54.0f;
+    return 96.0f + static_cast<float>(i) * 48.0f;
 }
 
 void buildLeftColumn(Scene& scene, GameObject& panel, SettingsScreen& s) {
@@ -71,17 +71,23 @@ void buildLeftColumn(Scene& scene, GameObject& panel, SettingsScreen& s) {
                             &S::effectsDown, &S::effectsUp);
     s.engineText = stepper(scene, panel, rowY(2), "ENGINE VOLUME", "EngineVolume", r,
                            &S::engineDown, &S::engineUp);
-    ui::label(scene, &panel, "SoundCaption", at(40, rowY(3), 280, 48), "SOUND", kRowFont);
+    ui::label(scene, &panel, "SoundCaption", at(40, rowY(3), 280, 44), "SOUND", kRowFont);
     s.muteText = toggle(scene, panel, 330, rowY(3), 234, "MuteButton", r, &S::toggleMute);
-    ui::label(scene, &panel, "WindowCaption", at(40, rowY(4), 280, 48), "WINDOW", kRowFont);
+    ui::label(scene, &panel, "WindowCaption", at(40, rowY(4), 280, 44), "WINDOW", kRowFont);
     s.windowText =
         toggle(scene, panel, 330, rowY(4), 234, "FullscreenButton", r, &S::toggleFullscreen);
     s.sizeText = toggle(scene, panel, 330, rowY(5), 234, "WindowSizeButton", r, &S::nextWindowSize);
     s.tiltText =
         stepper(scene, panel, rowY(6), "TILT SENSITIVITY", "Tilt", r, &S::tiltDown, &S::tiltUp);
-    ui::label(scene, &panel, "GhostCaption", at(40, rowY(7), 280, 48), "GHOST OF THE BEST RUN",
+    ui::label(scene, &panel, "GhostCaption", at(40, rowY(7), 280, 44), "GHOST OF THE BEST RUN",
               kRowFont);
     s.ghostText = toggle(scene, panel, 330, rowY(7), 234, "GhostButton", r, &S::toggleGhost);
+    ui::label(scene, &panel, "QualityCaption", at(40, rowY(8), 280, 44), "GRAPHICS", kRowFont);
+    s.qualityText = toggle(scene, panel, 330, rowY(8), 234, "QualityButton", r, &S::nextQuality);
+    ui::label(scene, &panel, "RenderScaleCaption", at(40, rowY(9), 280, 44), "RENDER SCALE",
+              kRowFont);
+    s.scaleText =
+        toggle(scene, panel, 330, rowY(9), 234, "RenderScaleButton", r, &S::nextRenderScale);
 }
 
 /// A row per control: its name, a button per key, one for its pad button.
@@ -119,13 +125,13 @@ GameObject& buildSettingsPanel(Scene& scene, GameObject* parent) {
     buildLeftColumn(scene, panel, screen);
     buildBindings(scene, panel, screen);
     screen.statusText =
-        ui::label(scene, &panel, "SettingsStatusText", at(40, 534, 1140, 26), "", 20.0f);
+        ui::label(scene, &panel, "SettingsStatusText", at(40, 578, 1140, 26), "", 20.0f);
     Ref<SettingsScreen> r(screen);
-    opButton(scene, panel, "SettingsDefaultsButton", at(240, 566, 220, 56), "DEFAULTS", r,
+    opButton(scene, panel, "SettingsDefaultsButton", at(240, 610, 220, 56), "DEFAULTS", r,
              &SettingsScreen::defaults);
-    opButton(scene, panel, "SettingsBackButton", at(500, 566, 220, 56), "BACK", r,
+    opButton(scene, panel, "SettingsBackButton", at(500, 610, 220, 56), "BACK", r,
              &SettingsScreen::back);
-    opButton(scene, panel, "SettingsSaveButton", at(760, 566, 220, 56), "SAVE", r,
+    opButton(scene, panel, "SettingsSaveButton", at(760, 610, 220, 56), "SAVE", r,
              &SettingsScreen::save);
     panel.setActive(false);
     return panel;

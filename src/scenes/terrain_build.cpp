@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -63,9 +64,12 @@ std::string nameOf(const Built& b, int segment) {
     return s.name.empty() ? "Piece" + std::to_string(segment) : s.name;
 }
 
-void draw(GameObject& o, platform::Mesh mesh, const Material& m, bool shadow = true) {
+/// Draws `o` with the mesh `make` makes, the first time the ground is drawn (never without a
+/// window).
+void draw(GameObject& o, std::function<platform::Mesh()> make, const Material& m,
+          bool shadow = true) {
     auto& r = o.addComponent<platform::MeshRenderer>();
-    r.mesh = std::make_shared<const platform::Mesh>(std::move(mesh));
+    r.mesh = platform::MeshSource::later(std::move(make));
     r.surface = m.surface;
     r.color = glm::vec4(m.color, 1.0f);
     r.castsShadow = shadow;
@@ -152,19 +156,32 @@ void drawnGround(const Built& b, const ProfileRun& run, int index) {
         const int segment = run.edgeSegment[from];
         GameObject& top =
             b.scene.createObject(fmt::format("{}Look{}", nameOf(b, segment), index), &b.terrain);
-        draw(top, tm::topBand(run, from, to, -kTrackHalfWidth, kTrackHalfWidth),
-             materialOf(b, segment));
+        draw(
+            top,
+            [run, from, to] {
+                return tm::topBand(run, from, to, -kTrackHalfWidth, kTrackHalfWidth);
+            },
+            materialOf(b, segment));
         from = to;
     }
     GameObject& land = b.scene.createObject(fmt::format("Land{}", index), &b.terrain);
-    platform::Mesh verges = tm::topBand(run, 0, edges, kTrackHalfWidth, kFarLand);
-    const platform::Mesh near = tm::topBand(run, 0, edges, -kNearLand, -kTrackHalfWidth);
-    const auto base = static_cast<std::uint32_t>(verges.vertices.size());
-    verges.vertices.insert(verges.vertices.end(), near.vertices.begin(), near.vertices.end());
-    for (std::uint32_t i : near.indices) verges.indices.push_back(base + i);
-    draw(land, std::move(verges), b.theme.land);
+    draw(
+        land,
+        [run, edges] {
+            platform::Mesh verges = tm::topBand(run, 0, edges, kTrackHalfWidth, kFarLand);
+            const platform::Mesh near = tm::topBand(run, 0, edges, -kNearLand, -kTrackHalfWidth);
+            const auto base = static_cast<std::uint32_t>(verges.vertices.size());
+            verges.vertices.insert(verges.vertices.end(), near.vertices.begin(),
+                                   near.vertices.end());
+            for (std::uint32_t i : near.indices) verges.indices.push_back(base + i);
+            return verges;
+        },
+        b.theme.land);
     GameObject& earth = b.scene.createObject(fmt::format("Earth{}", index), &b.terrain);
-    draw(earth, tm::earthBody(run, b.profile.floor, -kNearLand, kFarLand), b.theme.earth);
+    draw(
+        earth,
+        [run, floor = b.profile.floor] { return tm::earthBody(run, floor, -kNearLand, kFarLand); },
+        b.theme.earth);
 }
 
 /// The world's floor under everything, with the fall zone over it: a bike that falls into a pit
@@ -178,7 +195,12 @@ void worldFloor(const Built& b, float x0, float x1) {
     GameObject& look = b.scene.createObject("FloorLook", &b.terrain);
     Material m = b.theme.earth;
     m.color *= 0.8f;
-    draw(look, terrain_mesh::plate({x0, x1}, {-60.0f, 60.0f}, floor), m, false);
+    draw(
+        look,
+        [x0, x1, floor] {
+            return terrain_mesh::plate({x0, x1}, {-60.0f, 60.0f}, floor);
+        },
+        m, false);
 
     GameObject& zone = b.scene.createObject("FallZone", &b.terrain);
     zone.tag = "ground";

@@ -1,6 +1,7 @@
 #include "settings/player_settings.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -28,6 +29,8 @@ constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 constexpr Range kVolume{0.0, 1.0};
 constexpr Range kWindowSide{320.0, 16384.0};
 constexpr Range kTilt{0.25, 3.0};
+constexpr Range kRenderScale{0.5, 1.0};
+constexpr const char* kAuto = "auto";
 
 // --- the file's sections, read by declaration ----------------------------------------------
 
@@ -125,18 +128,50 @@ void readControls(const json& j, ControlsDef& d) {
     });
 }
 
+// "graphics": {"quality": "low" | "medium" | "high" | "auto", "renderScale": 0.5 to 1 | "auto"};
+// "auto" (or no key) leaves the choice to the machine.
+struct GraphicsDef {
+    std::optional<platform::GraphicsQuality> quality;
+    std::optional<float> renderScale;
+};
+
+void readQuality(const json& j, std::optional<platform::GraphicsQuality>& out) {
+    const std::string name = j.is_string() ? j.get<std::string>() : "";
+    if (name == kAuto) return;
+    out = platform::qualityNamed(name);
+    if (!out)
+        platform::data::detail::typeFault(j, "expected \"low\", \"medium\", \"high\" or \"auto\"");
+}
+
+void readRenderScale(const json& j, std::optional<float>& out) {
+    if (j.is_string() && j.get<std::string>() == kAuto) return;
+    if (!j.is_number() || !kRenderScale.holds(j.get<double>()))
+        platform::data::detail::typeFault(j, "expected a number from 0.5 to 1 or \"auto\"");
+    out = j.get<float>();
+}
+
+const auto kGraphicsFields =
+    std::make_tuple(nested("quality", &GraphicsDef::quality, &readQuality, false),
+                    nested("renderScale", &GraphicsDef::renderScale, &readRenderScale, false));
+
+void readGraphics(const json& j, GraphicsDef& d) {
+    readSection(j, d, kGraphicsFields);
+}
+
 struct FileDef {
     int version = kFileVersion;
     SoundDef sound;
     WindowDef window;
     ControlsDef controls;
     bool ghost = true;
+    GraphicsDef graphics;
 };
 const auto kFileFields = std::make_tuple(
     field("version", &FileDef::version, {kFileVersion, kFileVersion}),
     nested("sound", &FileDef::sound, &readSound, false),
     nested("window", &FileDef::window, &readWindow, false),
-    nested("controls", &FileDef::controls, &readControls, false), field("ghost", &FileDef::ghost));
+    nested("controls", &FileDef::controls, &readControls, false), field("ghost", &FileDef::ghost),
+    nested("graphics", &FileDef::graphics, &readGraphics, false));
 
 PlayerSettings settingsOf(const FileDef& f) {
     PlayerSettings s;
@@ -152,6 +187,8 @@ PlayerSettings settingsOf(const FileDef& f) {
         s.controls.bindPad(padControlNames().at(control), button);
     s.controls.tiltSensitivity = f.controls.tiltSensitivity;
     s.ghost = f.ghost;
+    s.quality = f.graphics.quality;
+    s.renderScale = f.graphics.renderScale;
     return s;
 }
 
@@ -232,6 +269,11 @@ std::string settingsToJson(const PlayerSettings& s) {
         {"controls",
          {{"keys", keys}, {"pad", pad}, {"tiltSensitivity", s.controls.tiltSensitivity}}},
         {"ghost", s.ghost},
+        {"graphics",
+         {{"quality", s.quality ? std::string(platform::qualityName(*s.quality)) : kAuto},
+          // In hundredths, as the screen steps it: 0.6, never 0.6000000238.
+          {"renderScale",
+           s.renderScale ? json(std::round(*s.renderScale * 100.0) / 100.0) : json(kAuto)}}},
     };
     return doc.dump(2) + "\n";
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The player's settings: sound, the window, the controls (keys, pad, tilt sensitivity) and the
-// ghost. They live in a settings file of their own in the config folder
+// The player's settings: sound, the window, the controls (keys, pad, tilt sensitivity), the
+// ghost and the graphics. They live in a settings file of their own in the config folder
 // ($XDG_CONFIG_HOME/stunt-trials/settings.json, ~/.config/... when unset), apart from the
 // progress: a file that cannot be read gives the defaults with a warning in the log, and stays as
 // it is until the player saves new settings over it.
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/application.hpp"
 #include "platform/input/input_mapping.hpp"
 
 namespace game {
@@ -26,6 +27,9 @@ struct PlayerSettings {
     platform::InputMapping controls;
     /// The best run of a level rides beside the player.
     bool ghost = true;
+    /// The graphics quality and the render scale (0.5 to 1); empty leaves each to the machine.
+    std::optional<platform::GraphicsQuality> quality;
+    std::optional<float> renderScale;
 
     bool operator==(const PlayerSettings&) const = default;
 };

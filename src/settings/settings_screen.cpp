@@ -140,6 +140,37 @@ void SettingsScreen::nextWindowSize() {
     change(s);
 }
 
+const std::vector<float>& SettingsScreen::renderScales() {
+    static const std::vector<float> scales = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f};
+    return scales;
+}
+
+void SettingsScreen::nextQuality() {
+    using platform::GraphicsQuality;
+    PlayerSettings s = SettingsService::get().current();
+    if (!s.quality)
+        s.quality = GraphicsQuality::Low;
+    else if (*s.quality == GraphicsQuality::High)
+        s.quality.reset();
+    else
+        s.quality = static_cast<GraphicsQuality>(static_cast<int>(*s.quality) + 1);
+    change(s);
+}
+
+void SettingsScreen::nextRenderScale() {
+    PlayerSettings s = SettingsService::get().current();
+    const auto& scales = renderScales();
+    if (!s.renderScale) {
+        s.renderScale = scales.front();
+    } else {
+        // The next step below the one in effect (a file may hold one between the steps).
+        const auto below = std::find_if(scales.begin(), scales.end(),
+                                        [&](float v) { return v < *s.renderScale - 1e-3f; });
+        s.renderScale = below == scales.end() ? std::nullopt : std::optional<float>(*below);
+    }
+    change(s);
+}
+
 void SettingsScreen::toggleGhost() {
     PlayerSettings s = SettingsService::get().current();
     s.ghost = !s.ghost;
@@ -211,6 +242,14 @@ void SettingsScreen::showValues() {
     show(sizeText, fmt::format("{}x{}", s.windowWidth, s.windowHeight));
     show(tiltText, fmt::format("{:.2f}x", s.controls.tiltSensitivity));
     show(ghostText, s.ghost ? "ON" : "OFF");
+    // Auto shows what the machine chose: the quality it starts at, the scale the window draws at.
+    const platform::Application& app = engine().app();
+    show(qualityText,
+         s.quality
+             ? upper(std::string(platform::qualityName(*s.quality)))
+             : "AUTO (" + upper(std::string(platform::qualityName(app.graphicsDefault))) + ")");
+    show(scaleText,
+         s.renderScale ? percent(*s.renderScale) : "AUTO (" + percent(app.renderScaleInUse) + ")");
     const auto& slots = bindingSlots();
     for (std::size_t i = 0; i < slots.size() && i < bindingTexts.size(); ++i) {
         const BindableControl& control = bindableControls()[slots[i].control];

@@ -32,7 +32,7 @@ class SettingsScreen : public platform::Behaviour<SettingsScreen> {
 
     /// The texts the panel shows its values in.
     platform::Ref<platform::Text> masterText, effectsText, engineText, muteText, windowText,
-        sizeText, tiltText, ghostText, statusText;
+        sizeText, tiltText, ghostText, qualityText, scaleText, statusText;
     /// One text per binding slot, in bindingSlots() order.
     std::vector<platform::Ref<platform::Text>> bindingTexts;
 
@@ -52,6 +52,10 @@ class SettingsScreen : public platform::Behaviour<SettingsScreen> {
     void tiltDown() { changeTilt(-kTiltStep); }
     void tiltUp() { changeTilt(kTiltStep); }
     void toggleGhost();
+    /// Auto (the machine's), low, medium, high, and round again.
+    void nextQuality();
+    /// Auto (the quality's own), then 100 % down to 50 % of the window's width and height.
+    void nextRenderScale();
     /// Waits for the key or pad button of `slot` (an index into bindingSlots()).
     void bind(std::size_t slot);
     void defaults();
@@ -65,6 +69,8 @@ class SettingsScreen : public platform::Behaviour<SettingsScreen> {
     static std::string padCaption(const std::string& button);
     /// The window sizes the size button steps through.
     static const std::vector<std::pair<int, int>>& windowSizes();
+    /// The render scales the scale button steps through after auto.
+    static const std::vector<float>& renderScales();
 
     /// The slot waiting for its key, if any.
     std::optional<std::size_t> waiting() const { return waiting_; }

@@ -51,6 +51,7 @@ bool SettingsService::save() {
 
 void applyToEngine(platform::Engine& engine, const PlayerSettings& s, bool window) {
     engine.input().mapping() = s.controls;
+    engine.app().graphics = {.quality = s.quality, .renderScale = s.renderScale};
     if (auto* audio = dynamic_cast<platform::AudioDevice*>(&engine.audio())) {
         audio->setMasterVolume(s.mute ? 0.0f : s.masterVolume);
         audio->setChannelVolume(platform::AudioChannel::Effects, s.effectsVolume);

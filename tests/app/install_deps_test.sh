@@ -38,6 +38,15 @@ install="$(grep " install " "$dir/apt.log")"
 check "apt-get install ran" test -n "$install"
 check "apt-get install is non-interactive" grep -q '^DEBIAN_FRONTEND=noninteractive ' <<<"$install"
 check "the font package is installed" grep -qw 'fonts-dejavu-core' <<<"$install"
+check "the peers the benchmarks compare with are not" bash -c "! grep -qw xmoto <<<'$install'"
+
+: >"$dir/apt.log"
+PATH="$dir/bin:$PATH" LOG="$dir/apt.log" bash "$root/scripts/install-deps.sh" \
+    "$root/scripts/bench-packages.txt" >"$dir/out" 2>&1
+check "install-deps of the bench list exits 0" test $? -eq 0
+bench="$(grep " install " "$dir/apt.log")"
+check "the bench list installs the peer" grep -qw 'xmoto' <<<"$bench"
+check "and only its own list" bash -c "! grep -qw 'libsdl2-dev' <<<'$bench'"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

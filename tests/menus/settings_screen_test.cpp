@@ -86,6 +86,45 @@ TEST_F(SettingsScreenTest, TheWindowButtonsAskTheDesktopForTheirWindow) {
         << "BACK puts the window back too";
 }
 
+TEST_F(SettingsScreenTest, TheGraphicsButtonsStepThroughAutoAndTheChoicesAndTheDesktopFollows) {
+    using platform::GraphicsQuality;
+    engine().app().graphicsDefault = GraphicsQuality::Low;  // as a software rasteriser starts
+    engine().app().renderScaleInUse = 0.6f;
+    openMenu();
+    press("SettingsButton");
+    frames(1);
+    EXPECT_EQ(text("QualityButtonLabel"), "AUTO (LOW)") << "auto says what the machine chose";
+    EXPECT_EQ(text("RenderScaleButtonLabel"), "AUTO (60%)");
+    const std::pair<std::optional<GraphicsQuality>, const char*> qualities[] = {
+        {GraphicsQuality::Low, "LOW"},
+        {GraphicsQuality::Medium, "MEDIUM"},
+        {GraphicsQuality::High, "HIGH"},
+        {std::nullopt, "AUTO (LOW)"},
+    };
+    for (const auto& [quality, shows] : qualities) {
+        press("QualityButton");
+        frames(1);
+        EXPECT_EQ(current().quality, quality);
+        EXPECT_EQ(engine().app().graphics.quality, quality) << "in effect at once";
+        EXPECT_EQ(text("QualityButtonLabel"), shows);
+    }
+    std::vector<std::string> scales;
+    for (int i = 0; i < 7; ++i) {
+        press("RenderScaleButton");
+        frames(1);
+        EXPECT_EQ(engine().app().graphics.renderScale, current().renderScale);
+        scales.push_back(text("RenderScaleButtonLabel"));
+    }
+    EXPECT_THAT(scales,
+                testing::ElementsAre("100%", "90%", "80%", "70%", "60%", "50%", "AUTO (60%)"));
+    press("RenderScaleButton");
+    press("QualityButton");
+    press("SettingsSaveButton");
+    const game::SettingsRead saved = game::readSettingsFile(file());
+    EXPECT_EQ(saved.settings.quality, GraphicsQuality::Low);
+    EXPECT_EQ(saved.settings.renderScale, 1.0f);
+}
+
 TEST_F(SettingsScreenTest, EscapeOverTheSettingsStillBringsUpTheExitDialog) {
     openMenu();
     press("SettingsButton");

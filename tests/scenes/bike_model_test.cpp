@@ -6,7 +6,10 @@
 
 #include <set>
 
+#include "platform/core/game_object.hpp"
 #include "platform/render/mesh_builder.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/store/progress_store.hpp"
 #include "scenes/bike_model.hpp"
 #include "scenes/data_folder_fixture.hpp"
 
@@ -50,6 +53,27 @@ TEST_F(BikeModel, TheEightMotorbikesDifferInShape) {
         shapes.insert({pieces[0].mesh->vertices.size(), high.y - low.y});
     }
     EXPECT_EQ(shapes.size(), c.motorbikes.size()) << "two bikes share a frame";
+}
+
+TEST_F(BikeModel, AGameWithoutAWindowMakesNoneOfItsMeshes) {
+    // Headless nothing is drawn, so no bike, rider or piece of the level spends the time to make
+    // the mesh it would be drawn with: a mesh is made when it is first drawn.
+    registerGameScenes();
+    for (const char* scene : {"Level1", "Gameplay", "Mainmenu"}) {
+        SCOPED_TRACE(scene);
+        engine().store().setInt("Level", 1);
+        ASSERT_TRUE(engine().scenes().switchNow(scene));
+        frames(30);
+        int renderers = 0, made = 0;
+        for (const auto& o : engine().scenes().active().objects())
+            for (const platform::MeshRenderer* r : o->getComponents<platform::MeshRenderer>()) {
+                if (!r->mesh) continue;
+                ++renderers;
+                if (r->mesh.made()) ++made;
+            }
+        EXPECT_GT(renderers, 20) << "the scene shows meshes of its own";
+        EXPECT_EQ(made, 0);
+    }
 }
 
 TEST(RiderModel, LimbsReachTheirJointsWithAGloveOrBootAtTheEnd) {

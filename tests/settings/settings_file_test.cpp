@@ -48,6 +48,8 @@ PlayerSettings changedSettings() {
     s.controls.bindPad(platform::PadControl::LeanBack, "dpup");
     s.controls.tiltSensitivity = 2.5f;
     s.ghost = false;
+    s.quality = platform::GraphicsQuality::Medium;
+    s.renderScale = 0.7f;
     return s;
 }
 
@@ -65,6 +67,19 @@ TEST_F(SettingsFile, WhatIsSavedComesBackExactly) {
     EXPECT_EQ(read.settings.controls.physicalKeyOf("up"), "k");
     EXPECT_EQ(read.settings.controls.physicalKeyOf("w"), "w") << "a key left alone stays itself";
     EXPECT_FALSE(std::filesystem::exists(file().string() + ".part"));
+}
+
+TEST_F(SettingsFile, GraphicsLeftToTheMachineReadAndWriteAsAuto) {
+    std::filesystem::create_directories(file().parent_path());
+    writeText(file(), R"({"graphics": {"quality": "auto", "renderScale": 0.75}})");
+    game::SettingsRead read = readSettingsFile(file());
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.settings.quality, std::nullopt);
+    EXPECT_EQ(read.settings.renderScale, 0.75f);
+    game::writeSettingsFile(file(), PlayerSettings{});
+    EXPECT_THAT(fileText(file()), HasSubstr(R"("quality": "auto")"));
+    EXPECT_THAT(fileText(file()), HasSubstr(R"("renderScale": "auto")"));
+    EXPECT_EQ(readSettingsFile(file()).settings, PlayerSettings{});
 }
 
 TEST_F(SettingsFile, MissingSectionsAndAMissingFileGiveTheDefaultsWithoutAWord) {
@@ -100,6 +115,10 @@ TEST_F(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysWhyAndStaysAsItIs)
         {"not a pad button", R"({"controls": {"pad": {"throttle": "start"}}})", "not a pad button"},
         {"not a pad control", R"({"controls": {"pad": {"jump": "a"}}})", "not a pad control"},
         {"a number for a name", R"({"controls": {"keys": {"up": 7}}})", "string"},
+        {"an unknown quality", R"({"graphics": {"quality": "ultra"}})", "/graphics/quality"},
+        {"a render scale too small", R"({"graphics": {"renderScale": 0.2}})",
+         "/graphics/renderScale"},
+        {"a render scale as a word", R"({"graphics": {"renderScale": "big"}})", "0.5 to 1"},
     };
     std::filesystem::create_directories(file().parent_path());
     for (const Case& c : cases) {

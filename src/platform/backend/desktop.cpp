@@ -12,12 +12,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/audio/audio_device.hpp"
 #include "platform/backend/desktop_input.hpp"
 #include "platform/backend/device_input.hpp"
+#include "platform/backend/graphics_presets.hpp"
 #include "platform/backend/link_opener.hpp"
 #include "platform/backend/openal_device.hpp"
 #include "platform/backend/scene_renderer.hpp"
@@ -43,28 +45,46 @@ LocalShareSheet* localShareSheet() {
     return services ? dynamic_cast<LocalShareSheet*>(&services->currentActivity()) : nullptr;
 }
 
-/// The drawing's costly parts, which STUNT_MSAA (samples a pixel, 1 for none),
-/// STUNT_SMOOTH_EDGES (0 or 1, with one sample) and STUNT_SHADOW_MAP (texels a side, 0 for no
-/// shadows) set for measuring them.
-RendererOptions rendererOptions() {
-    RendererOptions options;
-    auto number = [](const char* name, int fallback, int low, int high) {
-        const char* text = SDL_getenv(name);
-        if (!text || !*text) return fallback;
-        char* end = nullptr;
-        const long value = std::strtol(text, &end, 10);
-        if (*end != '\0' || value < low || value > high) {
-            log::warn("Desktop", "{}={} is not a number from {} to {}; using {}", name, text, low,
-                      high, fallback);
-            return fallback;
-        }
-        return static_cast<int>(value);
-    };
-    options.samples = number("STUNT_MSAA", options.samples, 1, 16);
-    options.smoothEdges = number("STUNT_SMOOTH_EDGES", options.smoothEdges ? 1 : 0, 0, 1) == 1;
-    options.shadowMapSize = number("STUNT_SHADOW_MAP", options.shadowMapSize, 0, 8192);
-    return options;
-}
+/// The drawing's costly parts as STUNT_MSAA (samples a pixel, 1 for none), STUNT_SMOOTH_EDGES
+/// (0 or 1, with one sample), STUNT_SHADOW_MAP (texels a side, 0 for no shadows) and
+/// STUNT_RENDER_SCALE (0.5 to 1) set them for measuring: over whatever the graphics settings
+/// ask for.
+struct OptionOverrides {
+    std::optional<int> samples, smoothEdges, shadowMapSize;
+    std::optional<float> renderScale;
+
+    static OptionOverrides fromEnvironment() {
+        auto number = [](const char* name, double low, double high) -> std::optional<double> {
+            const char* text = SDL_getenv(name);
+            if (!text || !*text) return std::nullopt;
+            char* end = nullptr;
+            const double value = std::strtod(text, &end);
+            if (*end != '\0' || !(value >= low && value <= high)) {
+                log::warn("Desktop", "{}={} is not a number from {} to {}; left alone", name, text,
+                          low, high);
+                return std::nullopt;
+            }
+            return value;
+        };
+        OptionOverrides o;
+        auto whole = [](std::optional<double> v) {
+            return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+        };
+        o.samples = whole(number("STUNT_MSAA", 1, 16));
+        o.smoothEdges = whole(number("STUNT_SMOOTH_EDGES", 0, 1));
+        o.shadowMapSize = whole(number("STUNT_SHADOW_MAP", 0, 8192));
+        if (auto scale = number("STUNT_RENDER_SCALE", kMinRenderScale, 1))
+            o.renderScale = static_cast<float>(*scale);
+        return o;
+    }
+    RendererOptions over(RendererOptions options) const {
+        if (samples) options.samples = *samples;
+        if (smoothEdges) options.smoothEdges = *smoothEdges == 1;
+        if (shadowMapSize) options.shadowMapSize = *shadowMapSize;
+        if (renderScale) options.renderScale = *renderScale;
+        return options;
+    }
+};
 
 /// Here the player sees a full-screen ad and closes it with its close button, and the
 /// service's achievements and leaderboard screens with their X; until then the game is held
@@ -129,6 +149,13 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     bool frameChanged();
     void probeVsync();
     bool writePng(const std::filesystem::path& path);
+    /// What the graphics settings in effect ask the renderer for.
+    RendererOptions wantedOptions() const;
+    /// Follows a change of the graphics settings.
+    void followGraphics();
+    /// Once the first frame is on screen (the splash, as a rule), the next one first compiles
+    /// every shader variant the riding frames use, rather than the first riding frame.
+    void warmUpAfterFirstFrame();
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
 
@@ -147,6 +174,8 @@ class SdlDesktop final : public Desktop, public FrameRenderer {
     FrameRecord record_;
     RedrawGate gate_;
     bool drewLast_ = false;
+    OptionOverrides overrides_ = OptionOverrides::fromEnvironment();
+    bool warmedUp_ = false;
 
     bool vsync_ = false;
     bool vsyncProbed_ = false;
@@ -225,7 +254,8 @@ bool SdlDesktop::open(const DesktopConfig& config) {
         return false;
     }
     imguiGl_ = true;
-    renderer_ = std::make_unique<SceneRenderer>(es_, rendererOptions());
+    renderer_ = std::make_unique<SceneRenderer>(es_, wantedOptions());
+    engine_.app().renderScaleInUse = renderer_->drawScale();
 
     input_->openDevices();
     devices_.setWindowSize(windowSize());
@@ -271,6 +301,9 @@ bool SdlDesktop::createContext() {
         return s ? reinterpret_cast<const char*>(s) : "?";
     };
     log::info("Desktop", "{} on {}", str(GL_VERSION), str(GL_RENDERER));
+    engine_.app().graphicsDefault = defaultQualityFor(str(GL_RENDERER));
+    log::info("Desktop", "graphics start at {} on this machine",
+              qualityName(engine_.app().graphicsDefault));
     return true;
 }
 
@@ -322,8 +355,33 @@ void SdlDesktop::beginGuiFrame() {
     frameOpen_ = true;
 }
 
+RendererOptions SdlDesktop::wantedOptions() const {
+    const Application& app = engine_.app();
+    return overrides_.over(optionsFor(app.graphics, app.graphicsDefault));
+}
+
+void SdlDesktop::followGraphics() {
+    const RendererOptions wanted = wantedOptions();
+    if (wanted == renderer_->options()) return;
+    renderer_->setOptions(wanted);
+    engine_.app().renderScaleInUse = renderer_->drawScale();
+    gate_.invalidate();
+}
+
+void SdlDesktop::warmUpAfterFirstFrame() {
+    if (warmedUp_ || !swapped_) return;
+    warmedUp_ = true;
+    const auto start = std::chrono::steady_clock::now();
+    renderer_->warmUp(drawableSize());
+    log::info("Desktop", "shaders made ready in {:.0f} ms",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
+}
+
 void SdlDesktop::draw() {
     // Gathered now, while the scene is as the frame left it; drawn in present() if it changed.
+    warmUpAfterFirstFrame();
+    followGraphics();
     beginGuiFrame();
     const ScreenVeil veil =
         painter_->paintWidgets(*ImGui::GetBackgroundDrawList(), engine_,

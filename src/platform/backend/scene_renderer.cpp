@@ -17,6 +17,7 @@
 #include "platform/backend/edge_smoothing.hpp"
 #include "platform/backend/frame_target.hpp"
 #include "platform/backend/gl_program.hpp"
+#include "platform/backend/picture_scaler.hpp"
 #include "platform/backend/scene_shaders.hpp"
 #include "platform/backend/shadow_map.hpp"
 #include "platform/backend/surface_atlas.hpp"
@@ -110,14 +111,28 @@ SceneRenderer::SceneRenderer(bool openGlEs, RendererOptions options) : options_(
     for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Wedge})
         meshes_[primitiveMeshKey(p, 1.0f)] = upload(primitiveMesh(p));
     atlas_ = std::make_unique<SurfaceAtlas>();
+    smoothing_ = std::make_unique<EdgeSmoothing>(openGlEs);
+    scaler_ = std::make_unique<PictureScaler>(openGlEs);
+    makeTargets();
+}
+
+void SceneRenderer::makeTargets() {
+    shadowMap_.reset();
     if (options_.shadowMapSize > 0) {
         shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
         if (!shadowMap_->usable()) shadowMap_.reset();
     }
     const int samples = std::max(1, options_.samples);
-    target_ = std::make_unique<FrameTarget>(samples, samples == 1 && options_.smoothEdges
-                                                         ? std::make_unique<EdgeSmoothing>(openGlEs)
-                                                         : nullptr);
+    target_ = std::make_unique<FrameTarget>(
+        samples, samples == 1 && options_.smoothEdges ? smoothing_.get() : nullptr, *scaler_);
+}
+
+void SceneRenderer::setOptions(const RendererOptions& options) {
+    const bool targets = options.samples != options_.samples ||
+                         options.smoothEdges != options_.smoothEdges ||
+                         options.shadowMapSize != options_.shadowMapSize;
+    options_ = options;
+    if (targets) makeTargets();
 }
 
 void SceneRenderer::buildMeshPrograms(bool openGlEs) {
@@ -131,8 +146,8 @@ void SceneRenderer::buildMeshPrograms(bool openGlEs) {
     }
     for (std::size_t i = 0; i < kShadings; ++i) {
         MeshProgram& m = meshPrograms_[i];
-        m.id =
-            linkProgram(openGlEs, {sh::kMeshVertex}, {features[i], sh::kCommon, sh::kMeshFragment});
+        m.id = linkProgram(openGlEs, {features[i], sh::kMeshVertex},
+                           {features[i], sh::kCommon, sh::kMeshFragment});
         auto at = [&](const char* name) { return glGetUniformLocation(m.id, name); };
         m.look = {at("uViewProjection"),
                   at("uCameraPosition"),
@@ -302,6 +317,7 @@ void SceneRenderer::resolveGroups() {
 
 void SceneRenderer::prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& veil) {
     size_ = glm::max(size, glm::ivec2(1));
+    drawSize_ = drawSizeFor(size_);
     veil_ = veil;
     if (veil_.hidesScene())
         list_.clear();  // nothing of the scene shows: nothing to gather
@@ -315,10 +331,39 @@ void SceneRenderer::prepare(Engine& engine, glm::ivec2 size, const ScreenVeil& v
     atlas_->finishUploads();
 }
 
+void SceneRenderer::warmUp(glm::ivec2 size) {
+    // What it uploads (a picture, the clouds, a backdrop) is new: no picture on screen used it.
+    const bool uploaded = uploaded_;
+    size_ = glm::max(size, glm::ivec2(1));
+    drawSize_ = drawSizeFor(size_);
+    veil_ = {};
+    list_ = DrawList::sample(size_);
+    resolveGroups();
+    if (atlas_->needClouds()) uploaded_ = true;
+    atlas_->finishUploads();
+    submit();
+    glFinish();  // the compiling happens here, while the splash is on screen
+    list_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    uploaded_ = uploaded;
+}
+
 // --- the record ----------------------------------------------------------------------------------
+
+float SceneRenderer::drawScale() const {
+    // Multisampled pictures resolve at their own size: they are drawn at the window's.
+    if (options_.samples > 1) return 1.0f;
+    return std::clamp(options_.renderScale, kMinRenderScale, 1.0f);
+}
+
+glm::ivec2 SceneRenderer::drawSizeFor(glm::ivec2 window) const {
+    return glm::max(glm::ivec2(glm::round(glm::vec2(window) * drawScale())), glm::ivec2(1));
+}
 
 void SceneRenderer::record(FrameRecord& out) const {
     out.add(size_);
+    out.add(drawSize_);
     out.add(veil_.keep);
     out.add(veil_.add);
     if (veil_.hidesScene()) return;
@@ -539,8 +584,8 @@ void SceneRenderer::drawCamera(const CameraView& cam) {
     const bool onTop = &cam == &list_.cameras().back();
     shadowsOn_ = false;
     if (onTop) drawShadows(cam);
-    target_->bind(size_);
-    glViewport(0, 0, size_.x, size_.y);
+    target_->bind(drawSize_);
+    glViewport(0, 0, drawSize_.x, drawSize_.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -598,8 +643,8 @@ void SceneRenderer::submit() {
     glFrontFace(GL_CW);
     uploadInstances();
     setLookUniforms();
-    target_->bind(size_);
-    glViewport(0, 0, size_.x, size_.y);
+    target_->bind(drawSize_);
+    glViewport(0, 0, drawSize_.x, drawSize_.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraView& cam : list_.cameras()) drawCamera(cam);
@@ -610,7 +655,7 @@ void SceneRenderer::submit() {
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    target_->resolve();
+    target_->resolve(size_);
     glViewport(0, 0, size_.x, size_.y);
 }
 

@@ -38,7 +38,9 @@ class FrameRecord;
 
 namespace platform::backend {
 
+class EdgeSmoothing;
 class FrameTarget;
+class PictureScaler;
 class ShadowMap;
 class SurfaceAtlas;
 
@@ -49,7 +51,12 @@ struct RendererOptions {
     int samples = 1;
     bool smoothEdges = true;   // with one sample a pixel: the edge smoothing pass
     int shadowMapSize = 1024;  // texels a side; 0 draws without shadows
+    /// The share of the window's width and height the 3D is drawn at (kMinRenderScale to 1),
+    /// then scaled up; with samples, always 1.
+    float renderScale = 1.0f;
+    bool operator==(const RendererOptions&) const = default;
 };
+inline constexpr float kMinRenderScale = 0.5f;
 
 class SceneRenderer {
   public:
@@ -59,6 +66,17 @@ class SceneRenderer {
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Draws a sample frame (DrawList::sample) for a window of `size` pixels and throws it away:
+    /// a software rasteriser compiles each shader variant the first time a draw needs it, which
+    /// a player would see as a stall at the first riding frame. It draws into the window's back
+    /// buffer only, never swapped: the picture on screen stays. The next frame gathers afresh.
+    void warmUp(glm::ivec2 size);
+    /// What the next frames draw; the shadow map and the framebuffer are made anew for them.
+    void setOptions(const RendererOptions& options);
+    const RendererOptions& options() const { return options_; }
+    /// The share of the window's width and height the 3D is drawn at.
+    float drawScale() const;
 
     /// Gathers the frame for a framebuffer of `size` pixels, under `veil` (a veil that hides the
     /// scene gathers nothing). May upload meshes and surface pictures drawn for the first time.
@@ -133,6 +151,10 @@ class SceneRenderer {
 
     /// The instance, particle and sky buffers and their vertex arrays.
     void makeBuffers();
+    /// The shadow map and the framebuffer the options ask for.
+    void makeTargets();
+    /// The 3D's size for a window of `window` pixels.
+    glm::ivec2 drawSizeFor(glm::ivec2 window) const;
     GpuMesh upload(const Mesh& data);
     /// The mesh for a shape; capsules come in a few proportions so their ends stay round.
     const GpuMesh& meshFor(Primitive shape, float capsuleRatio);
@@ -168,6 +190,8 @@ class SceneRenderer {
              backdropBuffer_ = 0;
     ScreenTriangle skyTriangle_;
     std::unique_ptr<SurfaceAtlas> atlas_;
+    std::unique_ptr<EdgeSmoothing> smoothing_;  // made once: the options may switch it on
+    std::unique_ptr<PictureScaler> scaler_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<FrameTarget> target_;
     std::map<int, GpuMesh> meshes_;  // by shape, capsules by shape and proportion
@@ -182,7 +206,8 @@ class SceneRenderer {
     // This frame's drawables, gathered once and drawn for every camera.
     DrawList list_;
     GpuGroups opaque_, transparent_;
-    glm::ivec2 size_{1};
+    glm::ivec2 size_{1};      // the window's framebuffer
+    glm::ivec2 drawSize_{1};  // the 3D's, at the render scale
     ScreenVeil veil_;
     bool uploaded_ = false;
     Stats stats_;

@@ -22,6 +22,10 @@ vec3 fogged(vec3 color, float distance) {
 vec3 veiled(vec3 color) { return color * uVeil.w + uVeil.xyz; }
 )";
 
+// Per vertex what can be: the sun's share of light by the face's turn to it and the sky's
+// ambient. A software rasteriser interpolates every varying and runs every line of the fragment
+// shader in every pixel, so the pixels get only what changes across a face: the shadow, the
+// picture, the highlight and the fog (a distance is only right from an interpolated vector).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -40,25 +44,43 @@ layout(location = 13) in float iSurface;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform mat4 uShadowMatrix;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uAmbient;
+uniform float uMeshUv;     // 1: the mesh's own texture coordinates; 0: projected on its faces
 out vec4 vColor;
-out vec3 vFromCamera;  // per fragment, a distance is only right from an interpolated vector
-out vec3 vObject;       // the point in the object's own frame, in metres
-out vec3 vObjectNormal;
-out vec2 vUv;
+out vec4 vLight;           // the ambient light, and the face's turn to the sun (0 to 1)
+out vec3 vFromCamera;
+#ifdef SUN_SHADOW
 out vec3 vShadow;
-flat out int vLayer;    // the surface's picture, -1 for none
+#endif
+#ifdef SURFACES
+out vec3 vNormal;
+out vec3 vPicture;         // where the picture is read: the point in the object's frame, metres
+flat out int vAxis;        // which two of vPicture's axes: the triangle's main one left out
+flat out int vLayer;       // the surface's picture, -1 for none
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vColor = vec4(pow(max(iColor.rgb * aColor, vec3(0.0)), vec3(2.2)), iColor.a);
     vFromCamera = world.xyz - uCameraPosition;
-    vObject = aPosition * vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
-    vObjectNormal = aNormal;
-    vUv = aUv;
+    vLight = vec4(uAmbient * (1.0 + 0.25 * n.y), max(dot(n, -uLightDirection), 0.0));
+#ifdef SUN_SHADOW
     vShadow = (uShadowMatrix * world).xyz;
+#endif
+#ifdef SURFACES
+    vNormal = n;
+    // Projected along the face's main axis, in the object's own frame: the picture keeps its
+    // scale and sits still on a moving object. The triangle's last vertex picks the axis for all
+    // of it, so no triangle smears two projections into one another.
+    vec3 a = abs(aNormal);
+    vAxis = uMeshUv > 0.5 ? 2 : (a.x > max(a.y, a.z) ? 0 : (a.y > a.z ? 1 : 2));
+    vPicture = uMeshUv > 0.5
+        ? vec3(aUv, 0.0)
+        : aPosition * vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
     float surface = aSurface >= 0.0 ? aSurface : iSurface;
     vLayer = int(surface + 0.5) - 1;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -67,17 +89,20 @@ const char* const kMeshFragment = R"(
 uniform sampler2DArray uSurfaces;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uFinish[17];  // per surface: 1 / metres a picture covers, highlight, tightness
-uniform float uMeshUv;     // 1: the mesh's own texture coordinates; 0: projected on its faces
 uniform vec3 uShadow;      // on (0 or 1), one texel of the map (unread), one texel's depth
 uniform float uHaze;       // FAR: hazed into the fog by this much whatever the distance
-in vec3 vNormal;
 in vec4 vColor;
+in vec4 vLight;
 in vec3 vFromCamera;
-in vec3 vObject;
-in vec3 vObjectNormal;
-in vec2 vUv;
+#ifdef SUN_SHADOW
 in vec3 vShadow;
+#endif
+#ifdef SURFACES
+in vec3 vNormal;
+in vec3 vPicture;
+flat in int vAxis;
 flat in int vLayer;
+#endif
 out vec4 fragColor;
 
 // The share of the sun reaching this point: one tap of the map, which the sampler compares at
@@ -102,40 +127,34 @@ float sunlight(float slope) {
 #endif
 
 void main() {
-    vec3 n = normalize(vNormal);
     vec3 albedo = vColor.rgb;
-    vec4 finish = uFinish[0];
-    float gloss = 1.0;
-#ifdef SURFACES
-    if (vLayer >= 0) {
-        finish = uFinish[vLayer + 1];
-        vec2 at;
-        if (uMeshUv > 0.5) {
-            at = vUv;
-        } else {
-            // Projected along the face's main axis, in the object's own frame: the picture
-            // keeps its scale and sits still on a moving object.
-            vec3 a = abs(vObjectNormal);
-            at = a.x > max(a.y, a.z) ? vObject.zy : (a.y > a.z ? vObject.xz : vObject.xy);
-        }
-        vec4 picture = texture(uSurfaces, vec3(at * finish.x, float(vLayer)));
-        albedo *= picture.rgb * 2.0;
-        gloss = picture.a;
-    }
-#endif
-    vec3 toSun = -uLightDirection;
-    float facing = max(dot(n, toSun), 0.0);
+    float facing = vLight.w;
 #ifdef SUN_SHADOW
     float sun = facing > 0.0 ? facing * sunlight(facing) : 0.0;
 #else
     float sun = facing;
 #endif
-    vec3 ambient = uAmbient * (1.0 + 0.25 * n.y);  // the sky lights tops more than undersides
-    vec3 lit = albedo * (ambient + uLightColor * sun);
+#ifdef SURFACES
+    vec4 finish = uFinish[0];
+    float gloss = 1.0;
+    if (vLayer >= 0) {
+        finish = uFinish[vLayer + 1];
+        vec2 at = vPicture.xz;
+        vec4 picture = texture(uSurfaces, vec3(at * finish.x, float(vLayer)));
+        albedo *= picture.rgb * 2.0;
+        gloss = picture.a;
+    }
+#endif
+    vec3 lit = albedo * (vLight.rgb + uLightColor * sun);
 #ifdef SURFACES
     if (finish.y > 0.0 && sun > 0.0) {
-        vec3 halfway = normalize(toSun - normalize(vFromCamera));
-        lit += uLightColor * (finish.y * gloss * pow(max(dot(n, halfway), 0.0), finish.z) * sun);
+        vec3 n = normalize(vNormal);
+        vec3 halfway = normalize(-uLightDirection - normalize(vFromCamera));
+        // The highlight's falloff, x^k, as x / (k - k x + x): the same peak and width for a
+        // division instead of pow's logarithm and exponential in every pixel.
+        float x = max(dot(n, halfway), 0.0);
+        float highlight = x / (finish.z - finish.z * x + x);
+        lit += uLightColor * (finish.y * gloss * highlight * sun);
     }
 #endif
     vec3 color = toSrgb(lit);

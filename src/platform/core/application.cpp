@@ -6,6 +6,24 @@
 
 namespace platform {
 
+std::string_view qualityName(GraphicsQuality quality) {
+    switch (quality) {
+        case GraphicsQuality::Low:
+            return "low";
+        case GraphicsQuality::Medium:
+            return "medium";
+        case GraphicsQuality::High:
+            break;
+    }
+    return "high";
+}
+
+std::optional<GraphicsQuality> qualityNamed(std::string_view name) {
+    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High})
+        if (qualityName(q) == name) return q;
+    return std::nullopt;
+}
+
 Application::Application() = default;
 Application::~Application() = default;
 

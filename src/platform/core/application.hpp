@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,24 @@ struct WindowMode {
 };
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+/// How much the 3D drawing does, from a software rasteriser's budget to a real GPU's.
+enum class GraphicsQuality { Low, Medium, High };
+
+/// The name the settings file and the log give a quality ("low", "medium", "high"), and back.
+std::string_view qualityName(GraphicsQuality quality);
+std::optional<GraphicsQuality> qualityNamed(std::string_view name);
+
+/// The player's graphics settings as the desktop reads them each frame. An empty field leaves the
+/// choice to the machine: the quality it started at (graphicsDefault) and that quality's render
+/// scale.
+struct GraphicsMode {
+    std::optional<GraphicsQuality> quality;
+    /// The share of the window's width and height the 3D is drawn at (0.5 to 1), then scaled up
+    /// to the window; the widgets and text are always drawn at the window's own size.
+    std::optional<float> renderScale;
+    bool operator==(const GraphicsMode&) const = default;
+};
 
 class Application {
   public:
@@ -71,6 +90,14 @@ class Application {
     void requestWindowMode(const WindowMode& mode) { windowRequest_ = mode; }
     /// The change asked for since the last call, once (the desktop takes it before a frame).
     std::optional<WindowMode> takeWindowRequest() { return std::exchange(windowRequest_, {}); }
+
+    /// The graphics settings in effect (the settings screen sets them; the desktop follows).
+    GraphicsMode graphics;
+    /// The quality this machine starts at: what the desktop found it draws with (high on a real
+    /// GPU, lower on a software rasteriser). Headless, nothing is drawn: high.
+    GraphicsQuality graphicsDefault = GraphicsQuality::High;
+    /// The render scale the desktop drew the last frame at (1 headless).
+    float renderScaleInUse = 1.0f;
 
     int sleepTimeout = kSystemSetting;
     int screenWidth = 1280;

@@ -19,6 +19,7 @@ GameObject::~GameObject() {
 
 void GameObject::refreshHierarchy() {
     scene_->markRunningChanged();
+    scene_->noteStructureChanged();
     const Transform* p = transform_.parent();
     hierarchyActive_ = activeSelf_ && !destroyed_ && (!p || p->gameObject().hierarchyActive_);
     for (Transform* child : transform_.children_) child->gameObject().refreshHierarchy();

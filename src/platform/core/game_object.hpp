@@ -22,7 +22,8 @@ class GameObject : public Object {
     GameObject(const GameObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    /// Tracked: a scene remembers what its tag lookups found until something changes.
+    Tracked<std::string> tag = std::string("Untagged");
     /// 0 to 31. Tracked: the physics world keeps each collider's layer.
     Tracked<int> layer = 0;
 

@@ -37,6 +37,7 @@ GameObject& Scene::createObject(std::string objectName, GameObject* parent) {
 void Scene::adopt(std::unique_ptr<GameObject> object) {
     assert(&object->scene() == this && "an object is kept by the scene it belongs to");
     objects_.push_back(std::move(object));
+    noteStructureChanged();
 }
 
 GameObject* Scene::find(std::string_view objectName) const {
@@ -52,15 +53,22 @@ GameObject* Scene::findIncludingInactive(std::string_view objectName) const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
+    TagLookup& lookup = tagLookups_[std::string(tag)];
+    if (lookup.structure == structure_ && lookup.edits == trackedEdits() && lookup.structure != 0)
+        return static_cast<GameObject*>(resolveHandle(lookup.found));
+    lookup = {structure_, trackedEdits(), {}};
     for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+        if (o->tag.get() == tag && o->activeInHierarchy()) {
+            lookup.found = o->handle();
+            return o.get();
+        }
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy()) found.push_back(o.get());
+        if (o->tag.get() == tag && o->activeInHierarchy()) found.push_back(o.get());
     return found;
 }
 
@@ -141,6 +149,8 @@ void Scene::moveKeptAliveTo(Scene& target) {
             // ever gets any) start from a clean slate.
             g->transform_.queued_ = false;
             runningChanged_ = target.runningChanged_ = true;
+            noteStructureChanged();
+            target.noteStructureChanged();
             target.objects_.push_back(std::move(*it));
             objects_.erase(it);
         }

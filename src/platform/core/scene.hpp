@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/game_object.hpp"
@@ -45,6 +46,9 @@ class Scene {
     GameObject* find(std::string_view name) const;
     /// The first object with that name, active or not.
     GameObject* findIncludingInactive(std::string_view name) const;
+    /// The first object active in the hierarchy with that tag, or nullptr. What a tag's lookup
+    /// found is kept until an object is made, shown, hidden, destroyed, moved between scenes or
+    /// given a tag: a script asking every frame walks the scene once, not every frame.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
 
@@ -53,6 +57,8 @@ class Scene {
     /// may have been destroyed since: check.
     const std::vector<Component*>& running(FrameHook hook);
     void markRunningChanged() { runningChanged_ = true; }
+    /// Something changed that tag lookups could find differently.
+    void noteStructureChanged() { ++structure_; }
 
     template <class S, class... Args>
     S& addSystem(Args&&... args) {
@@ -97,6 +103,12 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<Handle> moved_;
+    std::uint64_t structure_ = 0;
+    struct TagLookup {
+        std::uint64_t structure = 0, edits = 0;  // when it was found
+        Handle found;                            // empty: none
+    };
+    mutable std::unordered_map<std::string, TagLookup> tagLookups_;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 // such edits are rare once a scene runs, and a copy of a value is not an edit.
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -45,6 +46,11 @@ class Tracked {
     }
 
     friend bool operator==(const Tracked& a, const T& b) { return a.value_ == b; }
+    /// Whatever the value converts to (a text's view, say).
+    template <class U, class = std::enable_if_t<std::is_convertible_v<const T&, U>>>
+    operator U() const {
+        return value_;
+    }
 
   private:
     T value_{};

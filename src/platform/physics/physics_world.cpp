@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.hpp"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -11,6 +13,14 @@
 #include "platform/physics/world_state.hpp"
 
 namespace platform {
+
+namespace {
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 namespace physics_internal {
 
@@ -77,7 +87,13 @@ void WorldState::step(float dt) {
     }
 
     // Exactly one step: no sub-stepping, no interpolation.
-    world.stepSimulation(dt, 0, dt);
+    if (bulletSeconds) {
+        const double before = threadCpuSeconds();
+        world.stepSimulation(dt, 0, dt);
+        *bulletSeconds += threadCpuSeconds() - before;
+    } else {
+        world.stepSimulation(dt, 0, dt);
+    }
     ++steps;
 
     // Out of it: the same limits again, then the poses go to the Transforms.

@@ -254,6 +254,9 @@ struct WorldState {
     std::vector<PairKey> touching;
     bool structureDirty = true;
     std::uint64_t steps = 0;
+    /// Set by a benchmark weighing the engine against Bullet alone: the thread's CPU seconds
+    /// inside Bullet's own step add up there.
+    double* bulletSeconds = nullptr;
     /// Expires with the world: event delivery checks it after each call into game code, which
     /// may unload the scene.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

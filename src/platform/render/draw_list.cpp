@@ -70,6 +70,44 @@ void DrawList::clear() {
     look_ = lookOf(RenderSettings{});
 }
 
+DrawList DrawList::sample(glm::ivec2 size) {
+    DrawList list;
+    RenderSettings look;
+    look.backdrop = Backdrop::Hills;
+    look.cloudCover = 0.5f;
+    list.look_ = lookOf(look);
+    const float aspect =
+        static_cast<float>(std::max(1, size.x)) / static_cast<float>(std::max(1, size.y));
+    // At the origin looking along +z, as a Transform left alone would.
+    Camera camera;
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    list.cameras_.push_back({0.0f, view,
+                             glm::perspective(glm::radians(camera.fieldOfView), aspect,
+                                              camera.nearClip, camera.farClip),
+                             glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0),
+                             glm::vec3(0, 1, 0), camera.fieldOfView, aspect, camera.nearClip,
+                             camera.farClip, true});
+    auto add = [&](std::vector<DrawGroup>& groups, glm::vec3 at, glm::vec4 color, Surface surface) {
+        DrawGroup& g = groups.emplace_back();
+        g.castsShadow = color.a >= 0.999f;
+        g.pictured = surface != Surface::Plain;
+        MeshInstance i{};
+        i.model = glm::translate(glm::mat4(1.0f), at);
+        i.normal0 = {1, 0, 0};
+        i.normal1 = {0, 1, 0};
+        i.normal2 = {0, 0, 1};
+        i.color = color;
+        i.surface = static_cast<float>(surface);
+        g.instances.push_back(i);
+        list.surfaces_ |= surfaceBit(surface);
+    };
+    add(list.opaque_, {-1, 0, 6}, glm::vec4(0.6f), Surface::Dirt);
+    add(list.opaque_, {1, 0, 6}, glm::vec4(0.6f), Surface::Plain);
+    add(list.transparent_, {0, 1, 5}, {1, 1, 1, 0.5f}, Surface::Plain);
+    list.particles_.push_back({glm::vec4(0, -1, 5, 0.5f), glm::vec4(1, 1, 1, 0.5f)});
+    return list;
+}
+
 void DrawList::gather(SceneManager& scenes, glm::ivec2 size) {
     clear();
     const float aspect =
@@ -89,14 +127,15 @@ void DrawList::gather(SceneManager& scenes, glm::ivec2 size) {
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
 }
 
-DrawGroup& DrawList::groupFor(const MeshRenderer& mr, float capsuleRatio, bool transparent) {
-    const int primitive = mr.mesh ? -1 : primitiveMeshKey(mr.shape, capsuleRatio);
-    const GroupKey key{mr.mesh.get(), primitive, mr.castsShadow, transparent};
+DrawGroup& DrawList::groupFor(const MeshRenderer& mr, const SharedMesh& mesh, float capsuleRatio,
+                              bool transparent) {
+    const int primitive = mesh ? -1 : primitiveMeshKey(mr.shape, capsuleRatio);
+    const GroupKey key{mesh.get(), primitive, mr.castsShadow, transparent};
     std::vector<DrawGroup>& groups = transparent ? transparent_ : opaque_;
     auto [it, added] = groupIndex_.try_emplace(key, groups.size());
     if (!added) return groups[it->second];
     DrawGroup& g = groups.emplace_back();
-    g.mesh = mr.mesh;
+    g.mesh = mesh;
     g.shape = mr.shape;
     if (primitive >= 100) g.capsuleRatio = static_cast<float>(primitive - 100) / kCapsuleSteps;
     g.castsShadow = mr.castsShadow;
@@ -108,10 +147,11 @@ DrawGroup& DrawList::groupFor(const MeshRenderer& mr, float capsuleRatio, bool t
 }
 
 void DrawList::gatherMesh(const MeshRenderer& mr) {
-    if (mr.mesh && mr.mesh->indices.empty()) return;
+    const SharedMesh& mesh = mr.mesh.get();  // made now if this is its first draw
+    if (mesh && mesh->indices.empty()) return;
     glm::vec3 scale = mr.size;
     float ratio = 1.0f;
-    if (!mr.mesh && mr.shape == Primitive::Capsule) {
+    if (!mesh && mr.shape == Primitive::Capsule) {
         ratio = mr.size.y / std::max(1e-4f, mr.size.x);
         scale = {mr.size.x, mr.size.x, mr.size.z};
     }
@@ -127,7 +167,7 @@ void DrawList::gatherMesh(const MeshRenderer& mr) {
     inst.color = mr.color;
     inst.surface = static_cast<float>(mr.surface);
     surfaces_ |= surfaceBit(mr.surface);
-    DrawGroup& group = groupFor(mr, ratio, mr.color.a < 0.999f);
+    DrawGroup& group = groupFor(mr, mesh, ratio, mr.color.a < 0.999f);
     group.pictured = group.pictured || mr.surface != Surface::Plain;
     group.instances.push_back(inst);
 }

@@ -82,6 +82,11 @@ class DrawList {
     void gather(SceneManager& scenes, glm::ivec2 size);
     /// Nothing to draw, under the default look (a frame whose scene is hidden).
     void clear();
+    /// A frame with one of each kind of drawing a frame can hold, in view of its camera: a
+    /// pictured and a plain mesh that cast shadows, a see-through one, particles, the sky with
+    /// clouds and a backdrop. Drawn once, it has a software rasteriser compile every shader
+    /// variant the game's frames use.
+    static DrawList sample(glm::ivec2 size);
 
     /// In order of depth; ties keep the order of their objects.
     const std::vector<CameraView>& cameras() const { return cameras_; }
@@ -100,7 +105,8 @@ class DrawList {
     void gatherMesh(const MeshRenderer& renderer);
     void gatherParticles(const ParticleSystem& system);
     void gatherCamera(const Camera& camera, float aspect);
-    DrawGroup& groupFor(const MeshRenderer& renderer, float capsuleRatio, bool transparent);
+    DrawGroup& groupFor(const MeshRenderer& renderer, const SharedMesh& mesh, float capsuleRatio,
+                        bool transparent);
 
     struct GroupKey {
         const Mesh* mesh;

@@ -15,8 +15,9 @@ enum class Primitive { Box, Sphere, Cylinder, Capsule, Wedge };
 class MeshRenderer : public Drawable<MeshRenderer> {
   public:
     Primitive shape = Primitive::Box;
-    /// Shown instead of `shape` when set; shared with every other renderer that shows it.
-    SharedMesh mesh;
+    /// Shown instead of `shape` when set; shared with every other renderer that shows it. One
+    /// made later is made when it is first drawn.
+    MeshSource mesh;
     /// Size of the primitive before the transform's scale: box extents, or (diameter, height,
     /// diameter) for the round shapes; a wedge rises from -x to +x over its box. With a `mesh`,
     /// a scale on each axis (1: as built).

@@ -66,6 +66,8 @@ class RendererTest : public testing_support::EngineTest {
             more(s);
         });
         setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for by name: a display for tests
+        // Every pixel as drawn, whatever this machine would start at.
+        engine().app().graphics.quality = platform::GraphicsQuality::High;
         devices = std::make_unique<platform::backend::DeviceInput>(engine());
         desktop = platform::backend::openDesktop(
             engine(), *devices, {.width = kWidth, .height = kHeight, .mute = true});
@@ -371,6 +373,79 @@ class CornerBox : public platform::Behaviour<CornerBox> {
         if (shown) platform::gui::box({0, 0, 100, 100}, {1, 1, 1, 1});
     }
 };
+
+TEST_F(RendererTest, ASurfacesPictureShowsOnItsMeshLitAndShadedLikeAPlainOne) {
+    // Each surface's picture varies the colour across the face around the mesh's own colour
+    // (never black, never a flat copy of the plain one), lit and fogged as a plain mesh is.
+    struct Face {
+        glm::vec3 mean{0.0f};
+        float spread = 0.0f;  // the largest difference from the mean, over the middle of the face
+    };
+    auto face = [&](platform::Surface surface, glm::vec3 lightColor) {
+        desktop.reset();
+        build([&](platform::Scene& s) {
+            shape(s, Primitive::Box, {0, 0, 0}, {0.4f, 0.4f, 0.4f, 1}, glm::vec3(6))
+                .getComponent<platform::MeshRenderer>()
+                ->surface = surface;
+        });
+        look->ambient = glm::vec3(0.3f);
+        look->lightColor = lightColor;
+        const Pixels px = frame();
+        Face f;
+        std::vector<glm::vec3> seen;
+        for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; y += 4)
+            for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; x += 4) seen.push_back(px.at(x, y));
+        for (const glm::vec3& c : seen) f.mean += c / static_cast<float>(seen.size());
+        for (const glm::vec3& c : seen) f.spread = std::max(f.spread, glm::length(c - f.mean));
+        return f;
+    };
+    const Face plain = face(platform::Surface::Plain, glm::vec3(0.5f));
+    EXPECT_LT(plain.spread, 0.01f) << "a plain face is one colour";
+    for (platform::Surface s : {platform::Surface::Dirt, platform::Surface::Concrete}) {
+        SCOPED_TRACE(std::string(platform::surfaceName(s)));
+        const Face lit = face(s, glm::vec3(0.5f)), shaded = face(s, glm::vec3(0.0f));
+        EXPECT_GT(lit.spread, 0.01f) << "the picture's grain shows";
+        EXPECT_NEAR(glm::length(lit.mean), glm::length(plain.mean), 0.35f)
+            << "around the mesh's own colour";
+        EXPECT_GT(glm::length(shaded.mean), 0.2f) << "the ambient lights it without the sun";
+        EXPECT_GT(glm::length(lit.mean), glm::length(shaded.mean) + 0.1f) << "the sun adds";
+    }
+}
+
+TEST_F(RendererTest, AtARenderScaleTheSceneIsScaledUpAndTheWidgetsStaySharp) {
+    // The box's edge and the panel's edge both run straight down the screen. Drawn at half the
+    // window's width and height, the scene is scaled up with filtering, so its edge goes
+    // through shades in between; the widgets are always drawn at the window's own size.
+    build([&](platform::Scene& s) {
+        shape(s, Primitive::Box, {5.3f, 0, 0}, {1, 0, 0, 1}, {10, 10, 0.01f});  // a card: no side
+        GameObject& canvas = s.createObject("Canvas");
+        auto& image = s.createObject("Panel", &canvas).addComponent<platform::Image>();
+        image.rect = {.anchor = {0.0f, 1.0f}, .offset = {300, -100}, .size = {300, 200}};
+    });
+    // Pixels strictly between dark and full along row `y` from x0 to x1, in channel `c`.
+    auto between = [](const Pixels& px, int y, int x0, int x1, int c) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            if (px.at(x, y)[c] > 0.08f && px.at(x, y)[c] < 0.92f) ++n;
+        return n;
+    };
+    struct Seen {
+        int scene, widget;
+    };
+    auto at = [&](std::optional<float> scale) {
+        engine().app().graphics.renderScale = scale;
+        const Pixels px = frame();
+        return Seen{between(px, kHeight / 2, kWidth / 2 - 20, kWidth / 2 + 40, 0),
+                    between(px, kHeight - 12, 0, kWidth / 2, 1)};
+    };
+    const Seen full = at(1.0f), half = at(0.5f), back = at(std::nullopt);
+    EXPECT_EQ(full.scene, 0) << "a straight edge at the window's size is hard";
+    EXPECT_GE(half.scene, 1) << "scaled up: the edge is filtered";
+    EXPECT_EQ(full.widget, 0);
+    EXPECT_EQ(half.widget, 0) << "the widgets are drawn at the window's size";
+    EXPECT_EQ(back.scene, full.scene) << "high draws at the window's size";
+    EXPECT_FLOAT_EQ(engine().app().renderScaleInUse, 1.0f);
+}
 
 }  // namespace
 

@@ -158,6 +158,33 @@ TEST_F(DrawListTest, OneGroupPerMeshShadowAndSeeThroughness) {
     EXPECT_FLOAT_EQ(list.transparent()[0].instances[0].model[3].x, 4);
 }
 
+TEST_F(DrawListTest, AMeshMadeLaterIsMadeOnceWhenFirstDrawnAndNeverWhileHidden) {
+    int made = 0;
+    const platform::MeshSource later = platform::MeshSource::later([&] {
+        ++made;
+        return platform::boxMesh();
+    });
+    GameObject *first = nullptr, *second = nullptr;
+    openScene("Shapes", [&](Scene& s) {
+        first = &shape(s, 1);
+        second = &shape(s, 2);
+        first->getComponent<MeshRenderer>()->mesh = later;
+        second->getComponent<MeshRenderer>()->mesh = later;
+        first->setActive(false);
+        second->setActive(false);
+    });
+    frames(3);
+    gather();
+    EXPECT_EQ(made, 0) << "not drawn, not made";
+    EXPECT_FALSE(later.made());
+    first->setActive(true);
+    second->setActive(true);
+    EXPECT_THAT(opaqueXs(), ElementsAre(ElementsAre(1, 2))) << "one mesh, one group";
+    gather();
+    EXPECT_EQ(made, 1) << "made once for every renderer that shares it";
+    EXPECT_EQ(list.opaque()[0].mesh, later.get());
+}
+
 TEST_F(DrawListTest, CamerasComeByDepthAndTiesKeepTheirObjectsOrder) {
     std::vector<platform::Camera*> cams;
     openScene("Cameras", [&](Scene& s) {
